@@ -1,0 +1,85 @@
+// The drawing database of the stand-in host: layers, block definitions and
+// the model-space entities in drawing order.
+//
+// An entity is kept the way entget shows it: a list of DXF groups. Points
+// are one group (10, 11, ...) holding x, y and z; the DXF files split them
+// into codes 10/20/30. Groups 0 (type), 5 (handle), -1 (name) and 330
+// (owner) are not in the list: they are fields of the record.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "hosttypes.h"
+
+namespace cadhost {
+
+struct group {
+  int code = 0;
+  resval_t value;  // string (wide), real, integer or point, by kind_of_type(code)
+};
+
+struct entity {
+  int64_t handle = 0;     // group 5, also the entity name's id
+  std::string type;       // group 0: LINE, LWPOLYLINE, POLYLINE, VERTEX, SEQEND, ...
+  std::vector<group> groups;
+  int64_t owner = 0;      // head (POLYLINE, INSERT) of a VERTEX, ATTRIB or SEQEND; else 0
+  bool deleted = false;
+
+  // First group of a code, or null.
+  const group* find(int code) const;
+  group* find(int code);
+  std::string layer() const;  // group 8, "0" when absent
+};
+
+struct layer {
+  std::string name;
+  int color = 7;                    // group 62; negative when the layer is off
+  std::string linetype = "CONTINUOUS";
+  int flags = 0;                    // group 70
+};
+
+struct block {
+  std::string name;                 // group 2
+  hostpoint base{0, 0, 0};          // group 10
+  int flags = 0;                    // group 70 (2: has attribute definitions)
+  std::vector<entity> entities;     // ATTDEF, LINE, CIRCLE, ... in order
+};
+
+// The extents that the last zoom set, for views of the drawing.
+struct view {
+  bool set = false;
+  hostpoint min{0, 0, 0}, max{0, 0, 0};
+};
+
+struct drawing {
+  std::string path;                 // file it was opened from or saved to; "" for a new one
+  std::vector<layer> layers;        // layer "0" always first
+  std::vector<block> blocks;
+  std::vector<entity> entities;     // deleted ones stay flagged, so indexes are stable
+  std::unordered_map<int64_t, size_t> index;  // handle -> position in entities
+  int64_t nexthandle = 0x100;
+  std::map<std::string, resval_t> header;     // DXF header variables kept ($LUPREC, ...)
+  view zoom;
+
+  drawing();
+  layer* findlayer(const std::string& name);
+  layer& ensurelayer(const std::string& name);  // creates with colour 7
+  block* findblock(const std::string& name);
+  entity* get(int64_t handle);                  // live entities only
+  // Appends an entity (its handle given, or a new one when 0); answers its handle.
+  int64_t append(entity e);
+  // Extents of the live model-space entities; false when there are none.
+  bool extents(hostpoint& min, hostpoint& max) const;
+};
+
+// ASCII DXF. Reading replaces `out` entirely; on failure `out` is untouched
+// and `error` says why.
+bool dxf_read(const std::string& path, drawing& out, std::string& error);
+bool dxf_write(const std::string& path, const drawing& d, std::string& error);
+
+}  // namespace cadhost

@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Runs one end-to-end case of cadhost and compares what it wrote.
+
+A case is a folder:
+  script.scr     the cadhost script, run in a fresh work folder
+  args           optional: further cadhost arguments, one line, e.g.
+                 --drawing in.dxf --save out.dxf (paths relative to the work folder)
+  env            optional: NAME=VALUE lines added to the environment; $WORK
+                 stands for the work folder
+  input/         optional: files copied into the work folder first
+  expected.out   the transcript (standard output), with the work folder's
+                 path written as $WORK
+  expected/      optional: files that must exist in the work folder with
+                 exactly these bytes
+  expected.rc    optional: the exit code (default 0)
+  check.py       optional: run as `python3 check.py WORK` after cadhost; a
+                 non-zero exit fails the case (for checks such as ezdxf reads)
+
+--update rewrites expected.out, expected.rc and the files already present in
+expected/ from the run: goldens are made this way and then read by hand.
+"""
+import argparse
+import difflib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--cadhost", required=True)
+    ap.add_argument("--plugins", required=True)
+    ap.add_argument("--case", required=True)
+    ap.add_argument("--update", action="store_true")
+    ap.add_argument("--keep", action="store_true", help="keep the work folder")
+    a = ap.parse_args()
+    case = os.path.abspath(a.case)
+    work = tempfile.mkdtemp(prefix="cadhost-case-")
+    try:
+        ok = run(a, case, work)
+    finally:
+        if a.keep:
+            print("work folder:", work)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+    return 0 if ok else 1
+
+
+def run(a, case, work):
+    inp = os.path.join(case, "input")
+    if os.path.isdir(inp):
+        shutil.copytree(inp, work, dirs_exist_ok=True)
+    env = dict(os.environ)
+    env["CADHOST_PLUGIN_PATH"] = a.plugins
+    env["TEMP"] = work
+    env["CADHOST_CDATE"] = "20261216.10305500"
+    env.pop("CADHOST_REGISTRY", None)
+    envfile = os.path.join(case, "env")
+    if os.path.exists(envfile):
+        for line in open(envfile, encoding="utf-8").read().splitlines():
+            if "=" in line:
+                k, v = line.split("=", 1)
+                env[k.strip()] = v.replace("$WORK", work)
+    args = []
+    argfile = os.path.join(case, "args")
+    if os.path.exists(argfile):
+        args = open(argfile, encoding="utf-8").read().split()
+    script = os.path.join(work, "script.scr")
+    shutil.copy(os.path.join(case, "script.scr"), script)
+    p = subprocess.run([a.cadhost] + args + ["script.scr"], cwd=work, env=env,
+                       stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
+    out = p.stdout.decode("utf-8", "replace").replace(work, "$WORK")
+    ok = True
+    rcfile = os.path.join(case, "expected.rc")
+    want_rc = int(open(rcfile).read().strip()) if os.path.exists(rcfile) else 0
+    outfile = os.path.join(case, "expected.out")
+    if a.update:
+        open(outfile, "w", encoding="utf-8", newline="").write(out)
+        if p.returncode != 0:
+            open(rcfile, "w").write("%d\n" % p.returncode)
+        elif os.path.exists(rcfile):
+            os.remove(rcfile)
+    else:
+        want = open(outfile, encoding="utf-8", newline="").read() if os.path.exists(outfile) else ""
+        if out != want:
+            ok = False
+            sys.stdout.write("transcript differs:\n")
+            sys.stdout.writelines(difflib.unified_diff(
+                want.splitlines(True), out.splitlines(True), "expected.out", "actual"))
+        if p.returncode != want_rc:
+            ok = False
+            print("exit code %d, expected %d" % (p.returncode, want_rc))
+    if p.stderr:
+        sys.stdout.write("stderr:\n" + p.stderr.decode("utf-8", "replace"))
+    expdir = os.path.join(case, "expected")
+    if os.path.isdir(expdir):
+        for root, _, files in os.walk(expdir):
+            for f in files:
+                exp = os.path.join(root, f)
+                rel = os.path.relpath(exp, expdir)
+                got = os.path.join(work, rel)
+                if a.update and os.path.exists(got):
+                    shutil.copy(got, exp)
+                    continue
+                if not os.path.exists(got):
+                    ok = False
+                    print("missing file:", rel)
+                elif open(got, "rb").read() != open(exp, "rb").read():
+                    ok = False
+                    print("file differs:", rel)
+                    try:
+                        sys.stdout.writelines(difflib.unified_diff(
+                            open(exp, encoding="utf-8", errors="replace").read().splitlines(True),
+                            open(got, encoding="utf-8", errors="replace").read().splitlines(True),
+                            rel, "actual"))
+                    except OSError:
+                        pass
+    check = os.path.join(case, "check.py")
+    if os.path.exists(check):
+        c = subprocess.run([sys.executable, check, work], capture_output=True)
+        if c.returncode != 0:
+            ok = False
+            print("check.py failed:")
+            sys.stdout.write(c.stdout.decode() + c.stderr.decode())
+    return ok
+
+
+if __name__ == "__main__":
+    sys.exit(main())
