@@ -42,7 +42,7 @@ CADHOST_API LONG RegOpenKeyExA(HKEY key, const char* subkey, DWORD options, REGS
 CADHOST_API LONG RegOpenKeyExW(HKEY key, const wchar_t* subkey, DWORD options, REGSAM sam,
                                PHKEY result);
 // A null name reads the key's default value. The size is in bytes, the
-// terminator included (two bytes for the wide form).
+// terminator included; the wide form counts sizeof(wchar_t) bytes a unit.
 CADHOST_API LONG RegQueryValueExA(HKEY key, const char* name, LPDWORD reserved, LPDWORD type,
                                   LPBYTE data, LPDWORD size);
 CADHOST_API LONG RegQueryValueExW(HKEY key, const wchar_t* name, LPDWORD reserved,

@@ -1,0 +1,188 @@
+// The menu installer: registry reads, the loader lines, the start-up script
+// and the start of the CAD program.
+#include "menuinst.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "win32.h"
+
+namespace installer {
+
+namespace {
+
+// Registry values are read into buffers of this many bytes, terminator
+// included; a longer value fails the read.
+constexpr DWORD regcapacity = 255;
+
+constexpr char pathseparator = '/';
+
+// The start record has the size the 64-bit Windows shell expects.
+static_assert(sizeof(SHELLEXECUTEINFOA) == 112);
+
+const char* const suitekey = "SOFTWARE\\VornSoftware\\VornSuite";
+
+// Programs a drawing may be opened with that load the suite's menus; the
+// first four are compared on the path's last 8 characters, all by byte.
+constexpr std::string_view hostprograms[] = {"icad.exe", "pcad.exe", "WCAD.exe", "acad.exe",
+                                             "bricscad.exe"};
+
+// Reads a string value of `subkey` below `root`; the default value when
+// `name` is null.
+std::optional<std::string> readstring(HKEY root, const std::string& subkey, const char* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(root, subkey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
+  char buffer[regcapacity] = {};
+  DWORD size = regcapacity;
+  LONG rc = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<LPBYTE>(buffer), &size);
+  RegCloseKey(key);
+  if (rc != ERROR_SUCCESS) return std::nullopt;
+  // A value stored without a terminator (or not a string) ends at the size read.
+  return std::string(buffer, strnlen(buffer, size));
+}
+
+// Writes `text` to the file opened with `mode`; a file that cannot be
+// opened or written is reported on standard error ("cannot <opening>
+// <what> <path>"), rather than the run going on writing to nothing.
+bool writefile(const std::string& path, const char* mode, const std::string& text,
+               const char* what, const char* opening) {
+  std::FILE* f = std::fopen(path.c_str(), mode);
+  if (!f) {
+    std::fprintf(stderr, "menuinst: cannot %s %s %s: %s\n", opening, what, path.c_str(),
+                 std::strerror(errno));
+    return false;
+  }
+  bool written = std::fputs(text.c_str(), f) >= 0;
+  int err = errno;
+  if (std::fclose(f) != 0 && written) {
+    written = false;
+    err = errno;
+  }
+  if (!written)
+    std::fprintf(stderr, "menuinst: cannot write %s %s: %s\n", what, path.c_str(),
+                 std::strerror(err));
+  return written;
+}
+
+}  // namespace
+
+const char* const questioncaption = "Install VornSoftware Menus";
+
+std::string escapepath(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (char c : text) {
+    if (c == '\\' || c == '"') out.push_back('\\');
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::string exepath(std::string_view command) {
+  if (!command.empty() && command[0] == '"') {
+    size_t close = command.find('"', 1);
+    return std::string(command.substr(1, close == std::string_view::npos ? close : close - 1));
+  }
+  return std::string(command.substr(0, command.find(' ')));
+}
+
+int wildmatch(std::string_view pattern, std::string_view text) {
+  size_t p = 0, t = 0;
+  // Up to the pattern's first star every character must match in place.
+  while (t < text.size() && !(p < pattern.size() && pattern[p] == '*')) {
+    if (p >= pattern.size() || (pattern[p] != text[t] && pattern[p] != '?')) return 0;
+    ++p;
+    ++t;
+  }
+  // Then each star remembers where to try again: after itself in the
+  // pattern, one character further in the text.
+  size_t retryp = 0, retryt = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      if (++p == pattern.size()) return 1;
+      retryp = p;
+      retryt = t + 1;
+    } else if (p < pattern.size() && (pattern[p] == text[t] || pattern[p] == '?')) {
+      ++p;
+      ++t;
+    } else {
+      p = retryp;
+      t = retryt++;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size() ? 1 : 0;
+}
+
+bool ishostcad(std::string_view program, std::string_view quoted) {
+  bool named = false;
+  for (std::string_view name : hostprograms)
+    if (program.ends_with(name)) named = true;
+  return named && !wildmatch("*Carlson*", quoted) && !wildmatch("*MicroSurvey*", quoted);
+}
+
+std::string loaderpath(const std::string& folder) {
+  return folder + "ztvorn" + pathseparator + "aVornSrfLoader.lsp";
+}
+
+std::string scriptpath(const std::string& folder) {
+  return folder + "ztvorn" + pathseparator + "gocad.scr";
+}
+
+std::string loaderlines(const std::string& folder) {
+  return "(setq ztpath \"" + escapepath(folder) + "\")\n(dovornsrfpath)\n";
+}
+
+std::string loadline(const std::string& loader) {
+  // The path is escaped, not the quotes that delimit it.
+  return "(LOAD \"" + escapepath(loader) + "\")";
+}
+
+std::string scripttext(const std::string& loader) { return loadline(loader) + "\n;;End of script"; }
+
+std::string scriptparams(const std::string& script) { return " /b \"" + script + "\""; }
+
+std::string question(const std::string& quotedprogram) {
+  return "Do you want to install the VornSoftware menus in \n" + quotedprogram;
+}
+
+int run() {
+  auto folder = readstring(HKEY_CURRENT_USER, suitekey, "Install_Dir");
+  if (!folder) return 1;
+
+  // The loader lines go out whatever the later reads give.
+  std::string loader = loaderpath(*folder);
+  if (!writefile(loader, "a", loaderlines(*folder), "the loader", "append to"))
+    return 1;
+
+  auto progid = readstring(HKEY_CLASSES_ROOT, ".dwg", nullptr);
+  if (!progid) return 1;
+  auto command = readstring(HKEY_CLASSES_ROOT, *progid + "\\shell\\open\\command", nullptr);
+  if (!command) return 1;
+
+  std::string program = exepath(*command);
+  std::string quoted = "\"" + program + "\"";
+  bool recognised = ishostcad(program, quoted);
+
+  std::string script = scriptpath(*folder);
+  if (!writefile(script, "w", scripttext(loader), "the start-up script", "create"))
+    return 1;
+
+  // Both files are closed: the CAD program reads them complete.
+  if (recognised &&
+      MessageBoxA(nullptr, question(quoted).c_str(), questioncaption, MB_YESNO) == IDYES) {
+    std::string params = scriptparams(script);
+    SHELLEXECUTEINFOA info{};
+    info.cbSize = sizeof info;
+    info.lpVerb = "open";
+    info.lpFile = quoted.c_str();
+    info.lpParameters = params.c_str();
+    info.nShow = SW_SHOW;
+    ShellExecuteExA(&info);  // whether it started does not change the exit code
+  }
+  return 0;
+}
+
+}  // namespace installer
