@@ -31,6 +31,7 @@
 // and the complaints about input the dialog cannot take (disabled or unknown
 // tile, a line that is no action). Load failures are the host's own lines.
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -411,6 +412,7 @@ struct dialog_file {
 };
 
 struct dialog {
+  void* handle = nullptr;
   std::string name;
   int dcl_id = 0;
   std::vector<tile> tiles;  // tree order; never resized after creation, so packets may point in
@@ -423,7 +425,10 @@ struct dialog {
 struct engine {
   std::map<int, dialog_file> files;
   int next_id = 1;
+  // Handles are numbers never given out twice, so a handle kept after its
+  // dialog ended cannot reach a newer dialog.
   std::map<void*, std::unique_ptr<dialog>> dialogs;
+  uintptr_t next_handle = 0x100;
 };
 
 engine& state() {
@@ -548,7 +553,7 @@ void fire(dialog& d, int i, const action& a, const std::wstring& value, int reas
     if (auto f = std::get_if<CLIENTFUNC>(&a)) {
       std::wstring buf = value;
       sds_callback_packet p{};
-      p.dialog = &d;
+      p.dialog = d.handle;
       p.tile = &d.tiles[i];
       p.value = buf.data();
       p.reason = reason;
@@ -556,7 +561,7 @@ void fire(dialog& d, int i, const action& a, const std::wstring& value, int reas
     } else if (auto g = std::get_if<ADS_CLIENTFUNC>(&a)) {
       std::string buf = narrow(value);
       ads_callback_packet p{};
-      p.dialog = &d;
+      p.dialog = d.handle;
       p.tile = &d.tiles[i];
       p.value = buf.data();
       p.reason = reason;
@@ -745,7 +750,8 @@ int new_dialog(const std::string& name, int dcl_id, action def, void** hdlg) {
     const tile& t = d->tiles[i];
     if (is_radio_cluster(t.kind) && t.attrs.count("value")) set_value(*d, static_cast<int>(i), t.attrs.at("value"));
   }
-  void* h = d.get();
+  void* h = reinterpret_cast<void*>(s.next_handle++);
+  d->handle = h;
   s.dialogs.emplace(h, std::move(d));
   *hdlg = h;
   return RTNORM;

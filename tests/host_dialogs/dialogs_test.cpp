@@ -380,6 +380,7 @@ TEST_F(Dialogs, EndOfInputCancelsWithoutRunningAnAction) {
   // The handle is gone with the dialog.
   EXPECT_EQ(dlg_set_tile(h, L"a", L"1"), RTERROR);
   EXPECT_EQ(dlg_start_dialog(h, nullptr), RTERROR);
+  EXPECT_NE(open(loaded_[0], L"form"), h);  // handles are not given out again
 }
 
 TEST_F(Dialogs, InputTheDialogCannotTakeIsReportedAndTheDialogGoesOn) {
