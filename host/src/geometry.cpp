@@ -1,0 +1,96 @@
+// Plan geometry and number conversions of the host.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "api_internal.h"
+#include "sds.h"
+
+namespace cadhost {
+
+bool parse_number(const std::string& t, double& value) {
+  size_t i = 0, n = t.size();
+  if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < n && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
+  if (i < n && t[i] == '.') {
+    ++i;
+    while (i < n && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+    size_t ed = 0;
+    while (i < n && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++ed;
+    if (ed == 0) return false;
+  }
+  if (i != n) return false;
+  double d = std::strtod(t.c_str(), nullptr);
+  if (!std::isfinite(d)) return false;
+  value = d;
+  return true;
+}
+
+int parse_distance(const std::string& text, int, double* value) {
+  double d;
+  if (!parse_number(text, d)) return RTERROR;
+  if (value) *value = d;
+  return RTNORM;
+}
+
+int format_rtos(double v, int mode, int prec, std::string& out) {
+  if (!std::isfinite(v)) return RTERROR;
+  if (prec < 0) prec = luprec();
+  if (prec > 16) prec = 16;
+  char buf[400];
+  if (mode == 1) std::snprintf(buf, sizeof buf, "%.*E", prec, v);
+  else std::snprintf(buf, sizeof buf, "%.*f", prec, v);
+  out = buf;
+  // A value that rounds to zero is shown without a sign.
+  if (out[0] == '-' && out.find_first_of("123456789") == std::string::npos) out.erase(0, 1);
+  return RTNORM;
+}
+
+}  // namespace cadhost
+
+void sds_polar(const double* from, double angle, double dist, sds_point r) {
+  r[0] = from[0] + dist * std::cos(angle);
+  r[1] = from[1] + dist * std::sin(angle);
+  r[2] = from[2];
+}
+
+double sds_angle(const double* a, const double* b) {
+  double ang = std::atan2(b[1] - a[1], b[0] - a[0]);
+  if (ang < 0) ang += 2 * M_PI;
+  if (ang >= 2 * M_PI) ang = 0;
+  return ang;
+}
+
+double sds_distance(const double* a, const double* b) {
+  double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// The crossing of lines a1-a2 and b1-b2 in plan, worked relative to a1 so
+// that survey coordinates keep their precision. The elevation is taken from
+// line a at the crossing.
+int sds_inters(const double* a1, const double* a2, const double* b1, const double* b2,
+               int teston, sds_point r) {
+  double ax = a2[0] - a1[0], ay = a2[1] - a1[1];
+  double bx = b2[0] - b1[0], by = b2[1] - b1[1];
+  double cx = b1[0] - a1[0], cy = b1[1] - a1[1];
+  double den = ax * by - ay * bx;
+  if (den == 0) return RTNONE;  // parallel or degenerate: no crossing
+  double t = (cx * by - cy * bx) / den;
+  double u = (cx * ay - cy * ax) / den;
+  if (teston) {
+    // A crossing at an end point counts, with a tolerance of a few ulps.
+    const double eps = 1e-12;
+    if (t < -eps || t > 1 + eps || u < -eps || u > 1 + eps) return RTNONE;
+  }
+  r[0] = a1[0] + t * ax;
+  r[1] = a1[1] + t * ay;
+  r[2] = a1[2] + t * (a2[2] - a1[2]);
+  return RTNORM;
+}

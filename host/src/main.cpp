@@ -1,0 +1,305 @@
+// cadhost: the stand-in CAD host. Reads commands from scripts (or standard
+// input), loads the suite's plug-ins and writes a transcript of the command
+// line to standard output.
+//
+//   cadhost [--drawing IN.dxf] [--save OUT.dxf] [/b STARTUP.scr] [SCRIPT ...]
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "api_internal.h"
+#include "sds.h"
+#include "session.h"
+
+namespace fs = std::filesystem;
+using namespace cadhost;
+
+namespace cadhost {
+void set_stdin_input(bool on);
+}
+
+namespace {
+
+void usage() {
+  std::fputs(
+      "usage: cadhost [--drawing IN.dxf] [--save OUT.dxf] [/b STARTUP.scr] [SCRIPT ...]\n"
+      "Runs the scripts (or standard input) as a CAD command line; see README.md.\n",
+      stderr);
+}
+
+std::string textarg(const std::vector<lisp::value>& a, size_t i, const char* fn) {
+  if (i < a.size() && a[i])
+    if (auto s = std::get_if<std::string>(&a[i]->v)) return *s;
+  throw lisp::error(std::string("bad argument type: stringp: ") +
+                    (i < a.size() ? lisp::print(a[i]) : "nil") + " in " + fn);
+}
+
+lisp::value loadapp(const std::vector<lisp::value>& a, const char* fn) {
+  std::string name = textarg(a, 0, fn);
+  std::string err;
+  app* ap = S().load(name, err);
+  if (!ap) {
+    transcript(mark::host, err);
+    return nullptr;
+  }
+  return lisp::make_string(name);
+}
+
+lisp::value unloadapp(const std::vector<lisp::value>& a, const char* fn) {
+  std::string name = textarg(a, 0, fn);
+  app* ap = S().findapp(name);
+  if (!ap) {
+    transcript(mark::host, "\"" + name + "\" is not loaded.");
+    return nullptr;
+  }
+  std::string err;
+  if (!S().unload(ap, err)) {
+    transcript(mark::host, err);
+    return nullptr;
+  }
+  return lisp::make_string(name);
+}
+
+void evaluate_text(const std::string& text, bool print_results);
+
+void define_host_lisp() {
+  auto& env = S().lispenv;
+  env.define_builtin("xload", [](auto& a) { return loadapp(a, "xload"); });
+  env.define_builtin("arxload", [](auto& a) { return loadapp(a, "arxload"); });
+  env.define_builtin("xunload", [](auto& a) { return unloadapp(a, "xunload"); });
+  env.define_builtin("arxunload", [](auto& a) { return unloadapp(a, "arxunload"); });
+  env.define_builtin("getvar", [](auto& a) -> lisp::value {
+    resbuf rb;
+    if (sds_getvar(textarg(a, 0, "getvar").c_str(), &rb) != RTNORM) return nullptr;
+    return from_resbuf_single(&rb);
+  });
+  env.define_builtin("setvar", [](auto& a) -> lisp::value {
+    std::string name = textarg(a, 0, "setvar");
+    if (a.size() < 2) throw lisp::error("too few arguments: setvar");
+    resbuf* rb = to_resbuf({a[1]});
+    int rc = setvar(name, rb);
+    sds_relrb(rb);
+    if (rc != RTNORM) throw lisp::error("setvar rejected: " + name + " " + lisp::print(a[1]));
+    return a[1];
+  });
+  env.define_builtin("load", [](auto& a) -> lisp::value {
+    std::string path = textarg(a, 0, "load");
+    std::ifstream f(path, std::ios::binary);
+    if (!f && fs::path(path).extension().empty()) f.open(path + ".lsp", std::ios::binary);
+    if (!f) throw lisp::error("LOAD failed: \"" + path + "\"");
+    std::stringstream ss;
+    ss << f.rdbuf();
+    lisp::value last;
+    for (auto& form : lisp::read_all(ss.str())) last = S().lispenv.eval(form);
+    return last;
+  });
+  env.define_builtin("command", [](auto& a) -> lisp::value {
+    std::vector<buildarg> args;
+    for (auto& v : a) {
+      if (!v) continue;
+      if (auto s = std::get_if<std::string>(&v->v)) {
+        args.push_back(buildarg(RTSTR));
+        args.push_back(buildarg(*s));
+      } else if (auto d = std::get_if<double>(&v->v)) {
+        args.push_back(buildarg(RTREAL));
+        args.push_back(buildarg(*d));
+      } else if (auto i = std::get_if<int32_t>(&v->v)) {
+        args.push_back(buildarg(RTSHORT));
+        args.push_back(buildarg(int(*i)));
+      } else if (std::holds_alternative<lisp::list>(v->v)) {
+        resbuf* rb = to_resbuf({v});
+        if (rb && (rb->restype == RTPOINT || rb->restype == RT3DPOINT)) {
+          args.push_back(buildarg(RT3DPOINT));
+          args.push_back(buildarg(rb->rpoint()));
+        }
+        sds_relrb(rb);
+      }
+    }
+    args.push_back(buildarg(RTNONE));
+    host_command(args.data(), args.size());
+    return nullptr;
+  });
+  env.external = [](const std::string& name, const std::vector<lisp::value>& args,
+                    lisp::value& result) {
+    funcdef* f = S().findfunction(name);
+    if (!f) return false;
+    auto r = S().invoke(*f, args);
+    result = r ? *r : nullptr;
+    return true;
+  };
+}
+
+bool balanced(const std::string& text, bool& bad) {
+  bool incomplete = false;
+  bad = false;
+  try {
+    lisp::read_all(text, &incomplete);
+  } catch (const lisp::error&) {
+    bad = true;
+    return true;
+  }
+  return !incomplete;
+}
+
+void evaluate_text(const std::string& text, bool print_results) {
+  session& s = S();
+  std::vector<lisp::value> forms;
+  try {
+    forms = lisp::read_all(text);
+  } catch (const lisp::error& e) {
+    transcript(mark::host, std::string("Cannot read the expression: ") + e.what() + ".");
+    ++s.errors;
+    return;
+  }
+  for (auto& form : forms) {
+    // A call of a plug-in function prints nothing when it set a void result.
+    bool voided = false;
+    try {
+      lisp::value v;
+      auto l = form ? std::get_if<lisp::list>(&form->v) : nullptr;
+      auto head = l && !l->items.empty() && l->items[0]
+                      ? std::get_if<lisp::symbol>(&l->items[0]->v)
+                      : nullptr;
+      funcdef* f = head ? s.findfunction(head->name) : nullptr;
+      if (f && !l->tail) {
+        std::vector<lisp::value> args;
+        for (size_t i = 1; i < l->items.size(); ++i) args.push_back(s.lispenv.eval(l->items[i]));
+        auto r = s.invoke(*f, args);
+        if (!r) voided = true;
+        else v = *r;
+      } else {
+        v = s.lispenv.eval(form);
+      }
+      if (print_results && !voided) transcript(mark::plain, "\n" + lisp::print(v) + "\n");
+    } catch (const lisp::error& e) {
+      transcript(mark::host, std::string("error: ") + e.what());
+    }
+  }
+}
+
+void run() {
+  session& s = S();
+  bool first = true;
+  while (!s.ended) {
+    transcript(mark::plain, first ? "Command: " : "\nCommand: ");
+    first = false;
+    auto line = read_line();
+    if (!line) break;
+    std::string l = *line;
+    size_t a = l.find_first_not_of(" \t");
+    if (a == std::string::npos) continue;
+    l = l.substr(a);
+    while (!l.empty() && (l.back() == ' ' || l.back() == '\t')) l.pop_back();
+    if (l[0] == '(' || l[0] == '\'' || l[0] == '!' || l[0] == ';') {
+      if (l[0] == ';') continue;  // a comment line
+      if (l[0] == '!') l = l.substr(1);
+      bool bad = false;
+      while (!balanced(l, bad)) {
+        auto more = read_line();
+        if (!more) break;
+        l += "\n" + *more;
+      }
+      evaluate_text(l, true);
+      continue;
+    }
+    std::vector<std::string> words;
+    std::stringstream ss(l);
+    std::string w;
+    while (ss >> w) words.push_back(w);
+    std::vector<std::string> rest(words.begin() + 1, words.end());
+    // Words after the command on its line answer its first prompts.
+    push_input_front(rest);
+    if (s.runcommand(words[0])) continue;
+    if (run_host_command(words[0], {}, false)) continue;
+    transcript(mark::host, "Unknown command \"" + words[0] + "\".");
+    // Its answers were not taken by anyone.
+    for (size_t i = 0; i < rest.size(); ++i) read_line();
+  }
+  if (!s.ended) {
+    // End of input: the drawing is saved where --save asked, then every
+    // plug-in is unloaded as the host ends.
+    if (!s.savepath.empty()) {
+      std::string err;
+      if (!s.savedrawing(s.savepath, err)) {
+        transcript(mark::host, err);
+        ++s.errors;
+      }
+    }
+    while (!s.apps.empty()) {
+      app* ap = s.apps.back().get();
+      for (auto& d : s.docs) {
+        s.current = s.defining = d.get();
+        ap->send(kUnloadDwgMsg);
+      }
+      s.defining = nullptr;
+      ap->send(kUnloadAppMsg);
+      s.apps.pop_back();
+    }
+  }
+  transcript(mark::plain, "\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  session& s = S();
+  std::string drawingpath;
+  std::vector<std::string> scripts;
+  std::string startup;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if ((a == "--drawing" || a == "--save" || a == "/b" || a == "/B") && i + 1 < argc) {
+      std::string v = argv[++i];
+      if (a == "--drawing") drawingpath = v;
+      else if (a == "--save") s.savepath = v;
+      else startup = v;
+    } else if (a == "-h" || a == "--help") {
+      usage();
+      return 0;
+    } else if (!a.empty() && a[0] == '-') {
+      std::fprintf(stderr, "cadhost: unknown option %s\n", a.c_str());
+      usage();
+      return 2;
+    } else {
+      scripts.push_back(a);
+    }
+  }
+  install_break_handler();
+  set_session_active(true);
+  s.newdocument();
+  define_host_lisp();
+  if (!drawingpath.empty()) {
+    std::string err;
+    drawing d;
+    if (!dxf_read(drawingpath, d, err)) {
+      transcript(mark::host, err);
+      ++s.errors;
+    } else {
+      d.path = fs::absolute(drawingpath).string();
+      current_drawing() = std::move(d);
+    }
+  }
+  auto addfile = [&](const std::string& p) {
+    std::ifstream f(p);
+    if (!f) {
+      transcript(mark::host, "Cannot open script \"" + p + "\".");
+      ++s.errors;
+      return;
+    }
+    add_script(p);
+  };
+  if (!startup.empty()) addfile(startup);
+  for (auto& sc : scripts) addfile(sc);
+  // Scripts alone make the session; a start-up script (/b) is followed by
+  // the user's own input, as when a CAD program starts with one.
+  bool usestdin = scripts.empty();
+  set_stdin_input(usestdin);
+  set_interactive(usestdin && isatty(STDIN_FILENO));
+  run();
+  set_session_active(false);
+  return s.errors ? 1 : 0;
+}

@@ -1,0 +1,164 @@
+// Host services whose wrong answers would mislead the suite: intersections,
+// angles, number text in both directions, lists and the LISP reader.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "aced.h"
+#include "api_internal.h"
+#include "lisp.h"
+#include "sds.h"
+
+namespace {
+
+struct intersCase {
+  const char* name;
+  double a1[3], a2[3], b1[3], b2[3];
+  int teston;
+  int rc;
+  double x, y;
+};
+
+TEST(HostGeometry, IntersectionsHonourTheSegmentBounds) {
+  const intersCase cases[] = {
+      {"crossing inside both", {0, 0, 0}, {2, 2, 0}, {0, 2, 0}, {2, 0, 0}, 1, RTNORM, 1, 1},
+      {"beyond segment a, bounded", {0, 0, 0}, {1, 0, 0}, {2, -1, 0}, {2, 1, 0}, 1, RTNONE, 0, 0},
+      {"beyond segment a, unbounded", {0, 0, 0}, {1, 0, 0}, {2, -1, 0}, {2, 1, 0}, 0, RTNORM, 2, 0},
+      {"touching at an end point", {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 5, 0}, 1, RTNORM, 1, 0},
+      {"parallel", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, 0, RTNONE, 0, 0},
+      {"collinear", {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, 0, RTNONE, 0, 0},
+      {"survey coordinates",
+       {500000, 4500000, 0}, {500002, 4500002, 0}, {500000, 4500002, 0}, {500002, 4500000, 0},
+       1, RTNORM, 500001, 4500001},
+  };
+  for (const auto& c : cases) {
+    sds_point r = {0, 0, 0};
+    EXPECT_EQ(sds_inters(c.a1, c.a2, c.b1, c.b2, c.teston, r), c.rc) << c.name;
+    if (c.rc == RTNORM) {
+      EXPECT_DOUBLE_EQ(r[0], c.x) << c.name;
+      EXPECT_DOUBLE_EQ(r[1], c.y) << c.name;
+    }
+    ads_point r2;
+    EXPECT_EQ(acdbInters(c.a1, c.a2, c.b1, c.b2, c.teston, r2), c.rc) << c.name;
+  }
+}
+
+TEST(HostGeometry, AnglesLieInTheFullTurn) {
+  const double o[3] = {0, 0, 0};
+  const struct {
+    double x, y, want;
+  } cases[] = {{1, 0, 0}, {0, 1, M_PI / 2}, {-1, 0, M_PI}, {0, -1, 3 * M_PI / 2},
+               {1, -1e-300, 0}};
+  for (auto& c : cases) {
+    const double p[3] = {c.x, c.y, 0};
+    double a = sds_angle(o, p);
+    EXPECT_GE(a, 0);
+    EXPECT_LT(a, 2 * M_PI);
+    EXPECT_NEAR(a, c.want, 1e-12) << c.x << "," << c.y;
+  }
+}
+
+TEST(HostGeometry, PolarAndDistance) {
+  const double o[3] = {1, 1, 5};
+  sds_point p;
+  sds_polar(o, M_PI / 2, 2, p);
+  EXPECT_NEAR(p[0], 1, 1e-15);
+  EXPECT_DOUBLE_EQ(p[1], 3);
+  EXPECT_DOUBLE_EQ(p[2], 5);
+  const double a[3] = {0, 0, 0}, b[3] = {3, 4, 12};
+  EXPECT_DOUBLE_EQ(sds_distance(a, b), 13);
+}
+
+TEST(HostConversions, RtosRoundsAtThePrecision) {
+  const struct {
+    double v;
+    int prec;
+    const char* want;
+  } cases[] = {{2, -1, "2.0000"},        {2.00006, 4, "2.0001"},  {2.00004999, 4, "2.0000"},
+               {-0.00004, 4, "0.0000"},  {-1.5, 0, "-2"},         {123.456, 2, "123.46"},
+               {1234567.891, 3, "1234567.891"}, {0.125, 2, "0.12"}, {-7.25, 1, "-7.2"}};
+  for (auto& c : cases) {
+    char buf[64];
+    ASSERT_EQ(sds_rtos(c.v, 2, c.prec, buf, sizeof buf), RTNORM);
+    EXPECT_STREQ(buf, c.want) << c.v << " at " << c.prec;
+    wchar_t wbuf[64];
+    ASSERT_EQ(acdbRToS(c.v, 2, c.prec, wbuf), RTNORM);
+    EXPECT_EQ(narrow(wbuf), c.want);
+  }
+  char small[4];
+  EXPECT_EQ(sds_rtos(1234.5, 2, 2, small, sizeof small), RTERROR);
+}
+
+TEST(HostConversions, DistofAcceptsPlainDecimalNumbersOnly) {
+  const struct {
+    const char* text;
+    bool ok;
+    double v;
+  } cases[] = {{"1.5", true, 1.5}, {"-3", true, -3},   {".5", true, 0.5}, {"5.", true, 5},
+               {"+2", true, 2},    {"1e3", true, 1000}, {"", false, 0},    {"abc", false, 0},
+               {"1.5x", false, 0}, {" 1", false, 0},   {"1 ", false, 0},  {".", false, 0},
+               {"-", false, 0},    {"1e", false, 0},   {"inf", false, 0}, {"nan", false, 0},
+               {"1e999", false, 0}};
+  for (auto& c : cases) {
+    double v = -99;
+    EXPECT_EQ(sds_distof(c.text, -1, &v), c.ok ? RTNORM : RTERROR) << c.text;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(v, c.v) << c.text;
+    }
+  }
+}
+
+TEST(HostLists, BuildlistTypesEachValueByItsCode) {
+  const double p[3] = {1, 2, 3};
+  resbuf* l = sds_buildlist(RTDXF0, L"LINE", 8, "ZT_Mesh", 10, p, 40, 2, 62, 5, RTNONE);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->restype, RTDXF0);
+  EXPECT_EQ(l->str(), "LINE");
+  EXPECT_EQ(l->rbnext->wstr(), L"ZT_Mesh");
+  EXPECT_DOUBLE_EQ(l->rbnext->rbnext->rpoint()[2], 3);
+  EXPECT_DOUBLE_EQ(l->rbnext->rbnext->rbnext->rreal(), 2.0);  // an int given for a real group
+  EXPECT_EQ(l->rbnext->rbnext->rbnext->rbnext->rint(), 5);
+  sds_relrb(l);
+  // A string where a point belongs makes no list.
+  EXPECT_EQ(acutBuildList(10, "oops", RTNONE), nullptr);
+}
+
+TEST(HostLisp, ReaderAndPrinterAgree) {
+  using namespace cadhost::lisp;
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {{"(1 2.5 \"a\\\"b\")", "(1 2.5 \"a\\\"b\")"},
+               {"'(a . 3)", "(QUOTE (A . 3))"},
+               {"(18.0)", "(18.0)"},
+               {"()", "nil"},
+               {"(1e3)", "(1000.0)"}};
+  for (auto& c : cases) {
+    auto forms = read_all(c.in);
+    ASSERT_EQ(forms.size(), 1u) << c.in;
+    EXPECT_EQ(print(forms[0]), c.out) << c.in;
+  }
+  bool incomplete = false;
+  read_all("(setq a (list 1", &incomplete);
+  EXPECT_TRUE(incomplete);
+  EXPECT_THROW(read_all(")"), error);
+}
+
+TEST(HostLisp, EvaluatesDefunSetqAndArithmetic) {
+  using namespace cadhost::lisp;
+  environment env;
+  auto run = [&](const char* text) {
+    value v;
+    for (auto& f : read_all(text)) v = env.eval(f);
+    return print(v);
+  };
+  EXPECT_EQ(run("(setq a 2 b 3.5)"), "3.5");
+  EXPECT_EQ(run("(+ a b)"), "5.5");
+  EXPECT_EQ(run("(defun twice (x / y) (setq y (* 2 x)) y) (twice 21)"), "42");
+  EXPECT_EQ(run("y"), "nil");  // locals do not leak
+  EXPECT_EQ(run("(strcat \"ZT\" \"12\")"), "\"ZT12\"");
+  EXPECT_THROW(run("(nosuchfunction)"), error);
+  EXPECT_THROW(run("(/ 1 0)"), error);
+}
+
+}  // namespace
