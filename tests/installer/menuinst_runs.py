@@ -186,43 +186,48 @@ def backslashes_in_folder(w):
            "doubled backslashes in the loader")
 
 
+def installed(w, program_rel):
+    """A fresh work folder below w's: the suite installed and the stand-in
+    program registered for drawings with a quoted open command."""
+    sub = Work(w.menuinst, w.dir)
+    folder = sub.install()
+    program = sub.program(program_rel)
+    sub.registry(folder, f'"{program}" "%1"')
+    return sub, folder, program
+
+
+def expect_nothing_started(sub, result, folder, program, asked, what):
+    """Exit code 0 and both files written, but the program not started."""
+    expect_eq(result.returncode, 0, f"{what}: exit code")
+    if asked:
+        expect(question(program) in result.stdout, f"{what}: asked")
+    else:
+        expect_eq(result.stdout, "", f"{what}: nothing asked")
+    expect_eq(sub.started(program), None, f"{what}: not started")
+    expect_files(folder)
+
+
 @case
 def excluded_folders_are_not_asked(w):
     for name in ["Carlson 2024/acad.exe", "MicroSurvey/FieldGenius/bricscad.exe",
                  "PCAD/PCAD.EXE"]:
-        sub = Work(w.menuinst, w.dir)
-        folder = sub.install()
-        program = sub.program(name)
-        sub.registry(folder, f'"{program}" "%1"')
-        result = sub.run("yes\n")
-        expect_eq(result.returncode, 0, f"{name}: exit code")
-        expect_eq(result.stdout, "", f"{name}: nothing asked")
-        expect_eq(sub.started(program), None, f"{name}: not started")
-        expect_files(folder)
+        sub, folder, program = installed(w, name)
+        expect_nothing_started(sub, sub.run("yes\n"), folder, program, False, name)
 
 
 @case
 def two_runs_append_twice(w):
-    folder = w.install()
-    program = w.program("Cad/acad.exe")
-    w.registry(folder, f'"{program}" "%1"')
+    sub, folder, _ = installed(w, "Cad/acad.exe")
     for _ in range(2):
-        expect_eq(w.run("no\n").returncode, 0, "exit code")
+        expect_eq(sub.run("no\n").returncode, 0, "exit code")
     expect_files(folder, runs=2)
 
 
 @case
 def answer_no_starts_nothing(w):
     for answer in ["no\n", ""]:  # No, or the end of input
-        sub = Work(w.menuinst, w.dir)
-        folder = sub.install()
-        program = sub.program("Cad/icad.exe")
-        sub.registry(folder, f'"{program}" "%1"')
-        result = sub.run(answer)
-        expect_eq(result.returncode, 0, f"{answer!r}: exit code")
-        expect(question(program) in result.stdout, f"{answer!r}: asked")
-        expect_eq(sub.started(program), None, f"{answer!r}: not started")
-        expect_files(folder)
+        sub, folder, program = installed(w, "Cad/icad.exe")
+        expect_nothing_started(sub, sub.run(answer), folder, program, True, repr(answer))
 
 
 @case
