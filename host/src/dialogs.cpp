@@ -31,7 +31,9 @@
 // and the complaints about input the dialog cannot take (disabled or unknown
 // tile, a line that is no action). Load failures are the host's own lines.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -605,8 +607,8 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-// The first enabled button with the attribute, for Enter (is_default) and
-// Esc (is_cancel).
+// The first button with the attribute, for Enter (is_default) and Esc
+// (is_cancel).
 int button_with(const dialog& d, const std::string& attribute) {
   for (size_t i = 0; i < d.tiles.size(); ++i)
     if (input_of(d.tiles[i].kind) == input::press && attr_true(d.tiles[i], attribute))
@@ -619,7 +621,9 @@ void user_action(dialog& d, const std::string& raw) {
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
   std::string trimmed = trim(line);
   if (trimmed == "?") return list_tiles(d, false);
-  if (trimmed.empty() || trimmed == "*cancel*") {
+  auto lower_is = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
+  bool esc = trimmed.size() == 8 && std::equal(trimmed.begin(), trimmed.end(), "*cancel*", lower_is);
+  if (trimmed.empty() || esc) {
     bool enter = trimmed.empty();
     int b = button_with(d, enter ? "is_default" : "is_cancel");
     if (b < 0 && !enter) b = find_tile(d, L"cancel");
@@ -681,11 +685,16 @@ void user_action(dialog& d, const std::string& raw) {
 int load_dialog(const std::string& name, int* dcl_id) {
   if (!dcl_id) return RTERROR;
   *dcl_id = -1;
+  // "srf" finds srf.dcl, as CAD programs allow; a folder of the name is no dialog file.
+  auto regular = [](const std::string& p) {
+    std::error_code ec;
+    return !p.empty() && std::filesystem::is_regular_file(p, ec);
+  };
   std::string path = find_support_file(name);
   bool has_ext = name.size() >= 4 && name.compare(name.size() - 4, 4, ".dcl") == 0;
-  if (path.empty() && !has_ext) path = find_support_file(name + ".dcl");
+  if (!regular(path) && !has_ext) path = find_support_file(name + ".dcl");
   std::ifstream in;
-  if (!path.empty()) in.open(path, std::ios::binary);
+  if (regular(path)) in.open(path, std::ios::binary);
   if (!in.is_open()) {
     transcript(mark::host, "dialog file not found: " + name);
     return RTERROR;

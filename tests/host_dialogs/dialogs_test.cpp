@@ -359,6 +359,7 @@ TEST_F(Dialogs, OkAndCancelWithoutActionsEndTheDialog) {
       {L"form", {"quit"}, 0},        // an is_cancel button
       {L"form", {""}, 1},            // Enter presses the default button
       {L"form", {"*cancel*"}, 0},    // Esc presses the cancel button
+      {L"form", {"*CANCEL*"}, 0},
       {L"small", {"accept"}, 1},     // ok_only: its OK is also the cancel button
       {L"small", {"*cancel*"}, 1},
       {L"noexit", {"*cancel*"}, 0},  // Esc closes even a dialog without buttons
