@@ -2,6 +2,7 @@
 // apps) and command execution from typed values (icedCommandS/acedCommand).
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 
 #include "api_internal.h"
@@ -28,9 +29,13 @@ struct answers {
   }
 };
 
+// The shortest text that reads back as the same double.
 std::string num(double d) {
   char b[64];
-  std::snprintf(b, sizeof b, "%.17g", d);
+  for (int prec = 15; prec <= 17; ++prec) {
+    std::snprintf(b, sizeof b, "%.*g", prec, d);
+    if (std::strtod(b, nullptr) == d) break;
+  }
   return b;
 }
 
@@ -242,6 +247,16 @@ int host_command_status(const std::string& word, const std::vector<std::string>&
   }
   if (w == "apps") return apps();
   return -1;
+}
+
+bool is_host_command(const std::string& word) {
+  std::string w = lower(word);
+  while (!w.empty() && (w[0] == '_' || w[0] == '.')) w.erase(0, 1);
+  static const char* names[] = {"zoom", "z",   "leader", "lead", "save", "saveas", "qsave",
+                                "open", "new", "close",  "end",  "quit", "apps"};
+  for (auto n : names)
+    if (w == n) return true;
+  return false;
 }
 
 bool run_host_command(const std::string& word, const std::vector<std::string>& values,

@@ -210,14 +210,15 @@ void run() {
     std::stringstream ss(l);
     std::string w;
     while (ss >> w) words.push_back(w);
-    std::vector<std::string> rest(words.begin() + 1, words.end());
+    if (l[0] == ')' || !s.hascommand(words[0])) {
+      transcript(mark::host, l[0] == ')' ? "Cannot read the expression: unexpected \")\"."
+                                         : "Unknown command \"" + words[0] + "\".");
+      if (l[0] == ')') ++s.errors;
+      continue;
+    }
     // Words after the command on its line answer its first prompts.
-    push_input_front(rest);
-    if (s.runcommand(words[0])) continue;
-    if (run_host_command(words[0], {}, false)) continue;
-    transcript(mark::host, "Unknown command \"" + words[0] + "\".");
-    // Its answers were not taken by anyone.
-    for (size_t i = 0; i < rest.size(); ++i) read_line();
+    push_input_front(std::vector<std::string>(words.begin() + 1, words.end()));
+    if (!s.runcommand(words[0])) run_host_command(words[0], {}, false);
   }
   if (!s.ended) {
     // End of input: the drawing is saved where --save asked, then every

@@ -59,6 +59,7 @@ void transcript(mark kind, const std::string& text) {
       at_line_start = true;  // the terminal showed what was typed
       return;
     }
+    if (pending_newline) out("\n");
     out(text);
     pending_newline = true;
     at_line_start = false;
@@ -446,6 +447,14 @@ void session::endsession(bool save) {
     dlclose(h);
   }
   ended = true;
+}
+
+bool session::hascommand(const std::string& word) {
+  std::string w = lower(word);
+  if (findfunction("c:" + w)) return true;
+  for (auto& c : commands)
+    if (lower(c.local) == w || lower(c.global) == w || "_" + lower(c.global) == w) return true;
+  return is_host_command(word);
 }
 
 bool session::runcommand(const std::string& word) {

@@ -89,6 +89,7 @@ struct session {
   std::optional<lisp::value> invoke(funcdef& f, const std::vector<lisp::value>& args);
   // Runs a bare word typed at the command prompt; false when unknown.
   bool runcommand(const std::string& word);
+  bool hascommand(const std::string& word);
   // Opens a drawing file as a new current document.
   bool opendrawing(const std::string& path, std::string& error);
   bool savedrawing(const std::string& path, std::string& error);
@@ -110,6 +111,7 @@ enum class answer { value, none, cancel, eof };
 answer prompt_line(const std::string& prompt, std::string& line);
 
 // Host commands (zoom, leader, save, ...). Answers false when `word` is not one.
+bool is_host_command(const std::string& word);
 bool run_host_command(const std::string& word, const std::vector<std::string>& values,
                       bool fromvalues);
 

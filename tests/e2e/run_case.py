@@ -13,7 +13,7 @@ A case is a folder:
   expected/      optional: files that must exist in the work folder with
                  exactly these bytes
   expected.rc    optional: the exit code (default 0)
-  check.py       optional: run as `python3 check.py WORK` after cadhost; a
+  check.py       optional: run as `/usr/bin/python3 check.py WORK` after cadhost; a
                  non-zero exit fails the case (for checks such as ezdxf reads)
 
 --update rewrites expected.out, expected.rc and the files already present in
@@ -119,7 +119,9 @@ def run(a, case, work):
                         pass
     check = os.path.join(case, "check.py")
     if os.path.exists(check):
-        c = subprocess.run([sys.executable, check, work], capture_output=True)
+        # Checks use Debian's Python, where the python3-ezdxf package lives.
+        py = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+        c = subprocess.run([py, check, work], capture_output=True)
         if c.returncode != 0:
             ok = False
             print("check.py failed:")

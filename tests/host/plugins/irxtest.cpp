@@ -15,6 +15,7 @@ int hello() {
   sds_point p;
   int rc = sds_getpoint(nullptr, L"\nPick a point: ", p);
   report(L"getpoint", rc);
+  if (rc == RTCAN) return rc;
   if (rc == RTNORM) sds_printf(L" %f,%f,%f", p[0], p[1], p[2]);
   double r = 0;
   rc = sds_getreal(L"\nEnter a real: ", &r);
@@ -68,12 +69,13 @@ int walk() {
   int rc = sds_entnext(nullptr, e);
   while (rc == RTNORM) {
     resbuf* data = sds_entget(e);
-    std::wstring type, layer;
+    std::wstring type, layer, handle;
     for (resbuf* r = data; r; r = r->rbnext) {
       if (r->restype == 0) type = r->wstr();
+      if (r->restype == 5) handle = r->wstr();
       if (r->restype == 8) layer = r->wstr();
     }
-    sds_printf(L"\n%ls on %ls", type.c_str(), layer.c_str());
+    sds_printf(L"\n%ls %ls on %ls", type.c_str(), handle.c_str(), layer.c_str());
     sds_relrb(data);
     sds_name next;
     rc = sds_entnext(e, next);
