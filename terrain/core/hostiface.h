@@ -1,0 +1,36 @@
+// What the terrain core needs of a CAD host. Each binding (srf for the
+// IntelliCAD family, SRFsrf2000 for AutoCAD release 15) fills it with its own
+// family's calls; tests pass a recording fake. Texts are 8-bit (UTF-8); a
+// binding with wide text converts them.
+#pragma once
+
+#include <string>
+
+namespace terrain {
+
+class TerrainHost {
+ public:
+  virtual ~TerrainHost() = default;
+
+  // Alert box (sds_alert / acedAlert): failures that end a command.
+  virtual void alert(const std::string& text) = 0;
+  // Command line (sds_printf / acutPrintf); the text carries its own line ends.
+  virtual void print(const std::string& text) = 0;
+  // Error line (sds_fail / acdbFail).
+  virtual void errorline(const std::string& text) = 0;
+  // True when the user pressed break since the last poll (sds_usrbrk /
+  // acedUsrBrk).
+  virtual bool userbreak() = 0;
+  // Progress meter (sds_progressstart / sds_progresspercent /
+  // sds_progressstop). The AutoCAD release 15 build has none: its binding
+  // leaves these empty, and its variant does not call them anyway.
+  virtual void progressstart() = 0;
+  virtual void progresspercent(int percent) = 0;
+  virtual void progressstop() = 0;
+  // A real as the host formats it for a 16-character settings text: decimal
+  // mode, the drawing's current precision (sds_rtos (v, 2, -1, text, 16) /
+  // acdbRToS (v, 2, -1, text)).
+  virtual std::string formatreal(double value) = 0;
+};
+
+}  // namespace terrain

@@ -1,0 +1,106 @@
+// Text files of numbers as the terrain model reads and writes them.
+//
+// Reading follows the C library's "%lf" conversions: numbers are separated by
+// any white space, and a read that meets the end of the file (the end comes
+// while a number is scanned, or before all numbers of the record were found)
+// "reaches the end"; callers use the numbers of such a read only where the
+// file's rules say so. Text that is not a number stops reading with badtext.
+//
+// Writing uses "%lf": fixed point with six decimals.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "records.h"
+
+namespace terrain {
+
+enum class ReadStatus {
+  complete,  // every number read and the end of the file not met
+  atend,     // the end of the file was met during the read
+  badtext,   // text that is not a number where a number was expected
+};
+
+class NumberReader {
+ public:
+  NumberReader() = default;
+  NumberReader(const NumberReader&) = delete;
+  NumberReader& operator=(const NumberReader&) = delete;
+  ~NumberReader() { close(); }
+
+  // False when the file cannot be opened for reading.
+  bool open(const std::string& path);
+  bool isopen() const { return file_ != nullptr; }
+  void close();
+  void rewind();
+
+  // Reads up to n numbers into out, as fscanf with n "%lf" would; the numbers
+  // found are stored even when the read reaches the end. got (optional)
+  // receives how many were stored.
+  ReadStatus read(double* out, int n, int* got = nullptr);
+  // Records of 3, 9 and 6 numbers; the coordinates found are stored, and got
+  // (optional) receives how many numbers were.
+  ReadStatus readpoint(point3& p, int* got = nullptr);
+  ReadStatus readtriangle(triangle& t);
+  ReadStatus readedge(edge& e);
+
+  // The end of the file has been met (feof).
+  bool ateof() const { return eof_; }
+
+ private:
+  ReadStatus readpoints(point3* points, int count, int* got);  // count <= 3
+  bool fill();  // more bytes into the buffer; false at the end of the file
+  bool skipspace();  // false when the end of the file comes first
+  ReadStatus number(double& value, bool& converted);
+
+  std::FILE* file_ = nullptr;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+  bool filedone_ = false;  // nothing more to fetch from the file
+  bool eof_ = false;       // a read has met the end
+};
+
+class TextWriter {
+ public:
+  TextWriter() = default;
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+  ~TextWriter() { close(); }
+
+  // False when the file cannot be opened (created or emptied) for writing.
+  bool open(const std::string& path);
+  bool isopen() const { return file_ != nullptr; }
+  void close();
+
+  void text(std::string_view s);
+  void real(double v);  // "%lf"
+  void point(const point3& p);   // "%lf %lf %lf\n"
+  void tri(const triangle& t);   // "%lf %lf %lf %lf %lf %lf %lf %lf %lf\n"
+
+ private:
+  void flush();
+  std::FILE* file_ = nullptr;
+  std::string buffer_;
+};
+
+// "%lf" of one real, for messages.
+std::string formatlf(double v);
+
+// The standard text-to-real conversion: the leading number of the text after
+// white space, 0 when there is none.
+double texttoreal(const std::string& text);
+
+// Deletes a file; a missing file is no failure.
+void removefile(const std::string& path);
+
+// Test seam: when set, it is asked before the core opens any file and a false
+// answer makes that open fail, so tests can reach the open failures of every
+// step. Production code never sets it.
+using FileOpenHook = std::function<bool(const std::string& path, bool forwriting)>;
+void setfileopenhook(FileOpenHook hook);
+
+}  // namespace terrain

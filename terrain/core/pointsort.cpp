@@ -1,0 +1,320 @@
+#include "pointsort.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "hosttypes.h"
+#include "numberfile.h"
+
+namespace terrain {
+
+namespace {
+
+constexpr const char* kPointFileAlert =
+    "Could not open point file for reading.  Command terminates.\n";
+constexpr const char* kWorkOutputAlert =
+    "Could not open sort work file #1 for output.  Command terminates.\n";
+constexpr const char* kSortedOutputAlert =
+    "Could not open sorted point file for output.  Command terminates.\n";
+constexpr const char* kWorkReadAlert =
+    "Could not open sort work file #1 for reading.  Command terminates.\n";
+constexpr const char* kSortedInputAlert =
+    "Could not open sorted point file for input.  Command terminates.\n";
+constexpr const char* kDuplicatesWorkAlert =
+    "Could not open sort work file #1 file for reading.  Command terminates.\n";
+constexpr const char* kDuplicatesSortedAlert =
+    "Could not open sorted point file for writing.  Program will abend.\n";
+constexpr const char* kDuplicatesFailedAlert =
+    "Error eliminating duplicate points.  Command terminates.\n";
+
+bool finite(const point3& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// A point record that is text, or a number no survey holds (inf, nan), makes
+// the file unusable.
+bool badrecord(ReadStatus s, const point3& p, int got) {
+  if (s == ReadStatus::badtext) return true;
+  return got == 3 && !finite(p);
+}
+
+bool stablebefore(const point3& a, const point3& b) { return compare3d(a, b) < 0; }
+
+}  // namespace
+
+int elevationrange(TerrainHost& host, const std::string& pointfile, std::string& mine,
+                   std::string& maxe) {
+  NumberReader in;
+  if (!in.open(pointfile)) {
+    host.alert(kPointFileAlert);
+    return RTERROR;
+  }
+  point3 p;
+  int got = 0;
+  ReadStatus s = in.readpoint(p, &got);
+  if (badrecord(s, p, got)) {
+    host.alert(kNotNumbersAlert);
+    return RTERROR;
+  }
+  if (got < 3) {
+    host.alert(kNoPointsAlert);
+    return RTERROR;
+  }
+  double lowest = p.z, highest = p.z;
+  // Every read counts, the one that meets the end of the file included: a
+  // read that finds no further number leaves z as it was.
+  while (!in.ateof()) {
+    s = in.readpoint(p, &got);
+    if (badrecord(s, p, got)) {
+      host.alert(kNotNumbersAlert);
+      return RTERROR;
+    }
+    lowest = std::min(lowest, p.z);
+    highest = std::max(highest, p.z);
+  }
+  mine = host.formatreal(lowest);
+  maxe = host.formatreal(highest);
+  return 0;
+}
+
+namespace {
+
+// One run of the sort, holding its open files.
+class Sorter {
+ public:
+  Sorter(TerrainHost& host, const TerrainVariant& variant, const SortSettings& settings)
+      : host_(host), variant_(variant), settings_(settings),
+        files_(sortworkfiles(settings.tempfolder)) {}
+
+  int run();
+
+ private:
+  bool boundingbox();
+  bool mergechunk();
+  bool filter();
+  bool keep(const point3& p) const {
+    return !settings_.useelevation || (!(p.z < mine_) && !(p.z > maxe_));
+  }
+  int fail(const char* alert) {
+    host_.alert(alert);
+    return RTERROR;
+  }
+  bool failed(const char* alert) {
+    host_.alert(alert);
+    return false;
+  }
+
+  TerrainHost& host_;
+  const TerrainVariant& variant_;
+  const SortSettings& settings_;
+  SortWorkFiles files_;
+  double mine_ = 0;
+  double maxe_ = 0;
+  NumberReader points_;
+  TextWriter sorted_;  // sortedpointfile, open for writing between cycles
+  std::vector<point3> chunk_;
+  point3 lowest_, highest_;
+  std::size_t kept_ = 1;  // points in the work file after the last filter
+};
+
+int Sorter::run() {
+  mine_ = texttoreal(settings_.mine);
+  maxe_ = texttoreal(settings_.maxe);
+
+  if (!points_.open(settings_.pointfile)) return fail(kPointFileAlert);
+  TextWriter work;
+  if (!work.open(files_.work)) return fail(kWorkOutputAlert);
+  if (!sorted_.open(files_.sorted)) return fail(kSortedOutputAlert);
+
+  // The chunk buffer grows with the chunk; srf sized it from a counting pass
+  // over the file, so its one chunk takes every record.
+  const std::size_t chunklimit = variant_.sortchunk ? variant_.sortchunk : SIZE_MAX;
+
+  if (!boundingbox()) return RTERROR;
+  points_.rewind();
+
+  // The file's first record starts the points sorted so far, even when its
+  // read met the end of the file.
+  point3 p;
+  int got = 0;
+  points_.readpoint(p, &got);
+  work.point(p);
+  work.close();
+
+  // Every later record counts only when its read ended before the end of the
+  // file. The chunk holding only the second record is merged like any other
+  // (a file of two records keeps its second point).
+  ReadStatus s = points_.readpoint(p, &got);
+  if (s == ReadStatus::complete) chunk_.push_back(p);
+  if (variant_.printoptimizing) host_.print("Optimizing\n");
+  if (s == ReadStatus::complete) s = points_.readpoint(p, &got);
+
+  for (;;) {
+    while (s == ReadStatus::complete && chunk_.size() < chunklimit) {
+      chunk_.push_back(p);
+      s = points_.readpoint(p, &got);
+    }
+    if (!chunk_.empty()) {
+      // Any stable sort by compare3d gives the order of the builds' merge and
+      // bubble sorts.
+      std::stable_sort(chunk_.begin(), chunk_.end(), stablebefore);
+      if (!mergechunk()) return RTERROR;
+      if (!filter()) return RTERROR;
+      if (!sorted_.open(files_.sorted)) return fail(kSortedOutputAlert);
+      chunk_.clear();
+    }
+    if (s != ReadStatus::complete) break;
+  }
+
+  points_.close();
+  sorted_.close();
+  if (kept_ == 0) return fail(kAllFilteredAlert);
+  if (eliminateduplicates(host_, files_, lowest_, highest_) == RTERROR) {
+    return fail(kDuplicatesFailedAlert);
+  }
+  return RTNORM;
+}
+
+bool Sorter::boundingbox() {
+  point3 p;
+  int got = 0;
+  ReadStatus s = points_.readpoint(p, &got);
+  if (badrecord(s, p, got)) return failed(kNotNumbersAlert);
+  if (got < 3) return failed(kNoPointsAlert);
+  lowest_ = highest_ = p;
+  for (;;) {
+    s = points_.readpoint(p, &got);
+    if (badrecord(s, p, got)) return failed(kNotNumbersAlert);
+    if (s != ReadStatus::complete) break;
+    lowest_.x = std::min(lowest_.x, p.x);
+    lowest_.y = std::min(lowest_.y, p.y);
+    lowest_.z = std::min(lowest_.z, p.z);
+    highest_.x = std::max(highest_.x, p.x);
+    highest_.y = std::max(highest_.y, p.y);
+    highest_.z = std::max(highest_.z, p.z);
+  }
+  return true;
+}
+
+// The work file merged with the sorted chunk into the sorted point file. On a
+// tie the point of the work file goes first: srf ties on plan position
+// (compare2d), so the points sorted so far win it; SRFsrf2000 ties only on
+// equal x, y and z (compare3d), so the lower z comes first.
+bool Sorter::mergechunk() {
+  NumberReader work;
+  if (!work.open(files_.work)) {
+    sorted_.close();
+    return failed(kWorkReadAlert);
+  }
+  const bool plan = variant_.mergeorder == MergeOrder::plan;
+  point3 u;
+  bool uleft = work.readpoint(u) == ReadStatus::complete;
+  std::size_t c = 0;
+  while (uleft || c < chunk_.size()) {
+    bool takeu = uleft;
+    if (uleft && c < chunk_.size()) {
+      takeu = (plan ? compare2d(u, chunk_[c]) : compare3d(u, chunk_[c])) <= 0;
+    }
+    if (takeu) {
+      sorted_.point(u);
+      uleft = work.readpoint(u) == ReadStatus::complete;
+    } else {
+      sorted_.point(chunk_[c++]);
+    }
+  }
+  work.close();
+  sorted_.close();
+  return true;
+}
+
+// The merged points back into the work file, less those outside the
+// elevation range when the filter is on.
+bool Sorter::filter() {
+  TextWriter work;
+  if (!work.open(files_.work)) return failed(kWorkOutputAlert);
+  NumberReader sorted;
+  if (!sorted.open(files_.sorted)) return failed(kSortedInputAlert);
+  point3 p;
+  kept_ = 0;
+  while (sorted.readpoint(p) == ReadStatus::complete) {
+    if (!keep(p)) continue;
+    work.point(p);
+    ++kept_;
+  }
+  return true;
+}
+
+}  // namespace
+
+int sortpoints(TerrainHost& host, const TerrainVariant& variant, const SortSettings& settings) {
+  Sorter sorter(host, variant, settings);
+  return sorter.run();
+}
+
+int eliminateduplicates(TerrainHost& host, const SortWorkFiles& files, const point3& lowest,
+                        const point3& highest) {
+  NumberReader work;
+  if (!work.open(files.work)) {
+    host.alert(kDuplicatesWorkAlert);
+    return RTERROR;
+  }
+  TextWriter sorted;
+  if (!sorted.open(files.sorted)) {
+    host.alert(kDuplicatesSortedAlert);
+    return RTERROR;
+  }
+  sorted.point(lowest);
+  sorted.point(highest);
+  // The work file went through "%lf" text, so the plan test compares the
+  // values as printed.
+  point3 before, p;
+  if (work.readpoint(before) == ReadStatus::complete) {
+    sorted.point(before);
+    while (work.readpoint(p) == ReadStatus::complete) {
+      if (compare2d(p, before) != 0) sorted.point(p);
+      before = p;
+    }
+  }
+  return 0;
+}
+
+void mergeruns(point3* records, int first, int middle, int last) {
+  std::vector<point3> merged;
+  merged.reserve(static_cast<std::size_t>(last - first + 1));
+  int left = first, right = middle + 1;
+  while (left <= middle && right <= last) {
+    // The right run's record goes first only when the left one ranks after it.
+    if (compare3d(records[left], records[right]) > 0) {
+      merged.push_back(records[right++]);
+    } else {
+      merged.push_back(records[left++]);
+    }
+  }
+  while (left <= middle) merged.push_back(records[left++]);
+  while (right <= last) merged.push_back(records[right++]);
+  std::copy(merged.begin(), merged.end(), records + first);
+}
+
+void mergesort(point3* records, int first, int last) {
+  if (first >= last) return;
+  const int middle = (first + last) / 2;
+  mergesort(records, first, middle);
+  mergesort(records, middle + 1, last);
+  mergeruns(records, first, middle, last);
+}
+
+void bubblesort(point3* records, int last) {
+  bool swapped = true;
+  while (swapped) {
+    swapped = false;
+    for (int i = 0; i < last; ++i) {
+      if (compare3d(records[i], records[i + 1]) > 0) {
+        std::swap(records[i], records[i + 1]);
+        swapped = true;
+      }
+    }
+  }
+}
+
+}  // namespace terrain

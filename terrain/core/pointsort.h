@@ -1,0 +1,63 @@
+// Point sort: the project's point file becomes the sorted point file that the
+// triangulation reads. The sort is an external merge sort through two work
+// files in the TEMP folder; the records after the first are taken in chunks,
+// each sorted in memory and merged with the points sorted so far.
+//
+// Sorted point file ("sortwk2.txt"), all lines "%lf %lf %lf\n":
+//   xmin ymin zmin    bounding box of every record the sort used, taken
+//   xmax ymax zmax    before the elevation filter and the duplicate removal
+//   x y z ...         the kept points, ascending by x then y, no two with the
+//                     same x and y as printed
+#pragma once
+
+#include <string>
+
+#include "hostiface.h"
+#include "projectpaths.h"
+#include "records.h"
+#include "variant.h"
+
+namespace terrain {
+
+// The settings of one sort.
+struct SortSettings {
+  std::string pointfile;
+  bool useelevation = false;  // the project setting uelev is exactly "1"
+  std::string mine;           // lowest elevation kept, as text
+  std::string maxe;           // highest elevation kept, as text
+  std::string tempfolder;     // folder of the work files (sorttempfolder())
+};
+
+// Lowest and highest elevation of the point file, formatted by the host, for
+// the triangulate dialog's presets. Every read counts here, also a last record
+// without a line end. Gives 0, or RTERROR after an alert when the file cannot
+// be read or holds no point.
+int elevationrange(TerrainHost& host, const std::string& pointfile, std::string& mine,
+                   std::string& maxe);
+
+// Writes both work files; the sorted point file is complete when it gives
+// RTNORM. RTERROR after an alert.
+int sortpoints(TerrainHost& host, const TerrainVariant& variant, const SortSettings& settings);
+
+// Writes the sorted point file from the work file: the bounding box, then
+// every point that does not repeat the plan position of the point before it.
+// Gives 0, or RTERROR after an alert.
+int eliminateduplicates(TerrainHost& host, const SortWorkFiles& files, const point3& lowest,
+                        const point3& highest);
+
+// The chunk sorts of the two builds, both by compare3d and stable, so both
+// give the order a single stable sort gives (which the sort itself uses).
+// mergesort sorts records first..last inclusive; mergeruns merges the sorted
+// runs first..middle and middle+1..last in place; bubblesort sorts 0..last.
+void mergesort(point3* records, int first, int last);
+void mergeruns(point3* records, int first, int middle, int last);
+void bubblesort(point3* records, int last);
+
+// Alerts of the sort that are this system's own (the point file is not usable).
+inline constexpr const char* kNoPointsAlert = "Point file holds no point.  Command terminates.\n";
+inline constexpr const char* kNotNumbersAlert =
+    "Point file holds text that is not a number.  Command terminates.\n";
+inline constexpr const char* kAllFilteredAlert =
+    "No point lies within the elevation range.  Command terminates.\n";
+
+}  // namespace terrain

@@ -1,0 +1,139 @@
+// Triangulation core: Delaunay triangulation by incremental insertion
+// (Bowyer-Watson) inside a large super triangle.
+//
+// Every triangle is clockwise seen from above: the super triangle is, and each
+// new triangle is made of a directed edge of the cleared region's boundary and
+// the new point inside that region. The in-circle decision is exact, so no
+// rounding makes a collinear, counter-clockwise or overlapping triangle, and a
+// point exactly on a circumcircle is treated by the build's rule (CircleRule).
+//
+// Output order, which the triangle files keep: with a completed list (srf),
+// the triangles that the sweep in x left behind, in order of completion, then
+// those still open in the order they were made; with one list (SRFsrf2000),
+// all in the order they were made. Triangles with a super vertex are dropped.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hostiface.h"
+#include "records.h"
+#include "variant.h"
+
+namespace terrain {
+
+// ---- the pieces other steps reuse -------------------------------------------
+
+// Circumcentre and radius by the bisector formula, evaluated relative to the
+// source's first vertex so that survey coordinates keep their digits. Not
+// finite for collinear vertices; no decision is made with these values.
+void circumcircle(const triangle& source, circtriangle& target);
+
+// Adds the edge a-b to the buffer, or removes the first stored edge equal to
+// it in either direction (all six coordinates exact). After the three edges of
+// every removed triangle, the buffer holds the boundary of the removed region,
+// each edge in its triangle's direction.
+void toggleedge(const point3& a, const point3& b, std::vector<edge>& buffer);
+
+// Super triangle around a bounding box: m the larger extent, (xm, ym) the
+// centre; (xm - 2s m, ym - s m), (xm, ym + s m), (xm + 2s m, ym - s m) at
+// elevation 0, clockwise. s is 8000 for the triangulation, 800 for a fault
+// patch.
+triangle supertriangle(const point3& lowest, const point3& highest, double s);
+
+// True when no point with x or more can reach the triangle's circumcircle:
+// the exact form of "x > cx + r".
+bool completedby(const triangle& t, double x);
+
+// ---- insertion as a plain scan of the lists -----------------------------------
+// The direct form: every open triangle is tested for each point. The fast
+// builder below gives the same triangles in the same order; these serve as its
+// test oracle and for small lists.
+
+// srf's insertion: completes the open triangles that x has passed (moved to
+// the end of completed, in list order), removes those whose circumcircle holds
+// p, and appends the new triangles.
+void insertpoint(std::vector<circtriangle>& open, std::vector<circtriangle>& completed,
+                 const point3& p, CircleRule rule);
+
+// The insertion without a completed list: every triangle of the one list is
+// tested (insertpointall with strictinside, insertpointarx with oncircle).
+void insertpointall(std::vector<circtriangle>& list, const point3& p, CircleRule rule);
+
+// ---- the triangulation of a point sequence ------------------------------------
+
+// Builds the triangulation point by point. Points may come in any order; with
+// a completed list they must come in ascending x. Work per point stays near
+// constant: the point is located by a walk, the triangles to remove are found
+// from it through their neighbours, and completion is scheduled by the
+// circles' right ends.
+class TriangleBuilder {
+ public:
+  // box: bounding box of the points to come (sizes the location hints).
+  TriangleBuilder(const triangle& super, CircleRule rule, bool completedlist,
+                  const point3& boxlow, const point3& boxhigh, std::size_t expected);
+  void insert(const point3& p);
+  // Completed, then open; super-vertex triangles dropped.
+  std::vector<triangle> triangles() const;
+
+ private:
+  struct Tri {
+    std::int32_t v[3];
+    std::int32_t nb[3];  // across edge v[i] -> v[i+1]; -1 outside the super triangle
+    std::uint64_t seq;   // position in making order
+    bool alive;
+    bool done;           // moved to the completed list
+  };
+  struct Scheduled {
+    double key;  // lower bound of the circle's right end
+    std::int32_t tri;
+    std::uint64_t seq;
+    bool operator>(const Scheduled& o) const { return key > o.key; }
+  };
+  triangle geometry(const Tri& t) const;
+  bool removes(std::int32_t t, const point3& p) const;
+  std::int32_t locate(const point3& p) const;
+  std::int32_t locatebyscan(const point3& p) const;
+  void complete(double x);
+  void schedule(std::int32_t t);
+  std::size_t band(double y) const;
+
+  CircleRule rule_;
+  bool completedlist_;
+  bool degenerate_ = false;  // super triangle of no extent: nothing is inserted
+  std::vector<point3> points_;  // 0..2 the super vertices
+  std::vector<Tri> tris_;
+  std::vector<std::int32_t> free_;
+  std::vector<std::int32_t> vertextri_;
+  std::uint64_t nextseq_ = 0;
+  std::int32_t lasttri_ = 0;
+  std::vector<std::array<std::int32_t, 3>> completed_;
+  std::vector<Scheduled> heap_;
+  std::vector<std::pair<std::int32_t, std::uint64_t>> pending_;
+  // Location hints: the last vertex inserted in each horizontal band.
+  double bandlow_ = 0;
+  double bandscale_ = 0;
+  std::vector<std::int32_t> bands_;
+  // Scratch of one insertion.
+  std::vector<std::int32_t> cavity_;
+  mutable std::vector<std::uint64_t> mark_;
+  mutable std::uint64_t stamp_ = 0;
+};
+
+// The same triangulation as plain scans of the lists (the oracle of
+// TriangleBuilder); points in ascending x when completedlist is set.
+std::vector<triangle> triangulatebyscan(const triangle& super, CircleRule rule,
+                                        bool completedlist, const std::vector<point3>& points);
+
+// ---- the raw triangle file ------------------------------------------------------
+
+// Triangulates the sorted point file into the raw triangle file (the point
+// file's path with ".ttin"). Gives 0, RTERROR after an alert, or RTCAN after a
+// user break (the .ttin is then left empty).
+int triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
+                      const std::string& pointfile, const std::string& sortedfile);
+
+}  // namespace terrain

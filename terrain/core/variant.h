@@ -1,0 +1,47 @@
+// The two builds of the terrain model run the same pipeline and differ in a
+// few stated points; each point is a field here, so one code path serves both.
+#pragma once
+
+#include <cstddef>
+
+namespace terrain {
+
+// Order used when the points sorted so far are merged with a sorted chunk.
+enum class MergeOrder {
+  plan,  // compare2d: on equal x and y the points sorted so far go first (srf)
+  full,  // compare3d: the lower z goes first, so it survives the duplicate removal
+};
+
+// When a triangle's circumcircle passes exactly through a new point.
+enum class CircleRule {
+  strictinside,  // the triangle stays (srf)
+  oncircle,      // the triangle is removed as well (SRFsrf2000)
+};
+
+struct TerrainVariant {
+  // Point sort. 0 = a chunk takes every record (srf sizes its buffer from a
+  // counting pass); otherwise the most records a chunk holds.
+  std::size_t sortchunk = 0;
+  MergeOrder mergeorder = MergeOrder::plan;
+  bool printoptimizing = true;  // "Optimizing\n" before the first chunk
+
+  // Triangulation.
+  CircleRule circlerule = CircleRule::strictinside;
+  // srf keeps a list of completed triangles (those left behind by the sweep in
+  // x) and writes them first, in order of completion; SRFsrf2000 keeps one list.
+  bool completedlist = true;
+  // "Triangulating\n" and the progress meter.
+  bool progressmeter = true;
+};
+
+// The IntelliCAD-family build.
+inline constexpr TerrainVariant srfvariant{};
+
+// The AutoCAD release 15 build: chunks of at most 59,999 records (the fixed
+// buffer of 60,000 keeps one slot for the merge's end marker), merge by
+// compare3d, no "Optimizing" line, one triangle list, on-circle removal, no
+// meter.
+inline constexpr TerrainVariant srf2000variant{59999, MergeOrder::full, false,
+                                               CircleRule::oncircle, false, false};
+
+}  // namespace terrain

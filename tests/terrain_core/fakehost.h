@@ -1,0 +1,70 @@
+// A host that records what the terrain core asks of it.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hostiface.h"
+
+namespace terrain::test {
+
+class RecordingHost : public TerrainHost {
+ public:
+  std::vector<std::string> alerts;
+  std::string printed;  // the command line, all texts run together
+  std::vector<std::string> errors;
+  std::vector<int> percents;
+  int starts = 0;
+  int stops = 0;
+  int breakafter = -1;  // userbreak answers true at this poll (0 = the first)
+  int polls = 0;
+
+  void alert(const std::string& text) override { alerts.push_back(text); }
+  void print(const std::string& text) override { printed += text; }
+  void errorline(const std::string& text) override { errors.push_back(text); }
+  bool userbreak() override { return polls++ == breakafter; }
+  void progressstart() override { ++starts; }
+  void progresspercent(int percent) override { percents.push_back(percent); }
+  void progressstop() override { ++stops; }
+  std::string formatreal(double value) override {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", value);  // LUPREC 4
+    return text;
+  }
+};
+
+// A fresh folder for one test's files.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& name) {
+    path_ = std::filesystem::temp_directory_path() / ("terrain_core_" + name);
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() { std::filesystem::remove_all(path_); }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  std::string path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline void writefile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+inline std::string readfile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline bool exists(const std::string& path) { return std::filesystem::exists(path); }
+
+}  // namespace terrain::test

@@ -1,0 +1,266 @@
+// Point sort: the sorted point file of both builds, the elevation filter, the
+// duplicate removal, the chunked sort, and every alert.
+#include "pointsort.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "fakehost.h"
+#include "hosttypes.h"
+#include "numberfile.h"
+
+namespace terrain {
+namespace {
+
+using test::RecordingHost;
+using test::TempFolder;
+
+struct SortRun {
+  int status;
+  std::string sorted;  // content of the sorted point file
+  RecordingHost host;
+};
+
+SortRun sort(const TempFolder& dir, const std::string& points, const TerrainVariant& v,
+             bool useelevation = false, std::string mine = "", std::string maxe = "") {
+  test::writefile(dir.file("site.dat"), points);
+  SortRun run;
+  SortSettings s{dir.file("site.dat"), useelevation, mine, maxe, dir.path()};
+  run.status = sortpoints(run.host, v, s);
+  run.sorted = test::readfile(sortworkfiles(dir.path()).sorted);
+  return run;
+}
+
+TEST(PointSort, SortsByPlanWithTheBoundingBoxFirst) {
+  TempFolder dir("sort_basic");
+  const SortRun run = sort(dir, "5 1 10\n2 7 11\n2 3 12\n9 0 9.5\n", srfvariant);
+  EXPECT_EQ(run.status, RTNORM);
+  EXPECT_EQ(run.sorted,
+            "2.000000 0.000000 9.500000\n9.000000 7.000000 12.000000\n"
+            "2.000000 3.000000 12.000000\n2.000000 7.000000 11.000000\n"
+            "5.000000 1.000000 10.000000\n9.000000 0.000000 9.500000\n");
+  EXPECT_EQ(run.host.printed, "Optimizing\n");
+  EXPECT_TRUE(run.host.alerts.empty());
+}
+
+// Which point survives at a repeated plan position: srf keeps the file's first
+// record when it is among them (the points sorted so far win the merge's
+// ties), otherwise the lowest z; SRFsrf2000 always keeps the lowest z.
+TEST(PointSort, RepeatedPlanPositionKeepsOnePoint) {
+  struct Case {
+    const char* name;
+    const char* points;
+    const char* srfkept;
+    const char* srf2000kept;
+  } cases[] = {
+      {"first record among them", "1 1 5\n1 1 3\n1 1 4\n0 0 0\n", "1.000000 1.000000 5.000000\n",
+       "1.000000 1.000000 3.000000\n"},
+      {"first record elsewhere", "0 0 0\n1 1 5\n1 1 3\n1 1 4\n", "1.000000 1.000000 3.000000\n",
+       "1.000000 1.000000 3.000000\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir("sort_repeat");
+    const std::string box = "0.000000 0.000000 0.000000\n1.000000 1.000000 5.000000\n";
+    EXPECT_EQ(sort(dir, c.points, srfvariant).sorted,
+              box + "0.000000 0.000000 0.000000\n" + c.srfkept);
+    EXPECT_EQ(sort(dir, c.points, srf2000variant).sorted,
+              box + "0.000000 0.000000 0.000000\n" + c.srf2000kept);
+  }
+}
+
+TEST(PointSort, PlanPositionsThatPrintAlikeAreOne) {
+  TempFolder dir("sort_printed");
+  const SortRun run = sort(dir, "1.0000001 2 3\n1.0000002 2 4\n", srfvariant);
+  EXPECT_EQ(run.sorted,
+            "1.000000 2.000000 3.000000\n1.000000 2.000000 4.000000\n"
+            "1.000000 2.000000 3.000000\n");
+}
+
+TEST(PointSort, ElevationFilterKeepsTheRangeAndTheWholeBox) {
+  TempFolder dir("sort_filter");
+  const std::string points = "0 0 5\n1 0 4.999\n2 0 7\n3 0 9\n4 0 9.001\n";
+  const std::string box = "0.000000 0.000000 4.999000\n4.000000 0.000000 9.001000\n";
+  const SortRun on = sort(dir, points, srfvariant, true, "5", "9");
+  EXPECT_EQ(on.sorted, box +
+                           "0.000000 0.000000 5.000000\n2.000000 0.000000 7.000000\n"
+                           "3.000000 0.000000 9.000000\n");
+  const SortRun off = sort(dir, points, srfvariant, false, "5", "9");
+  EXPECT_EQ(std::count(off.sorted.begin(), off.sorted.end(), '\n'), 7);
+  // A range text without a leading number counts as 0.
+  const SortRun zero = sort(dir, "0 0 -1\n1 0 0\n2 0 3\n", srfvariant, true, "low", "0.0m");
+  EXPECT_EQ(zero.sorted,
+            "0.000000 0.000000 -1.000000\n2.000000 0.000000 3.000000\n1.000000 0.000000 0.000000\n");
+}
+
+// A record counts only when a line end (or other white space) follows it,
+// except the file's first. A file of two records keeps its second.
+TEST(PointSort, LastRecordWithoutLineEnd) {
+  TempFolder dir("sort_lastline");
+  struct Case {
+    const char* points;
+    const char* sorted;
+  } cases[] = {
+      {"1 1 1\n2 2 2\n",
+       "1.000000 1.000000 1.000000\n2.000000 2.000000 2.000000\n"
+       "1.000000 1.000000 1.000000\n2.000000 2.000000 2.000000\n"},
+      {"1 1 1\n2 2 2\n3 3 3",
+       "1.000000 1.000000 1.000000\n2.000000 2.000000 2.000000\n"
+       "1.000000 1.000000 1.000000\n2.000000 2.000000 2.000000\n"},
+      {"1 1 1", "1.000000 1.000000 1.000000\n1.000000 1.000000 1.000000\n"
+                "1.000000 1.000000 1.000000\n"},
+      {"3 3 3\n1 1 1\n2 2 2\n4 4 4",
+       "1.000000 1.000000 1.000000\n3.000000 3.000000 3.000000\n"
+       "1.000000 1.000000 1.000000\n2.000000 2.000000 2.000000\n3.000000 3.000000 3.000000\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.points);
+    for (const TerrainVariant& v : {srfvariant, srf2000variant}) {
+      const SortRun run = sort(dir, c.points, v);
+      EXPECT_EQ(run.status, RTNORM);
+      EXPECT_EQ(run.sorted, c.sorted);
+    }
+  }
+}
+
+TEST(PointSort, ElevationRangeCountsEveryRead) {
+  TempFolder dir("sort_range");
+  test::writefile(dir.file("site.dat"), "1 1 10\n2 2 12.5\n3 3 7.25");
+  RecordingHost host;
+  std::string mine, maxe;
+  ASSERT_EQ(elevationrange(host, dir.file("site.dat"), mine, maxe), 0);
+  EXPECT_EQ(mine, "7.2500");
+  EXPECT_EQ(maxe, "12.5000");
+}
+
+TEST(PointSort, UnusablePointFilesAlert) {
+  struct Case {
+    const char* name;
+    const char* points;
+    std::string alert;
+  } cases[] = {
+      {"empty", "", kNoPointsAlert},
+      {"no complete record", "1 2\n", kNoPointsAlert},
+      {"text", "1 2 3\n4 five 6\n", kNotNumbersAlert},
+      {"not a finite number", "1 2 3\n4 nan 6\n", kNotNumbersAlert},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir("sort_unusable");
+    const SortRun run = sort(dir, c.points, srfvariant);
+    EXPECT_EQ(run.status, RTERROR);
+    EXPECT_EQ(run.host.alerts, std::vector<std::string>{c.alert});
+    RecordingHost host;
+    std::string mine = "old", maxe = "old";
+    EXPECT_EQ(elevationrange(host, dir.file("site.dat"), mine, maxe), RTERROR);
+    EXPECT_EQ(host.alerts, std::vector<std::string>{c.alert});
+    EXPECT_EQ(mine, "old");
+  }
+  TempFolder dir("sort_filtered");
+  const SortRun run = sort(dir, "1 1 1\n2 2 2\n3 3 3\n", srfvariant, true, "10", "20");
+  EXPECT_EQ(run.status, RTERROR);
+  EXPECT_EQ(run.host.alerts, std::vector<std::string>{kAllFilteredAlert});
+}
+
+TEST(PointSort, RunningTwiceOverwritesBothWorkFiles) {
+  TempFolder dir("sort_twice");
+  sort(dir, "1 1 1\n2 2 2\n3 3 3\n4 4 4\n", srfvariant);
+  const SortRun second = sort(dir, "7 7 7\n6 6 6\n", srfvariant);
+  EXPECT_EQ(second.sorted,
+            "6.000000 6.000000 6.000000\n7.000000 7.000000 7.000000\n"
+            "6.000000 6.000000 6.000000\n7.000000 7.000000 7.000000\n");
+  EXPECT_EQ(test::readfile(sortworkfiles(dir.path()).work),
+            "6.000000 6.000000 6.000000\n7.000000 7.000000 7.000000\n");
+}
+
+std::string manypoints(int n) {
+  std::mt19937 gen(3);
+  std::uniform_int_distribution<int> d(0, 40000);
+  std::string text;
+  char line[96];
+  for (int i = 0; i < n; ++i) {
+    // Coarse values repeat plan positions with differing elevations.
+    std::snprintf(line, sizeof line, "%.3f %.2f %.3f\n", d(gen) / 8.0, d(gen) / 100.0,
+                  d(gen) / 1000.0);
+    text += line;
+  }
+  return text;
+}
+
+TEST(PointSort, ChunkedSortGivesTheFileOfOneChunk) {
+  TempFolder dir("sort_chunks");
+  const std::string points = manypoints(130001);  // three chunks of 59,999 and more
+  TerrainVariant onechunk = srf2000variant;
+  onechunk.sortchunk = 0;
+  const SortRun whole = sort(dir, points, onechunk, true, "2", "38");
+  const SortRun chunked = sort(dir, points, srf2000variant, true, "2", "38");
+  EXPECT_EQ(chunked.status, RTNORM);
+  EXPECT_EQ(chunked.sorted, whole.sorted);
+  EXPECT_TRUE(chunked.host.printed.empty());
+}
+
+TEST(PointSort, ChunkSortsAgree) {
+  std::mt19937 gen(9);
+  std::uniform_int_distribution<int> d(0, 5);
+  std::vector<point3> pts;
+  for (int i = 0; i < 300; ++i) pts.push_back({d(gen) * 1.0, d(gen) * 1.0, d(gen) * 1.0});
+  std::vector<point3> a = pts, b = pts, c = pts;
+  mergesort(a.data(), 0, static_cast<int>(a.size()) - 1);
+  bubblesort(b.data(), static_cast<int>(b.size()) - 1);
+  std::stable_sort(c.begin(), c.end(),
+                   [](const point3& p, const point3& q) { return compare3d(p, q) < 0; });
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    EXPECT_EQ(compare3d(a[i], c[i]), 0);
+    EXPECT_EQ(compare3d(b[i], c[i]), 0);
+  }
+}
+
+// Fails the nth open (from 1) of the file ending in name, for reading or writing.
+class OpenFault {
+ public:
+  OpenFault(std::string name, bool forwriting, int nth) {
+    setfileopenhook([=, count = 0](const std::string& path, bool writing) mutable {
+      if (writing != forwriting || path.size() < name.size() ||
+          path.compare(path.size() - name.size(), name.size(), name) != 0) {
+        return true;
+      }
+      return ++count != nth;
+    });
+  }
+  ~OpenFault() { setfileopenhook(nullptr); }
+};
+
+TEST(PointSort, EveryOpenFailureAlerts) {
+  const std::string eliminate = "Error eliminating duplicate points.  Command terminates.\n";
+  struct Case {
+    const char* file;
+    bool writing;
+    int nth;
+    std::vector<std::string> alerts;
+  } cases[] = {
+      {"site.dat", false, 1, {"Could not open point file for reading.  Command terminates.\n"}},
+      {"sortwk1.txt", true, 1, {"Could not open sort work file #1 for output.  Command terminates.\n"}},
+      {"sortwk2.txt", true, 1, {"Could not open sorted point file for output.  Command terminates.\n"}},
+      {"sortwk1.txt", false, 1, {"Could not open sort work file #1 for reading.  Command terminates.\n"}},
+      {"sortwk1.txt", true, 2, {"Could not open sort work file #1 for output.  Command terminates.\n"}},
+      {"sortwk2.txt", false, 1, {"Could not open sorted point file for input.  Command terminates.\n"}},
+      {"sortwk2.txt", true, 2, {"Could not open sorted point file for output.  Command terminates.\n"}},
+      {"sortwk1.txt", false, 2,
+       {"Could not open sort work file #1 file for reading.  Command terminates.\n", eliminate}},
+      {"sortwk2.txt", true, 3,
+       {"Could not open sorted point file for writing.  Program will abend.\n", eliminate}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.writing ? " write " : " read ") + std::to_string(c.nth));
+    TempFolder dir("sort_openfail");
+    OpenFault fault(c.file, c.writing, c.nth);
+    const SortRun run = sort(dir, "3 3 3\n1 1 1\n2 2 2\n", srfvariant);
+    EXPECT_EQ(run.status, RTERROR);
+    EXPECT_EQ(run.host.alerts, c.alerts);
+  }
+}
+
+}  // namespace
+}  // namespace terrain

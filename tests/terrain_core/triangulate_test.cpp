@@ -1,0 +1,350 @@
+// Triangulation core: worked examples, the exact in-circle decision, the
+// builder against the plain list scans, and the raw triangle file.
+#include "triangulate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "fakehost.h"
+#include "hosttypes.h"
+#include "predicates.h"
+
+namespace terrain {
+namespace {
+
+using test::RecordingHost;
+using test::TempFolder;
+
+struct Box {
+  point3 low, high;
+};
+
+Box boxof(const std::vector<point3>& pts) {
+  Box b{pts.empty() ? point3{} : pts[0], pts.empty() ? point3{} : pts[0]};
+  for (const point3& p : pts) {
+    b.low = {std::min(b.low.x, p.x), std::min(b.low.y, p.y), std::min(b.low.z, p.z)};
+    b.high = {std::max(b.high.x, p.x), std::max(b.high.y, p.y), std::max(b.high.z, p.z)};
+  }
+  return b;
+}
+
+std::vector<point3> sorted(std::vector<point3> pts) {
+  std::stable_sort(pts.begin(), pts.end(),
+                   [](const point3& a, const point3& b) { return compare3d(a, b) < 0; });
+  return pts;
+}
+
+std::vector<triangle> build(const std::vector<point3>& pts, const TerrainVariant& v) {
+  const Box b = boxof(pts);
+  TriangleBuilder builder(supertriangle(b.low, b.high, 8000), v.circlerule, v.completedlist,
+                          b.low, b.high, pts.size());
+  for (const point3& p : pts) builder.insert(p);
+  return builder.triangles();
+}
+
+std::vector<triangle> scan(const std::vector<point3>& pts, const TerrainVariant& v) {
+  const Box b = boxof(pts);
+  return triangulatebyscan(supertriangle(b.low, b.high, 8000), v.circlerule, v.completedlist,
+                           pts);
+}
+
+bool same(const triangle& a, const triangle& b) {
+  for (int i = 0; i < 3; ++i) {
+    if (!samepoint(a.v[i], b.v[i])) return false;
+  }
+  return true;
+}
+
+void expectsame(const std::vector<triangle>& a, const std::vector<triangle>& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    ASSERT_TRUE(same(a[i], b[i])) << "triangle " << i;
+  }
+}
+
+// Every triangle clockwise and no point strictly inside its circumcircle.
+void expectdelaunay(const std::vector<triangle>& tris, const std::vector<point3>& pts) {
+  for (const triangle& t : tris) {
+    ASSERT_LT(orient2d(t.v[0], t.v[1], t.v[2]), 0) << "not clockwise";
+    for (const point3& p : pts) {
+      ASSERT_LE(incircle(t.v[0], t.v[1], t.v[2], p), 0) << "point inside a circumcircle";
+    }
+  }
+}
+
+triangle tri(point3 a, point3 b, point3 c) { return triangle{{a, b, c}}; }
+
+TEST(Triangulate, ThreePointsGiveOneClockwiseTriangle) {
+  const std::vector<point3> pts = {{0, 0, 1}, {1, 2, 2}, {3, 0.5, 3}};
+  for (const TerrainVariant& v : {srfvariant, srf2000variant}) {
+    const auto tris = build(pts, v);
+    ASSERT_EQ(tris.size(), 1u);
+    EXPECT_TRUE(same(tris[0], tri({0, 0, 1}, {1, 2, 2}, {3, 0.5, 3})));
+  }
+}
+
+TEST(Triangulate, UnitSquareDiagonalDependsOnTheCircleRule) {
+  const std::vector<point3> pts = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}};
+  // srf keeps a triangle whose circle passes through the new point.
+  const auto strict = build(pts, srfvariant);
+  ASSERT_EQ(strict.size(), 2u);
+  EXPECT_TRUE(same(strict[0], tri({0, 0, 0}, {0, 1, 0}, {1, 0, 0})));
+  EXPECT_TRUE(same(strict[1], tri({1, 0, 0}, {0, 1, 0}, {1, 1, 0})));
+  // SRFsrf2000 removes it and draws the other diagonal.
+  const auto oncircle = build(pts, srf2000variant);
+  ASSERT_EQ(oncircle.size(), 2u);
+  EXPECT_TRUE(same(oncircle[0], tri({0, 0, 0}, {0, 1, 0}, {1, 1, 0})));
+  EXPECT_TRUE(same(oncircle[1], tri({1, 0, 0}, {0, 0, 0}, {1, 1, 0})));
+}
+
+TEST(Triangulate, NoTriangleFromNoneOneOrTwoPoints) {
+  for (const auto& pts : std::vector<std::vector<point3>>{
+           {}, {{5, 5, 1}}, {{5, 5, 1}, {6, 7, 2}}}) {
+    EXPECT_TRUE(build(pts, srfvariant).empty());
+    EXPECT_TRUE(build(pts, srf2000variant).empty());
+    EXPECT_TRUE(scan(pts, srfvariant).empty());
+  }
+}
+
+// Closely spaced collinear points: with bisector slopes and d < r these made
+// zero-area, counter-clockwise and overlapping triangles and lost points.
+TEST(Triangulate, CollinearRunsMakeNoDegenerateTriangle) {
+  const std::vector<std::vector<point3>> cases = {
+      {{0, 1, 0}, {0, 1.1, 0}, {0, 1.2, 0}, {1000, 50, 0}},
+      {{0, 0, 0}, {0.1, 0, 0}, {0.2, 0, 0}, {5, 1000, 0}},
+      {{500004.964, 4000005.048, 1}, {500004.976, 4000005.032, 1}, {500004.982, 4000005.024, 1},
+       {500033.02705, 4000056.466011, 1.289854}},
+  };
+  for (const auto& raw : cases) {
+    const auto pts = sorted(raw);
+    for (const TerrainVariant& v : {srfvariant, srf2000variant}) {
+      const auto tris = build(pts, v);
+      expectdelaunay(tris, pts);
+      // Points of one line and one more: every point is a vertex, and the
+      // triangles fan out from the point off the line.
+      EXPECT_EQ(tris.size(), pts.size() - 2);
+      for (const point3& p : pts) {
+        EXPECT_TRUE(std::any_of(tris.begin(), tris.end(), [&](const triangle& t) {
+          return samepoint(t.v[0], p) || samepoint(t.v[1], p) || samepoint(t.v[2], p);
+        }));
+      }
+    }
+  }
+}
+
+TEST(Triangulate, ManyPointsOnOneLineGiveNoTriangle) {
+  std::vector<point3> pts;
+  for (int i = 0; i < 200; ++i) pts.push_back({0.5 * i, 0.25 * i, 1});
+  EXPECT_TRUE(build(pts, srfvariant).empty());
+  EXPECT_TRUE(build(pts, srf2000variant).empty());
+}
+
+std::vector<point3> randompoints(int n, unsigned seed, double size, point3 offset) {
+  std::mt19937 gen(seed);
+  std::uniform_int_distribution<int> d(0, static_cast<int>(size * 1000));
+  std::vector<point3> pts;
+  for (int i = 0; i < n; ++i) {
+    // Millimetre values, as a point file holds them.
+    pts.push_back({offset.x + d(gen) / 1000.0, offset.y + d(gen) / 1000.0, d(gen) / 1000.0});
+  }
+  pts = sorted(pts);
+  pts.erase(std::unique(pts.begin(), pts.end(),
+                        [](const point3& a, const point3& b) { return sameplan(a, b); }),
+            pts.end());
+  return pts;
+}
+
+std::vector<point3> grid(int nx, int ny, double step, point3 offset) {
+  std::vector<point3> pts;
+  for (int i = 0; i < nx; ++i) {
+    for (int j = 0; j < ny; ++j) pts.push_back({offset.x + i * step, offset.y + j * step, 1.0 * i});
+  }
+  return sorted(pts);
+}
+
+struct PointSet {
+  const char* name;
+  std::vector<point3> points;
+};
+
+std::vector<PointSet> pointsets() {
+  return {
+      {"random", randompoints(400, 7, 100, {0, 0, 0})},
+      {"random at survey coordinates", randompoints(400, 7, 100, {500000, 4500000, 0})},
+      {"clustered", randompoints(300, 11, 0.05, {10, 10, 0})},
+      {"grid", grid(12, 9, 1, {0, 0, 0})},
+      {"grid at survey coordinates", grid(12, 9, 0.5, {500000, 4500000, 0})},
+      {"corridor along y", grid(3, 150, 0.5, {0, 0, 0})},
+      {"corridor along x", grid(150, 3, 0.5, {0, 0, 0})},
+  };
+}
+
+TEST(Triangulate, BuilderMatchesTheListScans) {
+  for (const PointSet& set : pointsets()) {
+    SCOPED_TRACE(set.name);
+    for (const TerrainVariant& v : {srfvariant, srf2000variant}) {
+      const auto fast = build(set.points, v);
+      expectsame(fast, scan(set.points, v));
+      expectdelaunay(fast, set.points);
+    }
+  }
+}
+
+TEST(Triangulate, GridsTriangulateDifferentlyInTheTwoBuilds) {
+  const auto pts = grid(4, 4, 1, {0, 0, 0});
+  const auto a = build(pts, srfvariant);
+  const auto b = build(pts, srf2000variant);
+  ASSERT_EQ(a.size(), b.size());
+  bool differ = false;
+  for (std::size_t i = 0; i < a.size(); ++i) differ = differ || !same(a[i], b[i]);
+  EXPECT_TRUE(differ);
+}
+
+// Moving a point set by survey offsets moves its triangulation: the same
+// triangles in the same order. Values exact in binary keep the geometry exact.
+TEST(Triangulate, SurveyCoordinatesGiveTheSameTinMoved) {
+  std::vector<point3> local = randompoints(300, 5, 200, {0, 0, 0});
+  for (point3& p : local) {
+    p.x = std::round(p.x * 8) / 8;
+    p.y = std::round(p.y * 8) / 8;
+  }
+  local = sorted(local);
+  local.erase(std::unique(local.begin(), local.end(),
+                          [](const point3& a, const point3& b) { return sameplan(a, b); }),
+              local.end());
+  std::vector<point3> moved = local;
+  for (point3& p : moved) {
+    p.x += 500000;
+    p.y += 4500000;
+  }
+  for (const TerrainVariant& v : {srfvariant, srf2000variant}) {
+    const auto a = build(local, v);
+    const auto b = build(moved, v);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(a[i].v[k].x + 500000, b[i].v[k].x);
+        ASSERT_EQ(a[i].v[k].y + 4500000, b[i].v[k].y);
+      }
+    }
+  }
+}
+
+TEST(Triangulate, CompletedTrianglesComeFirstInOrderOfCompletion) {
+  // Two clusters far apart in x: the left cluster's inner triangles are
+  // completed while the right one is inserted.
+  std::vector<point3> pts = {{0, 0, 1}, {1, 2, 2}, {2, 0, 3}, {1, 1, 4},
+                             {100, 0, 5}, {101, 2, 6}, {102, 0, 7}};
+  pts = sorted(pts);
+  std::vector<circtriangle> open(1), completed;
+  const Box b = boxof(pts);
+  circumcircle(supertriangle(b.low, b.high, 8000), open[0]);
+  for (const point3& p : pts) insertpoint(open, completed, p, CircleRule::strictinside);
+  ASSERT_FALSE(completed.empty());
+  const auto out = build(pts, srfvariant);
+  // The first output triangles are the left cluster's.
+  EXPECT_LT(out.front().v[0].x, 50);
+  EXPECT_GT(out.back().v[2].x, 50);
+}
+
+TEST(Triangulate, CircumcircleOfTheBisectorFormula) {
+  circtriangle c;
+  circumcircle(tri({0, 0, 0}, {0, 2, 0}, {2, 0, 0}), c);
+  EXPECT_DOUBLE_EQ(c.cx, 1);
+  EXPECT_DOUBLE_EQ(c.cy, 1);
+  EXPECT_EQ(c.cz, 0);
+  EXPECT_DOUBLE_EQ(c.r, std::sqrt(2.0));
+  // y1 = y2 and y2 = y3 take their own rows.
+  circumcircle(tri({0, 0, 0}, {2, 0, 0}, {1, 3, 0}), c);
+  EXPECT_DOUBLE_EQ(c.cx, 1);
+  circumcircle(tri({1, 3, 0}, {0, 0, 0}, {2, 0, 0}), c);
+  EXPECT_DOUBLE_EQ(c.cx, 1);
+}
+
+TEST(Triangulate, CompletionOnlyBeyondTheCircle) {
+  // Circle centre (1, 1), radius sqrt 2: its right end is 1 + sqrt 2.
+  const triangle t = tri({0, 0, 0}, {0, 2, 0}, {2, 0, 0});
+  EXPECT_FALSE(completedby(t, 2.41421356));
+  EXPECT_TRUE(completedby(t, 2.41421357));
+  // x exactly at the right end of a circle: (0,0),(2,2),(4,0) has centre (2,0), radius 2.
+  EXPECT_FALSE(completedby(tri({0, 0, 0}, {2, 2, 0}, {4, 0, 0}), 4));
+  EXPECT_TRUE(completedby(tri({0, 0, 0}, {2, 2, 0}, {4, 0, 0}), std::nextafter(4.0, 5.0)));
+}
+
+TEST(Triangulate, ToggleEdgeCancelsOnlyExactlyEqualEdges) {
+  std::vector<edge> buffer;
+  toggleedge({0, 0, 0}, {1, 0, 0}, buffer);
+  toggleedge({1, 0, 0}, {1, 1, 0}, buffer);
+  toggleedge({1, 0, 0}, {0, 0, 0}, buffer);  // the first, reversed
+  ASSERT_EQ(buffer.size(), 1u);
+  EXPECT_EQ(buffer[0].a.x, 1);
+  EXPECT_EQ(buffer[0].b.y, 1);
+  toggleedge({1, 1, 0}, {1, 0, 1e-12}, buffer);  // differs in z
+  EXPECT_EQ(buffer.size(), 2u);
+}
+
+// ---- the raw triangle file ------------------------------------------------------
+
+TEST(TriangulatePoints, WritesTheRawFileWithMeterAndMessages) {
+  TempFolder dir("ttin");
+  test::writefile(dir.file("sorted.txt"),
+                  "0.000000 0.000000 1.000000\n3.000000 2.000000 3.000000\n"
+                  "0.000000 0.000000 1.000000\n1.000000 2.000000 2.000000\n"
+                  "3.000000 0.500000 3.000000\n");
+  RecordingHost host;
+  ASSERT_EQ(triangulatepoints(host, srfvariant, dir.file("site.dat"), dir.file("sorted.txt")), 0);
+  EXPECT_EQ(test::readfile(dir.file("site.ttin")),
+            "0.000000 0.000000 1.000000 1.000000 2.000000 2.000000 3.000000 0.500000 3.000000\n");
+  EXPECT_EQ(host.printed, "Triangulating\nDone\n");
+  EXPECT_EQ(host.starts, 1);
+  EXPECT_EQ(host.stops, 1);
+  EXPECT_EQ(host.percents, (std::vector<int>{25, 50, 75}));  // never 100
+
+  RecordingHost other;
+  ASSERT_EQ(triangulatepoints(other, srf2000variant, dir.file("site.dat"), dir.file("sorted.txt")), 0);
+  EXPECT_EQ(other.printed, "Done\n");
+  EXPECT_EQ(other.starts, 0);
+  EXPECT_TRUE(other.percents.empty());
+}
+
+TEST(TriangulatePoints, NoPointGivesAnEmptyFile) {
+  TempFolder dir("ttin_empty");
+  test::writefile(dir.file("sorted.txt"), "1.000000 1.000000 1.000000\n1.000000 1.000000 1.000000\n");
+  RecordingHost host;
+  ASSERT_EQ(triangulatepoints(host, srfvariant, dir.file("site.dat"), dir.file("sorted.txt")), 0);
+  EXPECT_EQ(test::readfile(dir.file("site.ttin")), "");
+  EXPECT_EQ(host.printed, "Triangulating\nDone\n");
+  EXPECT_EQ(host.starts, 1);
+  EXPECT_EQ(host.stops, 1);
+}
+
+TEST(TriangulatePoints, BreakLeavesTheFileEmpty) {
+  TempFolder dir("ttin_break");
+  test::writefile(dir.file("sorted.txt"),
+                  "0 0 0\n3 2 3\n0 0 1\n1 2 2\n3 0.5 3\n");
+  RecordingHost host;
+  host.breakafter = 2;
+  EXPECT_EQ(triangulatepoints(host, srfvariant, dir.file("site.dat"), dir.file("sorted.txt")), RTCAN);
+  EXPECT_EQ(test::readfile(dir.file("site.ttin")), "");
+  EXPECT_EQ(host.stops, 1);
+  EXPECT_EQ(host.printed, "Triangulating\n");
+}
+
+TEST(TriangulatePoints, OpenFailuresAlert) {
+  TempFolder dir("ttin_fail");
+  RecordingHost host;
+  EXPECT_EQ(triangulatepoints(host, srfvariant, dir.file("site.dat"), dir.file("missing.txt")),
+            RTERROR);
+  EXPECT_EQ(host.alerts, (std::vector<std::string>{"Error opening sorted point file."}));
+  test::writefile(dir.file("sorted.txt"), "0 0 0\n1 1 1\n");
+  RecordingHost other;
+  EXPECT_EQ(triangulatepoints(other, srfvariant, dir.file("nofolder/site.dat"),
+                              dir.file("sorted.txt")),
+            RTERROR);
+  EXPECT_EQ(other.alerts, (std::vector<std::string>{"Error opening triangle file."}));
+}
+
+}  // namespace
+}  // namespace terrain
