@@ -77,6 +77,9 @@ struct drawing {
   bool extents(hostpoint& min, hostpoint& max) const;
 };
 
+// Symbol names (layers, blocks, styles) compare without regard to ASCII case.
+bool symbol_name_equal(const std::string& a, const std::string& b);
+
 // ASCII DXF. Reading replaces `out` entirely; on failure `out` is untouched
 // and `error` says why.
 bool dxf_read(const std::string& path, drawing& out, std::string& error);
