@@ -287,6 +287,32 @@ def unwritable_files_exit_1(w):
     expect_eq(w.started(program), None, "no script: not started")
 
 
+@case
+def starts_cadhost(w):
+    # cadhost registered for drawings under a recognised name (a link named
+    # acad.exe), started by menuinst with /b and the start-up script, which
+    # loads the loader; the loader's function prints the folder that the
+    # appended lines set. cadhost writes its transcript to menuinst's output.
+    expect(w.cadhost, "needs --cadhost")
+    folder = w.install()
+    with open(Work.loader(folder), "a") as f:
+        f.write('(defun dovornsrfpath ()\n'
+                '  (princ "menus loaded from ")\n'
+                '  (princ ztpath)\n'
+                '  (princ))\n')
+    program = w.path("bin/acad.exe")
+    os.makedirs(os.path.dirname(program))
+    os.symlink(os.path.abspath(w.cadhost), program)
+    w.registry(folder, f'{program} "%1"')
+    result = w.run("yes\n")
+    expect_eq(result.returncode, 0, "exit code")
+    expect(question(program) in result.stdout, f"question missing from:\n{result.stdout}")
+    transcript = result.stdout.split(question(program), 1)[1]
+    expect(f'(LOAD "{lisp(Work.loader(folder))}")' in transcript,
+           f"script not run:\n{transcript}")
+    expect(f"menus loaded from {folder}" in transcript, f"loader not run:\n{transcript}")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--list", action="store_true")
