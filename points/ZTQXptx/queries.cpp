@@ -116,10 +116,11 @@ int getreg() {
     MessageBoxW(nullptr, L"Could not open key", nullptr, MB_OK);
     return RSRSLT;
   }
-  // The value is read into 255 bytes. The array is larger than that so that
-  // no reading of the size, in bytes or in characters, can run past it.
-  wchar_t value[256] = {};
-  DWORD size = 255;
+  // The value is read into a buffer of 255 bytes of 2-byte characters: 126
+  // characters and the terminator. wchar_t is 4 bytes here, so the size
+  // passed counts those same 127 units in this platform's bytes.
+  wchar_t value[128] = {};
+  DWORD size = 127 * sizeof(wchar_t);
   LONG read = RegQueryValueExW(key, L"Install_Dir", nullptr, nullptr,
                                reinterpret_cast<LPBYTE>(value), &size);
   RegCloseKey(key);
@@ -127,7 +128,7 @@ int getreg() {
     MessageBoxW(nullptr, L"Could not get value", nullptr, MB_OK);
     return RSRSLT;
   }
-  value[255] = L'\0';
+  value[127] = L'\0';
   acedRetStr(value);
   return RSRSLT;
 }

@@ -1,0 +1,59 @@
+"""Checks shared by the point cases' check.py scripts (run as check.py WORK)."""
+import os
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
+# The LandXML 1.1 schema lives in the shared folder beside the repository.
+SCHEMA = os.path.normpath(os.path.join(REPO, "..", "shared", "data", "landxml",
+                                       "LandXML-1.1.xsd"))
+SURVEY = (500000.0, 4500000.0)  # the survey drawings: the origin ones moved by this
+
+
+def fail(message):
+    print(message)
+    sys.exit(1)
+
+
+def validate_landxml(path):
+    """The file validates against the LandXML 1.1 schema (skipped without it)."""
+    if not os.path.exists(SCHEMA):
+        print("LandXML schema not found at %s: validation skipped" % SCHEMA)
+        return
+    if not shutil.which("xmllint"):
+        fail("xmllint not found (Debian package libxml2-utils)")
+    r = subprocess.run(["xmllint", "--noout", "--schema", SCHEMA, path],
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("%s does not validate:\n%s%s" % (path, r.stdout, r.stderr))
+
+
+def absent(work, names):
+    """None of the files was written."""
+    for name in names:
+        if os.path.exists(os.path.join(work, name)):
+            fail("%s was written" % name)
+
+
+def rows(path, sep, fields):
+    """The records of a point file or node listing, split into `fields` parts."""
+    with open(path, encoding="utf-8") as f:
+        lines = [l for l in f.read().split("\n") if l.strip()]
+    return [l.split(sep, fields - 1) if sep else l.split(None, fields - 1) for l in lines]
+
+
+def same_moved(moved, origin, columns):
+    """`moved` holds the records of `origin` with the plan columns shifted by
+    SURVEY: columns maps a column index to 0 (easting) or 1 (northing); the
+    other columns must agree as text."""
+    if len(moved) != len(origin):
+        fail("%d records, %d at the origin" % (len(moved), len(origin)))
+    for m, o in zip(moved, origin):
+        for i, (a, b) in enumerate(zip(m, o)):
+            if i in columns:
+                if abs(float(a) - (float(b) + SURVEY[columns[i]])) > 5e-7:
+                    fail("moved %s, origin %s" % (m, o))
+            elif a != b:
+                fail("moved %s, origin %s" % (m, o))
