@@ -148,6 +148,15 @@ bool is_paper_block(const std::string& name) {
 int y_code(int code) { return code + 10; }
 int z_code(int code) { return code + 20; }
 
+// Files before AutoCAD 2007 (AC1021) hold text in their code page; this
+// host writes ANSI_1252 and reads every code page as that. Bytes 0x80-0x9F
+// of Windows-1252 stand for these characters (0: not assigned, taken as
+// the same code point); 0xA0-0xFF are the Latin-1 characters.
+const char16_t cp1252_high[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
 // ===================================================================
 // Reading
 // ===================================================================
@@ -215,8 +224,14 @@ class reader {
                         const std::function<bool(size_t)>& at_end);
   void settle(std::vector<record>& list, drawing& d, bool model, std::vector<entity>& out);
 
+  // How the bytes of a text become characters: by $ACADVER, UTF-8 from
+  // AC1021 on, the code page before; without a header, UTF-8 where the
+  // bytes are UTF-8 and Latin-1 elsewhere.
+  enum class textcode { guess, codepage, utf8 };
+
   const std::string& path_;
   std::string& error_;
+  textcode textcode_ = textcode::guess;
   std::vector<tag> tags_;
   std::unordered_set<int64_t> paper_records_;  // BLOCK_RECORD handles of paper space
   std::vector<record> model_;
@@ -294,47 +309,50 @@ bool reader::parse_handle(const tag& t, int64_t& v) {
 // Text as the file stores it: \U+XXXX for characters outside the code
 // page, and ^ notation for control characters (^J line feed, "^ " a caret).
 std::wstring reader::parse_string(const tag& t) {
-  std::wstring raw = widen(std::string(t.value));
+  std::wstring raw;
+  if (textcode_ == textcode::codepage) {
+    raw.reserve(t.value.size());
+    for (char ch : t.value) {
+      unsigned char b = static_cast<unsigned char>(ch);
+      char16_t high = b >= 0x80 && b < 0xA0 ? cp1252_high[b - 0x80] : 0;
+      raw.push_back(high ? static_cast<wchar_t>(high) : static_cast<wchar_t>(b));
+    }
+  } else {
+    // widen() keeps bytes that are no UTF-8 as Latin-1.
+    raw = widen(std::string(t.value));
+  }
   std::wstring out;
   out.reserve(raw.size());
-  auto hexval = [](wchar_t c) -> int {
-    if (c >= L'0' && c <= L'9') return c - L'0';
-    if (c >= L'a' && c <= L'f') return c - L'a' + 10;
-    if (c >= L'A' && c <= L'F') return c - L'A' + 10;
-    return -1;
+  // The code point of "\U+XXXX" at raw[i], or -1.
+  auto escape_at = [&](size_t i) -> long {
+    if (i + 7 > raw.size() || raw[i] != L'\\' || (raw[i + 1] != L'U' && raw[i + 1] != L'u') ||
+        raw[i + 2] != L'+')
+      return -1;
+    long cp = 0;
+    for (size_t k = i + 3; k < i + 7; ++k) {
+      wchar_t c = raw[k];
+      int h = c >= L'0' && c <= L'9'   ? c - L'0'
+              : c >= L'a' && c <= L'f' ? c - L'a' + 10
+              : c >= L'A' && c <= L'F' ? c - L'A' + 10
+                                       : -1;
+      if (h < 0) return -1;
+      cp = cp * 16 + h;
+    }
+    return cp;
   };
   for (size_t i = 0; i < raw.size(); ++i) {
     wchar_t c = raw[i];
-    if (c == L'\\' && i + 6 < raw.size() + 0 && (raw[i + 1] == L'U' || raw[i + 1] == L'u') &&
-        raw[i + 2] == L'+') {
-      uint32_t cp = 0;
-      bool ok = true;
-      for (size_t k = 3; k < 7; ++k) {
-        int h = hexval(raw[i + k]);
-        if (h < 0) ok = false;
-        else cp = cp * 16 + static_cast<uint32_t>(h);
-      }
-      if (ok) {
-        // A pair of surrogates stands for one character beyond the BMP.
-        if (cp >= 0xD800 && cp < 0xDC00 && i + 13 < raw.size() + 1 && raw[i + 7] == L'\\' &&
-            raw[i + 8] == L'U' && raw[i + 9] == L'+') {
-          uint32_t lo = 0;
-          bool ok2 = true;
-          for (size_t k = 10; k < 14 && k + i < raw.size(); ++k) {
-            int h = hexval(raw[i + k]);
-            if (h < 0) ok2 = false;
-            else lo = lo * 16 + static_cast<uint32_t>(h);
-          }
-          if (ok2 && i + 13 < raw.size() && lo >= 0xDC00 && lo < 0xE000) {
-            out.push_back(static_cast<wchar_t>(0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00)));
-            i += 13;
-            continue;
-          }
-        }
+    if (long cp = escape_at(i); cp >= 0) {
+      // A pair of surrogates stands for one character beyond the BMP.
+      long lo = cp >= 0xD800 && cp < 0xDC00 ? escape_at(i + 7) : -1;
+      if (lo >= 0xDC00 && lo < 0xE000) {
+        out.push_back(static_cast<wchar_t>(0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00)));
+        i += 13;
+      } else {
         out.push_back(static_cast<wchar_t>(cp));
         i += 6;
-        continue;
       }
+      continue;
     }
     if (c == L'^' && i + 1 < raw.size()) {
       wchar_t n = raw[i + 1];
@@ -366,6 +384,10 @@ bool reader::read_header(size_t b, size_t e, drawing& d) {
   for (size_t i = b; i < e; ++i) {
     if (tags_[i].code != 9 || i + 1 >= e) continue;
     std::string name(trimmed(tags_[i].value));
+    if (name == "$ACADVER") {
+      std::string_view version = trimmed(tags_[i + 1].value);
+      textcode_ = version >= "AC1021" ? textcode::utf8 : textcode::codepage;
+    }
     for (const headervar& v : kept_header) {
       if (name != v.name || tags_[i + 1].code != v.code) continue;
       int32_t n = 0;
@@ -746,10 +768,13 @@ void writer::wstr(int code, const std::wstring& s) {
       v.push_back(static_cast<char>(c + '@'));
     } else if (c == '^') {
       v += "^ ";
-    } else if (c < 0x7F) {
+    } else if (c < 0x7F || (c >= 0xA0 && c <= 0xFF)) {
       v.push_back(static_cast<char>(c));
+    } else if (const char16_t* at = std::find(std::begin(cp1252_high), std::end(cp1252_high), c);
+               c > 0xFF && at != std::end(cp1252_high)) {
+      v.push_back(static_cast<char>(0x80 + (at - std::begin(cp1252_high))));
     } else if (c < 0x10000) {
-      // The file's code page is ANSI_1252; other characters go as \U+XXXX.
+      // Beyond the code page: \U+XXXX, as AutoCAD writes it.
       unicode(c);
     } else {
       unicode(0xD800 + ((c - 0x10000) >> 10));

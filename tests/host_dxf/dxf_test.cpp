@@ -176,8 +176,12 @@ TEST_F(DxfFile, TextKeepsEveryCharacter) {
     std::wstring want = k == 3 ? L"back\\slash A kept" : texts[k];
     EXPECT_EQ(std::get<std::wstring>(back.entities[k].find(1)->value), want) << k;
   }
-  // The file itself stays 7-bit, in its declared ANSI code page.
-  for (unsigned char c : get(path("trip.dxf"))) ASSERT_LT(c, 0x80);
+  // The file holds its declared code page, ANSI_1252, and \U+XXXX for
+  // characters beyond it.
+  const std::string file = get(path("trip.dxf"));
+  EXPECT_NE(file.find("H\xF6he 12\xB0 \x96 \\U+4E2D\\U+6587 \\U+D83D\\U+DE00"), std::string::npos);
+  EXPECT_NE(file.find("line^Jbreak^Itab"), std::string::npos);
+  EXPECT_NE(file.find("caret ^  and ^ J as typed"), std::string::npos);
 }
 
 TEST_F(DxfFile, RealsSurviveToTheLastBit) {
@@ -493,8 +497,8 @@ TEST_P(DxfLineEnds, R12FileIsReadWithNewHandlesAndOwners) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dxf, DxfLineEnds, ::testing::Values("\n", "\r\n"),
-                         [](const auto& info) {
-                           return std::string(info.param) == "\n" ? "LF" : "CRLF";
+                         [](const auto& p) {
+                           return std::string(p.param) == "\n" ? "LF" : "CRLF";
                          });
 
 // The skeleton of an R2000 file around entity records.
@@ -626,7 +630,7 @@ INSTANTIATE_TEST_SUITE_P(
         refusal{"junk_between_sections",
                 "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nLINE\n  0\nEOF\n",
                 "expected a SECTION"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DxfFile, ALineWithAGoodNumberIsRead) {
   // The file the refusals above spoil, whole.
