@@ -1,0 +1,224 @@
+// Walking an alignment in plan and crossing its segments and arc chords with
+// the TIN's edges.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "entitydata.h"
+#include "profile.h"
+
+namespace profile {
+
+namespace {
+
+// The constants of the arc walk, as the profile files were always cut with
+// them (a quarter turn, a full turn and a half turn, to nine decimals).
+constexpr double quarterturn = 1.570796327;
+constexpr double fullturn = 6.283185308;
+constexpr double halfturn = 3.141592654;
+
+// A polyline vertex as the walk uses it: its plan point (stations are plan
+// distances, whatever elevation the entity gives its vertices) and the bulge
+// of the segment that starts at it.
+struct vertex {
+  double p[3];
+  double bulge;
+};
+
+vertex planvertex(const double* p, double bulge) { return {{p[0], p[1], 0}, bulge}; }
+
+// LWPOLYLINE data: group 10 (x, y, z) starts a vertex, a following group 42
+// is its bulge (0 when the list gives none). Groups 90, 70 (flags: a closed
+// polyline is still walked open), 40, 41 and the rest are passed over.
+std::vector<vertex> lwvertices(const resbuf* list) {
+  std::vector<vertex> v;
+  for (const resbuf* rb = list; rb; rb = rb->rbnext) {
+    if (rb->restype == 10)
+      v.push_back(planvertex(rb->rpoint(), 0));
+    else if (rb->restype == 42 && !v.empty())
+      v.back().bulge = rb->rreal();
+  }
+  return v;
+}
+
+// POLYLINE: the VERTEX entities that follow the head, each with its first
+// group 10 and first group 42, up to SEQEND. Answers false when the entity
+// after the head is not a VERTEX.
+bool polyvertices(const profilehost& host, const int64_t head[2], std::vector<vertex>& v) {
+  int64_t ent[2];
+  if (host.entnext(head, ent) != RTNORM) return false;
+  bool first = true;
+  for (;;) {
+    entitydata d(host, ent);
+    if (entitytype(d.list()) != "VERTEX") return !first;
+    first = false;
+    const resbuf* p = findgroup(d.list(), 10);
+    const resbuf* b = findgroup(d.list(), 42);
+    if (p) v.push_back(planvertex(p->rpoint(), b ? b->rreal() : 0));
+    int64_t next[2];
+    if (host.entnext(ent, next) != RTNORM) return true;
+    ent[0] = next[0];
+    ent[1] = next[1];
+  }
+}
+
+// Crosses the plan segment p-q with the edges in store order and records each
+// crossing at the station that `station` gives for its crossing point.
+template <class S>
+void crossings(const cutcontext& ctx, const double p[3], const double q[3], S station) {
+  std::vector<uint32_t> list;
+  ctx.edges.candidates(p, q, list);
+  const std::vector<edge>& edges = ctx.edges.edges();
+  for (uint32_t i : list) {
+    double crossing[3], elevation;
+    if (crossedge(ctx.host, p, q, edges[i], crossing, elevation))
+      ctx.points.push_back({station(crossing), elevation});
+  }
+}
+
+}  // namespace
+
+const resbuf* findgroup(const resbuf* list, int code) {
+  for (const resbuf* rb = list; rb; rb = rb->rbnext)
+    if (rb->restype == code) return rb;
+  return nullptr;
+}
+
+std::string entitytype(const resbuf* list) {
+  // entmake lists carry the type as RTDXF0, entget lists as group 0.
+  for (const resbuf* rb = list; rb; rb = rb->rbnext)
+    if (rb->restype == 0 || rb->restype == RTDXF0) return rb->str();
+  return {};
+}
+
+bool crossedge(const profilehost& host, const double s1[3], const double s2[3], const edge& e,
+               double crossing[3], double& elevation) {
+  const double e1[3] = {e.x1, e.y1, 0}, e2[3] = {e.x2, e.y2, 0};
+  if (host.inters(s1, s2, e1, e2, 1, crossing) != RTNORM) return false;
+  crossing[2] = 0;
+  const double a[3] = {e.x1, e.y1, e.z1}, b[3] = {e.x2, e.y2, e.z2};
+  const double v1[3] = {crossing[0], crossing[1], 0}, v2[3] = {crossing[0], crossing[1], 1};
+  double onedge[3];
+  if (host.inters(a, b, v1, v2, 0, onedge) != RTNORM) return false;
+  elevation = onedge[2];
+  return true;
+}
+
+double cutsegment(const cutcontext& ctx, const double a[3], const double b[3], double station) {
+  const double p[3] = {a[0], a[1], 0}, q[3] = {b[0], b[1], 0};
+  crossings(ctx, p, q, [&](const double* i) { return station + ctx.host.distance(i, p); });
+  return station + ctx.host.distance(p, q);
+}
+
+double arcstation(const profilehost& host, const arcstate& arc, const double crossing[3]) {
+  double a = host.angle(arc.centre, crossing);
+  double a0 = arc.startangle;
+  double f = 0;  // swept angle in degrees, in the arc's direction
+  if (arc.bulge > 0) {
+    if (a > a0)
+      f = (a - a0) / halfturn * 180;
+    else if (a < a0)
+      f = 360 - (a0 - a) / halfturn * 180;
+  } else {
+    if (a > a0)
+      f = 360 - (a - a0) / halfturn * 180;
+    else if (a < a0)
+      f = (a0 - a) / halfturn * 180;
+  }
+  double start = arc.startstation, end = arc.startstation + arc.length;
+  double station = start + f * arc.circumference / 360;
+  // A crossing on a chord lies within the arc's sweep; an angle outside it
+  // comes only from rounding, a hair before the start (which would otherwise
+  // count a whole turn) or past the end.
+  double sweep = arc.theta / halfturn * 180;
+  if (f > sweep) station = 360 - f < f - sweep ? start : end;
+  if (station < start) station = start;
+  if (station > end) station = end;
+  return station;
+}
+
+double cutarc(const cutcontext& ctx, const double a[3], const double b[3], double bulge,
+              double station) {
+  const profilehost& host = ctx.host;
+  const double pa[3] = {a[0], a[1], 0}, pb[3] = {b[0], b[1], 0};
+  arcstate arc;
+  arc.bulge = bulge;
+  arc.startstation = station;
+  arc.theta = 4 * std::atan(std::fabs(bulge));
+  double h = 0.5 * host.distance(pa, pb);
+  arc.radius = h / std::sin(arc.theta * 0.5);
+  arc.length = arc.radius * arc.theta;
+  double r = arc.radius;
+  double alpha = host.angle(pa, pb);
+  double centredir;
+  if (bulge > 0 && bulge <= 1)
+    centredir = alpha + quarterturn;
+  else if (bulge > 1)
+    centredir = alpha - quarterturn;
+  else if (bulge >= -1)
+    centredir = alpha - quarterturn;
+  else
+    centredir = alpha + quarterturn;
+  double mid[3];
+  host.polar(pa, alpha, h, mid);
+  host.polar(mid, centredir, std::sqrt(r * r - h * h), arc.centre);
+  arc.startangle = host.angle(arc.centre, pa);
+  arc.circumference = r * fullturn;
+  // The angle that subtends one drawing unit of arc.
+  double delta = (1 / arc.circumference) * 360 / 180 * halfturn;
+  double w = bulge > 0 ? arc.startangle + delta : arc.startangle - delta;
+
+  auto chord = [&](const double* p, const double* q) {
+    crossings(ctx, p, q, [&](const double* i) { return arcstation(host, arc, i); });
+  };
+  double from[3] = {pa[0], pa[1], pa[2]};
+  long k = 1;
+  // Chords end at arc lengths 1, 2, 3 ... below L; the last one runs to B.
+  if (arc.length > 1) {
+    do {
+      double q[3];
+      host.polar(arc.centre, w, r, q);
+      w = bulge > 0 ? w + delta : w - delta;
+      chord(from, q);
+      std::copy(q, q + 3, from);
+      k = k + 1;
+    } while (double(k) < arc.length);
+  }
+  chord(from, pb);
+  return station + arc.length;
+}
+
+walkresult walkalignment(const cutcontext& ctx, const int64_t ent[2], double startstation) {
+  walkresult w;
+  w.finalstation = startstation;
+  std::vector<vertex> v;
+  {
+    entitydata d(ctx.host, ent);
+    std::string type = entitytype(d.list());
+    if (type == "LWPOLYLINE")
+      v = lwvertices(d.list());
+    else if (type != "POLYLINE" || !polyvertices(ctx.host, ent, v))
+      return w;
+  }
+  w.walked = true;
+  double station = startstation;
+  for (size_t i = 1; i < v.size(); ++i) {
+    const vertex& a = v[i - 1];
+    const vertex& b = v[i];
+    if (a.bulge == 0)
+      station = cutsegment(ctx, a.p, b.p, station);
+    else
+      station = cutarc(ctx, a.p, b.p, a.bulge, station);
+    if (!w.haveends) {
+      w.haveends = true;
+      w.startx = a.p[0];
+      w.starty = a.p[1];
+    }
+    w.endx = b.p[0];
+    w.endy = b.p[1];
+  }
+  w.finalstation = station;
+  return w;
+}
+
+}  // namespace profile

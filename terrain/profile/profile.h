@@ -1,0 +1,328 @@
+// The profile technique: the elevations of a TIN along a line drawn in plan.
+//
+// A TIN is reduced to a list of unique 3-D edges; the picked polyline is
+// walked in plan, arcs replaced by chords of one drawing unit of arc length;
+// each segment or chord is crossed with the edges and every crossing gets a
+// station (distance along the polyline, from an entered start station) and
+// the edge's elevation there. The crossings are written to a profile file in
+// station order. Where a command needs the surface elevation at one plan
+// point (the ends of an alignment or of a section line, a picked point), the
+// triangle holding the point is found and its plane evaluated.
+//
+// Used by the profile cutter of srf (ztexsec), the cross sections and spot
+// elevations of ztxcut, the alignment profiles of ZTQXptdump and ZTptdumpa,
+// and (planez only) the overlay volumes of zt. The library knows no host: the
+// few host services it needs come in through `profilehost`, which each
+// plug-in fills with its own family's calls (profilehost_sds.h,
+// profilehost_acad.h).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosttypes.h"
+
+namespace profile {
+
+// ---- records -------------------------------------------------------------
+
+// One line of a triangle file: x1 y1 z1 x2 y2 z2 x3 y3 z3, clockwise seen
+// from above.
+struct triangle {
+  double x1, y1, z1, x2, y2, z2, x3, y3, z3;
+};
+
+// A TIN edge: start point and end point in 3-D.
+struct edge {
+  double x1, y1, z1, x2, y2, z2;
+};
+
+// A station (or a section's offset) and an elevation.
+struct profilepoint {
+  double station, elevation;
+};
+
+// ---- host services -------------------------------------------------------
+
+// The host calls the profile steps make. Text crosses this interface as
+// UTF-8; each binding converts to its family's text (wide or 8-bit). Points
+// are the host's three doubles. Status answers are host codes (RTNORM, ...).
+struct profilehost {
+  // sds_inters / acdbInters: teston 1 takes both as bounded segments, 0 as
+  // unbounded lines.
+  std::function<int(const double a1[3], const double a2[3], const double b1[3],
+                    const double b2[3], int teston, double result[3])>
+      inters;
+  std::function<double(const double a[3], const double b[3])> distance;  // 3-D
+  std::function<double(const double from[3], const double to[3])> angle;  // [0, 2pi)
+  std::function<void(const double from[3], double angle, double dist, double result[3])>
+      polar;
+  // Entity data: sds_entget / acdbEntGet (the list is released with relrb)
+  // and sds_entnext / acdbEntNext.
+  std::function<resbuf*(const int64_t ent[2])> entget;
+  std::function<int(const int64_t ent[2], int64_t next[2])> entnext;
+  std::function<void(resbuf* list)> relrb;
+  // sds_printf / acutPrintf of the text as it is (no format).
+  std::function<void(const std::string& text)> print;
+  // sds_getfiled / acedGetFileD; on RTNORM `path` holds the chosen file.
+  std::function<int(const std::string& title, const std::string& defname,
+                    const std::string& ext, int flags, std::string& path)>
+      getfiled;
+  // Used by the profile cutter only: sds_entsel, sds_getreal and the text of
+  // a string system variable (DWGPREFIX) through sds_getvar.
+  std::function<int(const std::string& prompt, int64_t ent[2], double picked[3])> entsel;
+  std::function<int(const std::string& prompt, double& value)> getreal;
+  std::function<int(const std::string& name, std::string& value)> getvar;
+};
+
+// ---- stores --------------------------------------------------------------
+
+// Result of reading a triangle or edge file. Reading stops at the first
+// record whose numbers do not all convert (a read that converts nothing does
+// not advance, so going on would never reach the end of the file).
+struct readresult {
+  bool ok = true;
+  long badrecord = 0;  // 1-based record number where the text stopped converting
+};
+
+// The triangles of a triangle file in file order.
+struct tinstore {
+  std::vector<triangle> triangles;
+  // Largest x of all vertices, and 0 when every x is negative; twice it is
+  // the end of every inside test's ray.
+  double largestx = 0;
+  // 1 + the reads attempted in the counting pass (records + 2 for a file
+  // whose lines all end with a line end); sizes the stores.
+  long counted = 0;
+};
+
+// The unique edges of a TIN in insertion order. That order is the order in
+// which edges are tested against each segment, and so the order in which
+// crossings are recorded; it decides which of several crossings with one
+// station is written.
+class edgestore {
+ public:
+  edgestore();
+  ~edgestore();
+  edgestore(const edgestore&) = delete;
+  edgestore& operator=(const edgestore&) = delete;
+
+  const std::vector<edge>& edges() const { return edges_; }
+  size_t size() const { return edges_.size(); }
+  void reserve(size_t n);
+  // True when an edge joining the same two points is stored.
+  bool contains(const edge& e) const;
+  // Appends e as it is (no lookup).
+  void append(const edge& e);
+  // Appends e unless `contains` finds it; answers whether it was appended.
+  bool addunique(const edge& e);
+
+  // The edges a plan segment p-q may cross, as ascending store positions.
+  // Indexed by a plan grid built on first use; with plainscan every edge is
+  // listed (the plain form the grid is checked against).
+  void candidates(const double p[3], const double q[3], std::vector<uint32_t>& out) const;
+  void setplainscan(bool on) { plainscan_ = on; }
+
+ private:
+  struct lookup;
+  struct grid;
+  std::vector<edge> edges_;
+  lookup* lookup_;
+  mutable grid* grid_;
+  bool plainscan_ = false;
+};
+
+// ---- steps: reading ------------------------------------------------------
+
+// Numbers are read as the C library's "%lf" reads them, a plain decimal
+// number through a faster conversion that gives the same value; with plain
+// reading on, every one through "%lf" (the oracle the fast one is tested
+// against).
+void setplainreading(bool on);
+
+// Counting pass over an open file of records of `fields` numbers (9 for a
+// triangle file, 6 for an edge file): 1 + the reads attempted until the end
+// of the file. Rewinds the file.
+readresult countrecords(std::FILE* f, int fields, long& count);
+
+// readtriangles: every record into tin in file order with the largest x and
+// the count of read attempts; rewinds the file.
+readresult readtriangles(std::FILE* f, tinstore& tin);
+
+// buildedges: prints "\nReading TIN ....", stores the three edges P1P2, P2P3,
+// P3P1 of the first record and of each further record the ones not stored
+// before that record (sameedge), in that order, start vertex first; prints
+// ".... Done!". Rewinds first and leaves the file open (the caller closes).
+// A last record that no line end follows is not used.
+readresult buildedges(const profilehost& host, std::FILE* f, edgestore& edges);
+// The same from the triangles readtriangles loaded from that file: the same
+// records, read once.
+void buildedges(const profilehost& host, const tinstore& tin, edgestore& edges);
+
+// The edge file of the profile cutter: records x1 y1 z1 x2 y2 z2; the first
+// becomes the first edge, each further one is appended in the direction read
+// unless sameedge finds it stored.
+readresult readedgefile(std::FILE* f, edgestore& edges);
+
+// Edges a and b join the same two points, in either direction; points equal
+// when x, y and z are exactly equal.
+bool sameedge(const edge& a, const edge& b);
+
+// ---- steps: walking ------------------------------------------------------
+
+// Where crossings go, with the edges they are sought among.
+struct cutcontext {
+  const profilehost& host;
+  const edgestore& edges;
+  std::vector<profilepoint>& points;
+};
+
+struct walkresult {
+  bool walked = false;        // false: not a polyline, or a POLYLINE with no VERTEX
+  double finalstation = 0;    // station of the last vertex
+  bool haveends = false;      // at least one segment was processed
+  double startx = 0, starty = 0;  // start vertex of the first segment
+  double endx = 0, endy = 0;      // end vertex of the last segment
+};
+
+// walkalignment: walks the LWPOLYLINE or POLYLINE `ent` from startstation,
+// segment by segment in vertex order (a closed polyline gets no closing
+// segment), appending every crossing to ctx.points.
+walkresult walkalignment(const cutcontext& ctx, const int64_t ent[2], double startstation);
+
+// cutsegment: the straight segment A-B; answers the running station advanced
+// by its plan length.
+double cutsegment(const cutcontext& ctx, const double a[3], const double b[3], double station);
+
+// cutarc: the arc A-B of bulge b (not 0) walked in chords of one unit of arc
+// length; answers the running station advanced by the arc length.
+double cutarc(const cutcontext& ctx, const double a[3], const double b[3], double bulge,
+              double station);
+
+// crossedge: the bounded plan crossing I of s1-s2 with the edge, and the
+// edge's elevation there (the edge's 3-D line met by the vertical through I).
+bool crossedge(const profilehost& host, const double s1[3], const double s2[3], const edge& e,
+               double crossing[3], double& elevation);
+
+// The arc being walked, as cutarc derives it.
+struct arcstate {
+  double theta = 0;   // included angle, radians
+  double length = 0;  // arc length L
+  double radius = 0;
+  double centre[3] = {0, 0, 0};
+  double startangle = 0;     // A0, angle from the centre to the start vertex
+  double circumference = 0;  // Cc
+  double bulge = 0;
+  double startstation = 0;   // station at the arc start
+};
+
+// arcstation: station of a crossing on a chord of the arc, from the swept
+// angle between the start vertex and the crossing seen from the centre; kept
+// between the arc's start and end stations.
+double arcstation(const profilehost& host, const arcstate& arc, const double crossing[3]);
+
+// ---- steps: surface elevation ---------------------------------------------
+
+// z of the triangle's plane at (x, y), evaluated relative to its first vertex
+// (at survey coordinates the absolute form loses the elevation's decimals).
+// A triangle without plan area has no defined elevation (division by 0).
+double planez(const triangle& t, double x, double y);
+
+// True when the plan point (px, py) lies in the triangle: of the ray from it
+// to (rayendx, py), exactly one triangle edge is crossed. An edge counts when
+// its ends lie on either side of the ray's line, one end strictly above and
+// the other at or below (half-open), so a ray through a vertex counts once.
+bool rayinside(double px, double py, double rayendx, const triangle& t);
+
+// tinelevation: the elevation of the last triangle of the store (file order)
+// that holds the plan point; none outside every triangle.
+std::optional<double> tinelevation(const tinstore& tin, double px, double py);
+
+// The same answers as rayinside over a whole store, from a plan grid: the
+// positions of the triangles holding a point, ascending. For the commands
+// that ask for many points (sections, picks).
+class trianglelocator {
+ public:
+  explicit trianglelocator(const tinstore& tin);
+  ~trianglelocator();
+  trianglelocator(const trianglelocator&) = delete;
+  trianglelocator& operator=(const trianglelocator&) = delete;
+  void holding(double px, double py, std::vector<uint32_t>& out) const;
+  std::optional<double> elevation(double px, double py) const;  // as tinelevation
+
+ private:
+  struct impl;
+  impl* impl_;
+};
+
+// ---- steps: output -------------------------------------------------------
+
+// orderstations: the positions of the points to write, as the profile file
+// lists them: the first point with the lowest station, then n - 2 middle
+// lines (each distinct station strictly between lowest and highest, in
+// increasing order, as the first point recorded with it; the remaining lines
+// repeat the last middle point written, or point 0 when none was), then the
+// first point with the highest station. One point gives two lines, none
+// gives none. Also orders a section's offsets.
+std::vector<size_t> orderstations(const std::vector<profilepoint>& points);
+// The same sequence by the plain passes over the store, quadratic: the
+// oracle orderstations is tested against.
+std::vector<size_t> orderstationsplain(const std::vector<profilepoint>& points);
+
+// An end line (start or end of an alignment, end of a section) is written
+// only when its point lies in the TIN at an elevation above 0.1.
+bool endlinewanted(const std::optional<double>& elevation);
+
+// One profile or section line: "%lf %lf\n".
+std::string profileline(double station, double elevation);
+
+// The optional first and last lines of a profile file.
+struct profileends {
+  double startstation = 0;
+  std::optional<double> startelevation;  // tinelevation at the alignment start
+  double endstation = 0;
+  std::optional<double> endelevation;    // tinelevation at the alignment end
+};
+
+enum class writestatus {
+  written,       // the profile file holds the profile
+  noprofile,     // no crossing: "\nUnable to extract profile!"
+  dismissed,     // the file dialog was not answered with a file
+  cannotcreate,  // the chosen file could not be created (message shown)
+};
+
+// writeprofile: no points gives "\nUnable to extract profile!"; otherwise
+// the file dialog "Name of PROFILE file to create" (pfl, flags 5) and the
+// file: the start line, the points in orderstations order, the end line,
+// each end line only when endlinewanted. ends null: no end lines.
+writestatus writeprofile(const profilehost& host, const std::vector<profilepoint>& points,
+                         const profileends* ends);
+
+// ---- commands ------------------------------------------------------------
+
+// Walk, then write: the common tail of the profile commands. A POLYLINE
+// without VERTEX gives "\nUnable to extract profile!". With tin, the start and
+// end lines come from tinelevation at the alignment's ends (ztexpro of
+// ZTQXptdump); without, none are written (ztexsec, ztexpro of ZTptdumpa).
+writestatus profilealignment(const profilehost& host, const int64_t ent[2],
+                             double startstation, const edgestore& edges,
+                             const tinstore* tin);
+
+// The message a command prints when a triangle or edge file holds text that
+// is not numbers; `what` names the file ("TIN file", "edge file").
+std::string badtextmessage(const char* what, long record);
+
+// ztexsec of srf: cuts a profile along a picked polyline from the TIN edge
+// file zttin.asc in the drawing's folder and replaces that file with a
+// one-line marker once it is read. Messages and prompts go through the host;
+// the LISP result (nil) is the binding's.
+void cutprofile(const profilehost& host);
+
+// The line left in zttin.asc once it is read (no line end).
+extern const char* const edgefilemarker;
+
+}  // namespace profile

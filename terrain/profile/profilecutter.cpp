@@ -1,0 +1,105 @@
+// ztexsec, the profile cutter of srf: a profile along a picked polyline from
+// the TIN edge file zttin.asc in the drawing's folder.
+//
+// The edge file is written outside the suite before the command is called:
+// records x1 y1 z1 x2 y2 z2 with free white space, an edge possibly listed
+// more than once in either direction. Once read, it is replaced by a one-line
+// marker, so a later call needs a fresh one.
+#include <cstring>
+
+#include "entitydata.h"
+#include "profile.h"
+
+namespace profile {
+
+const char* const edgefilemarker = "This file was created by Profile Cutter and may be deleted.";
+
+namespace {
+
+const char* const cantopen = "\nCan't open point file. Command Terminates.";
+
+// True when the file starts with the marker line of an earlier cut.
+bool holdsmarker(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return false;
+  size_t n = std::strlen(edgefilemarker);
+  std::string head(n, '\0');
+  bool marked = std::fread(head.data(), 1, n, f) == n && head == edgefilemarker;
+  std::fclose(f);
+  return marked;
+}
+
+void reportbadtext(const profilehost& host, const std::string& path, long record) {
+  if (holdsmarker(path))
+    host.print("\nThe edge file zttin.asc was used by an earlier cut: write a fresh one. "
+               "Command Terminates.");
+  else
+    host.print(badtextmessage("edge file zttin.asc", record));
+}
+
+}  // namespace
+
+void cutprofile(const profilehost& host) {
+  std::string folder;
+  if (host.getvar("DWGPREFIX", folder) != RTNORM) folder.clear();
+  std::string path = folder + "zttin.asc";
+
+  int64_t ent[2];
+  double picked[3];
+  if (host.entsel("\nSelect a polyline to cut a section: ", ent, picked) != RTNORM) {
+    host.print("\nNothing selected!");
+    return;
+  }
+  {
+    entitydata d(host, ent);
+    std::string type = entitytype(d.list());
+    if (type != "LWPOLYLINE" && type != "POLYLINE") {
+      host.print("\nYou must select a polyline!");
+      return;
+    }
+  }
+  double startstation = 0;
+  if (host.getreal("\nEnter starting station: ", startstation) != RTNORM) startstation = 0;
+
+  // Counting pass: K = 1 + the reads attempted; the stores get room for 3K.
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) {
+    host.print(cantopen);
+    return;
+  }
+  long count = 0;
+  readresult r = countrecords(f, 6, count);
+  std::fclose(f);
+  if (!r.ok) {
+    // Text that is not numbers (the marker of an earlier cut, most often):
+    // nothing to cut, and the file is left as it is.
+    reportbadtext(host, path, r.badrecord);
+    return;
+  }
+  edgestore edges;
+  edges.reserve(3 * static_cast<size_t>(count));
+
+  f = std::fopen(path.c_str(), "r");
+  if (!f) {
+    host.print(cantopen);
+    return;
+  }
+  host.print("\nGetting elevations ....");
+  r = readedgefile(f, edges);
+  host.print(".... Done!");
+  std::fclose(f);
+  if (!r.ok) {
+    reportbadtext(host, path, r.badrecord);
+    return;
+  }
+
+  // The edge file is consumed, whatever the walk finds.
+  if (std::FILE* w = std::fopen(path.c_str(), "w")) {
+    std::fputs(edgefilemarker, w);
+    std::fclose(w);
+  }
+
+  profilealignment(host, ent, startstation, edges, nullptr);
+}
+
+}  // namespace profile

@@ -1,0 +1,154 @@
+// Station order and the profile file.
+//
+// Profile file (.pfl): 8-bit text, one point a line written "%lf %lf\n"
+// (station, one blank, elevation, six decimals each); no header, count or
+// terminator. Lines: the optional start line, the point with the lowest
+// station, the middle lines, the point with the highest station, the
+// optional end line.
+#include <algorithm>
+#include <cmath>
+
+#include "profile.h"
+
+namespace profile {
+
+namespace {
+
+// The first point with the lowest and with the highest station; a later
+// point replaces the choice only when strictly lower (higher).
+size_t firstlowest(const std::vector<profilepoint>& p) {
+  size_t k = 0;
+  for (size_t i = 1; i < p.size(); ++i)
+    if (p[i].station < p[k].station) k = i;
+  return k;
+}
+
+size_t firsthighest(const std::vector<profilepoint>& p) {
+  size_t k = 0;
+  for (size_t i = 1; i < p.size(); ++i)
+    if (p[i].station > p[k].station) k = i;
+  return k;
+}
+
+}  // namespace
+
+std::vector<size_t> orderstationsplain(const std::vector<profilepoint>& p) {
+  std::vector<size_t> seq;
+  size_t n = p.size();
+  if (n == 0) return seq;
+  size_t lo = firstlowest(p), hi = firsthighest(p);
+  double highest = p[hi].station;
+  seq.push_back(lo);
+  // Each pass writes the first point recorded with the next station above
+  // the last one written; when none is left, the index carried from the
+  // pass before is written again.
+  double last = p[lo].station;
+  size_t index = 0;
+  for (size_t pass = 1; pass + 1 < n; ++pass) {
+    double candidate = highest;
+    for (size_t i = 0; i < n; ++i)
+      if (p[i].station < candidate && p[i].station > last) {
+        candidate = p[i].station;
+        index = i;
+      }
+    seq.push_back(index);
+    last = candidate;
+  }
+  seq.push_back(hi);
+  return seq;
+}
+
+std::vector<size_t> orderstations(const std::vector<profilepoint>& p) {
+  size_t n = p.size();
+  if (n == 0) return {};
+  // Unordered values (NaN) break the sort's ordering: the plain passes
+  // decide for them.
+  for (const profilepoint& q : p)
+    if (std::isnan(q.station)) return orderstationsplain(p);
+  size_t lo = firstlowest(p), hi = firsthighest(p);
+  double lowest = p[lo].station, highest = p[hi].station;
+  std::vector<size_t> sorted(n);
+  for (size_t i = 0; i < n; ++i) sorted[i] = i;
+  // Stable: among equal stations the first recorded comes first.
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [&](size_t a, size_t b) { return p[a].station < p[b].station; });
+  std::vector<size_t> seq;
+  seq.reserve(n + 1);
+  seq.push_back(lo);
+  size_t middle = n >= 2 ? n - 2 : 0;
+  size_t index = 0;
+  for (size_t k = 0; k < n && seq.size() < 1 + middle; ++k) {
+    double s = p[sorted[k]].station;
+    if (!(s > lowest && s < highest)) continue;
+    if (k > 0 && p[sorted[k - 1]].station == s) continue;  // not the first with s
+    index = sorted[k];
+    seq.push_back(index);
+  }
+  while (seq.size() < 1 + middle) seq.push_back(index);
+  seq.push_back(hi);
+  return seq;
+}
+
+bool endlinewanted(const std::optional<double>& elevation) {
+  return elevation && *elevation > 0.1;
+}
+
+std::string profileline(double station, double elevation) {
+  int n = std::snprintf(nullptr, 0, "%lf %lf\n", station, elevation);
+  std::string text(static_cast<size_t>(n) + 1, '\0');
+  std::snprintf(text.data(), text.size(), "%lf %lf\n", station, elevation);
+  text.resize(static_cast<size_t>(n));
+  return text;
+}
+
+writestatus writeprofile(const profilehost& host, const std::vector<profilepoint>& points,
+                         const profileends* ends) {
+  if (points.empty()) {
+    host.print("\nUnable to extract profile!");
+    return writestatus::noprofile;
+  }
+  std::string path;
+  if (host.getfiled("Name of PROFILE file to create", "", "pfl", 5, path) != RTNORM)
+    return writestatus::dismissed;
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) {
+    host.print("\nCan't create profile file. Command Terminates.");
+    return writestatus::cannotcreate;
+  }
+  std::string text;
+  if (ends && endlinewanted(ends->startelevation))
+    text += profileline(ends->startstation, *ends->startelevation);
+  for (size_t i : orderstations(points))
+    text += profileline(points[i].station, points[i].elevation);
+  if (ends && endlinewanted(ends->endelevation))
+    text += profileline(ends->endstation, *ends->endelevation);
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) {
+    host.print("\nCan't write profile file. Command Terminates.");
+    return writestatus::cannotcreate;
+  }
+  return writestatus::written;
+}
+
+writestatus profilealignment(const profilehost& host, const int64_t ent[2],
+                             double startstation, const edgestore& edges,
+                             const tinstore* tin) {
+  std::vector<profilepoint> points;  // grows: every crossing is kept
+  walkresult w = walkalignment({host, edges, points}, ent, startstation);
+  if (!w.walked) {
+    host.print("\nUnable to extract profile!");
+    return writestatus::noprofile;
+  }
+  if (!tin) return writeprofile(host, points, nullptr);
+  profileends e;
+  e.startstation = startstation;
+  e.endstation = w.finalstation;
+  if (w.haveends) {
+    e.startelevation = tinelevation(*tin, w.startx, w.starty);
+    e.endelevation = tinelevation(*tin, w.endx, w.endy);
+  }
+  return writeprofile(host, points, &e);
+}
+
+}  // namespace profile

@@ -1,0 +1,120 @@
+// The surface elevation at a plan point: the triangle that holds the point
+// and its plane.
+#include <algorithm>
+#include <cmath>
+
+#include "planegrid.h"
+#include "profile.h"
+
+namespace profile {
+
+namespace {
+
+// The plane through three points in determinant form (normal Nx, Ny, Nz and
+// constant D), solved for z at (x, y).
+double determinantz(double x1, double y1, double z1, double x2, double y2, double z2,
+                    double x3, double y3, double z3, double x, double y) {
+  double nx = y1 * (z2 - z3) + y2 * (z3 - z1) + y3 * (z1 - z2);
+  double ny = z1 * (x2 - x3) + z2 * (x3 - x1) + z3 * (x1 - x2);
+  double nz = x1 * (y2 - y3) + x2 * (y3 - y1) + x3 * (y1 - y2);
+  double d = x1 * (y2 * z3 - y3 * z2) + x2 * (y3 * z1 - y1 * z3) + x3 * (y1 * z2 - y2 * z1);
+  return (d - nx * x - ny * y) / nz;
+}
+
+// Does the ray from (px, py) towards +x, ending at rayendx, cross the edge
+// a-b? Half-open: one end strictly above the ray's line, the other at or
+// below it, so each vertex the ray meets is counted with one of its edges.
+bool raycrosses(double px, double py, double rayendx, double ax, double ay, double bx,
+                double by) {
+  if ((ay > py) == (by > py)) return false;
+  double x = ax + (py - ay) / (by - ay) * (bx - ax);
+  // The crossing lies on the edge; keep rounding from placing it beyond.
+  x = std::clamp(x, std::min(ax, bx), std::max(ax, bx));
+  return x >= px && x <= rayendx;
+}
+
+}  // namespace
+
+double planez(const triangle& t, double x, double y) {
+  // The same plane, with the first vertex as origin: products of survey
+  // coordinates (4,500,000 squared) would leave no decimals of elevation.
+  double z = determinantz(0, 0, 0, t.x2 - t.x1, t.y2 - t.y1, t.z2 - t.z1, t.x3 - t.x1,
+                          t.y3 - t.y1, t.z3 - t.z1, x - t.x1, y - t.y1);
+  return t.z1 + z;
+}
+
+bool rayinside(double px, double py, double rayendx, const triangle& t) {
+  int count = 0;
+  count += raycrosses(px, py, rayendx, t.x1, t.y1, t.x2, t.y2);
+  count += raycrosses(px, py, rayendx, t.x1, t.y1, t.x3, t.y3);
+  count += raycrosses(px, py, rayendx, t.x2, t.y2, t.x3, t.y3);
+  return count == 1;
+}
+
+std::optional<double> tinelevation(const tinstore& tin, double px, double py) {
+  std::optional<double> z;
+  double rayend = 2 * tin.largestx;
+  for (const triangle& t : tin.triangles)
+    if (rayinside(px, py, rayend, t)) z = planez(t, px, py);  // the last match wins
+  return z;
+}
+
+// A triangle holding a point holds it within its plan box: the ray crosses
+// exactly one of its edges to the right of the point and (the crossings of a
+// closed outline being even in number) another one to its left, each within
+// its edge's x range, and the point's y lies between the vertices' y. So the
+// grid cell of the point lists every triangle that can hold it.
+struct trianglelocator::impl {
+  const tinstore& tin;
+  planegrid cells;
+  std::vector<uint32_t> extra;  // listed in every answer: huge or not finite
+  explicit impl(const tinstore& t) : tin(t) {}
+};
+
+trianglelocator::trianglelocator(const tinstore& tin) : impl_(new impl(tin)) {
+  const std::vector<triangle>& ts = tin.triangles;
+  std::vector<planebox> boxes;
+  boxes.reserve(ts.size());
+  for (const triangle& t : ts) {
+    planebox b{std::min({t.x1, t.x2, t.x3}), std::min({t.y1, t.y2, t.y3}),
+               std::max({t.x1, t.x2, t.x3}), std::max({t.y1, t.y2, t.y3})};
+    bool finite = std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) &&
+                  std::isfinite(b.y1);
+    boxes.push_back(finite ? b : planebox::none());
+  }
+  impl_->cells.setup(boxes);
+  for (size_t i = 0; i < ts.size(); ++i) {
+    // A sliver across much of the TIN would fill many cells: it is tested
+    // for every point instead. So is a triangle reaching beyond the ray's end
+    // (a store whose largest x was not taken from its triangles), for which
+    // the box argument above does not hold.
+    if (!boxes[i].valid() || impl_->cells.cellsof(boxes[i]) > 64 ||
+        boxes[i].x1 > 2 * tin.largestx)
+      impl_->extra.push_back(static_cast<uint32_t>(i));
+    else
+      impl_->cells.add(static_cast<uint32_t>(i), boxes[i]);
+  }
+}
+
+trianglelocator::~trianglelocator() { delete impl_; }
+
+void trianglelocator::holding(double px, double py, std::vector<uint32_t>& out) const {
+  out.clear();
+  const std::vector<uint32_t>& cell = impl_->cells.at(px, py);
+  std::vector<uint32_t> merged;
+  merged.reserve(cell.size() + impl_->extra.size());
+  std::merge(cell.begin(), cell.end(), impl_->extra.begin(), impl_->extra.end(),
+             std::back_inserter(merged));
+  double rayend = 2 * impl_->tin.largestx;
+  for (uint32_t i : merged)
+    if (rayinside(px, py, rayend, impl_->tin.triangles[i])) out.push_back(i);
+}
+
+std::optional<double> trianglelocator::elevation(double px, double py) const {
+  std::vector<uint32_t> found;
+  holding(px, py, found);
+  if (found.empty()) return std::nullopt;
+  return planez(impl_->tin.triangles[found.back()], px, py);
+}
+
+}  // namespace profile

@@ -1,0 +1,211 @@
+// ztexsec, the profile cutter: prompts, the edge file zttin.asc and its
+// marker, messages, and the profile file bytes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "fakehost.h"
+#include "profile.h"
+
+namespace {
+
+using fake::polyvertex;
+
+const char* const selectprompt = "[entsel \nSelect a polyline to cut a section: ]";
+const char* const stationprompt = "[getreal \nEnter starting station: ]";
+const char* const reading = "\nGetting elevations ........ Done!";
+const char* const dialog = "[getfiled Name of PROFILE file to create||pfl|5]";
+
+std::vector<polyvertex> mixedalignment() {
+  return {{0, 0, 0}, {10, 0, 1}, {20, 0, -0.5}, {30, 0, 2}, {40, 0, 0}, {50, 0, 0}};
+}
+
+// Vertical edges (x, -20, 0)-(x, 20, 40) at the middle of each span, moved
+// by (sx, sy); with repeats, some are listed again, one of them reversed.
+std::string edgefile(double sx, double sy, bool repeats) {
+  std::ostringstream out;
+  out.precision(17);
+  auto line = [&](double x, bool reverse) {
+    if (reverse)
+      out << x + sx << " " << 20 + sy << " 40 " << x + sx << " " << -20 + sy << " 0\n";
+    else
+      out << x + sx << " " << -20 + sy << " 0 " << x + sx << " " << 20 + sy << " 40\n";
+  };
+  for (double x : {5, 15, 25, 35, 45}) {
+    line(x, false);
+    if (repeats && x == 15) line(5, true);
+    if (repeats && x == 35) line(25, false);
+  }
+  return out.str();
+}
+
+struct cutter {
+  fake::host host;
+  std::string folder = fake::tempfolder();
+  std::string edges() const { return folder + "zttin.asc"; }
+  std::string profilefile() const { return folder + "cut.pfl"; }
+
+  cutter() { host.vars["DWGPREFIX"] = folder; }
+  void writeedges(const std::string& text) const { std::ofstream(edges()) << text; }
+  void pick(int64_t ent) { host.entsels.push_back({RTNORM, 0, ent, ""}); }
+  void station(double s) { host.reals.push_back({RTNORM, s, 0, ""}); }
+  void choosefile() { host.files.push_back({RTNORM, 0, 0, profilefile()}); }
+  bool wroteprofile() const { return std::ifstream(profilefile()).good(); }
+  void run() {
+    profile::cutprofile(host.services());
+    EXPECT_EQ(host.gets, host.releases);
+  }
+};
+
+std::string golden(const char* name) {
+  return fake::readfile(std::string(PROFILE_GOLDEN_DIR) + "/" + name);
+}
+
+// The same profile, byte for byte, from a LWPOLYLINE or a POLYLINE, from an
+// edge file with or without repeated edges, at the origin or moved to survey
+// coordinates.
+struct goldencase {
+  const char* name;
+  bool lwpolyline;
+  bool repeats;
+  double shiftx, shifty;
+};
+
+class CutProfileGolden : public testing::TestWithParam<goldencase> {};
+
+TEST_P(CutProfileGolden, LinesAndArcsFromTheEdgeFile) {
+  const goldencase& g = GetParam();
+  cutter c;
+  c.host.shiftx = g.shiftx;
+  c.host.shifty = g.shifty;
+  c.writeedges(edgefile(g.shiftx, g.shifty, g.repeats));
+  c.pick(g.lwpolyline ? c.host.addlwpolyline(mixedalignment())
+                      : c.host.addpolyline(mixedalignment()));
+  c.station(10);
+  c.choosefile();
+  c.run();
+  EXPECT_EQ(c.host.transcript, std::string(selectprompt) + stationprompt + reading + dialog);
+  EXPECT_EQ(fake::readfile(c.profilefile()), golden("mixed.pfl"));
+  EXPECT_EQ(fake::readfile(c.edges()), profile::edgefilemarker);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mixed, CutProfileGolden,
+    testing::Values(goldencase{"Lwpolyline", true, false, 0, 0},
+                    goldencase{"RepeatedEdges", true, true, 0, 0},
+                    goldencase{"Polyline", false, false, 0, 0},
+                    goldencase{"SurveyCoordinates", true, true, 500000, 4500000},
+                    goldencase{"PolylineAtSurveyCoordinates", false, false, 500000, 4500000}),
+    [](const testing::TestParamInfo<goldencase>& i) { return std::string(i.param.name); });
+
+TEST(CutProfile, StartStationNotEnteredCountsFromZero) {
+  cutter c;
+  c.writeedges("4 -5 0 4 5 10\n");
+  c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
+  c.host.reals.push_back({RTNONE});
+  c.choosefile();
+  c.run();
+  EXPECT_EQ(fake::readfile(c.profilefile()), "4.000000 5.000000\n4.000000 5.000000\n");
+}
+
+// The failure table: what is printed after the prompts, whether the edge
+// file is replaced by the marker, whether a profile is written.
+struct failcase {
+  const char* name;
+  std::function<void(cutter&)> setup;
+  std::string transcript;
+  bool marker;
+};
+
+class CutProfileFails : public testing::TestWithParam<failcase> {};
+
+TEST_P(CutProfileFails, MessageAndEdgeFile) {
+  const failcase& f = GetParam();
+  cutter c;
+  const std::string original = "4 -5 0 4 5 10\n";
+  c.writeedges(original);
+  f.setup(c);
+  std::string before = std::ifstream(c.edges()).good() ? fake::readfile(c.edges()) : "";
+  c.run();
+  EXPECT_EQ(c.host.transcript, f.transcript);
+  if (std::ifstream(c.edges()).good()) {
+    EXPECT_EQ(fake::readfile(c.edges()), f.marker ? profile::edgefilemarker : before);
+  }
+  EXPECT_FALSE(c.wroteprofile());
+}
+
+std::string after(const std::string& s) { return std::string(selectprompt) + stationprompt + s; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CutProfileFails,
+    testing::Values(
+        failcase{"NothingSelected", [](cutter&) {},
+                 std::string(selectprompt) + "\nNothing selected!", false},
+        failcase{"NotAPolyline",
+                 [](cutter& c) {
+                   c.pick(c.host.add({{0, std::wstring(L"LINE")}, {10, hostpoint{0, 0, 0}}}));
+                 },
+                 std::string(selectprompt) + "\nYou must select a polyline!", false},
+        failcase{"EdgeFileMissing",
+                 [](cutter& c) {
+                   std::remove(c.edges().c_str());
+                   c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
+                   c.station(0);
+                 },
+                 after("\nCan't open point file. Command Terminates."), false},
+        failcase{"NoCrossing",
+                 [](cutter& c) {
+                   c.pick(c.host.addlwpolyline({{0, 10, 0}, {10, 10, 0}}));
+                   c.station(0);
+                   c.choosefile();
+                 },
+                 after(std::string(reading) + "\nUnable to extract profile!"), true},
+        failcase{"PolylineWithoutVertex",
+                 [](cutter& c) {
+                   c.pick(c.host.add({{0, std::wstring(L"POLYLINE")}, {66, int32_t(1)}}));
+                   c.host.add({{0, std::wstring(L"SEQEND")}});
+                   c.station(0);
+                   c.choosefile();
+                 },
+                 after(std::string(reading) + "\nUnable to extract profile!"), true},
+        failcase{"DialogDismissed",
+                 [](cutter& c) {
+                   c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
+                   c.station(0);
+                   c.host.files.push_back({RTCAN});
+                 },
+                 after(std::string(reading) + dialog), true},
+        failcase{"SecondCallMeetsTheMarker",
+                 [](cutter& c) {
+                   c.writeedges(profile::edgefilemarker);
+                   c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
+                   c.station(0);
+                 },
+                 after("\nThe edge file zttin.asc was used by an earlier cut: write a fresh "
+                       "one. Command Terminates."),
+                 false},
+        failcase{"TextThatIsNotNumbers",
+                 [](cutter& c) {
+                   c.writeedges("4 -5 0 4 5 10\n4 -5 0 4 5 ten\n");
+                   c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
+                   c.station(0);
+                 },
+                 after("\nThe edge file zttin.asc holds text that is not numbers at record 2. "
+                       "Command Terminates."),
+                 false}),
+    [](const testing::TestParamInfo<failcase>& i) { return std::string(i.param.name); });
+
+TEST(CutProfile, EmptyEdgeFileFindsNoCrossing) {
+  cutter c;
+  c.writeedges("");
+  c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
+  c.station(0);
+  c.run();
+  EXPECT_EQ(c.host.transcript, after(std::string(reading) + "\nUnable to extract profile!"));
+  EXPECT_EQ(fake::readfile(c.edges()), profile::edgefilemarker);
+}
+
+}  // namespace
