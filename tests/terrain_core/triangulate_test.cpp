@@ -10,6 +10,7 @@
 #include "fakehost.h"
 #include "hosttypes.h"
 #include "predicates.h"
+#include "tinchecks.h"
 
 namespace terrain {
 namespace {
@@ -30,11 +31,7 @@ Box boxof(const std::vector<point3>& pts) {
   return b;
 }
 
-std::vector<point3> sorted(std::vector<point3> pts) {
-  std::stable_sort(pts.begin(), pts.end(),
-                   [](const point3& a, const point3& b) { return compare3d(a, b) < 0; });
-  return pts;
-}
+std::vector<point3> sorted(std::vector<point3> pts) { return test::sortedpoints(std::move(pts)); }
 
 std::vector<triangle> build(const std::vector<point3>& pts, const TerrainVariant& v) {
   const Box b = boxof(pts);

@@ -1,0 +1,32 @@
+// Boundary/void file and the two plan tests of a triangle against it.
+//
+// The file holds straight segments, six numbers each: x1 y1 z1 x2 y2 z2 (the
+// elevations are read and not used). Outer loops and voids are all given as
+// segments, in any order; inside is decided by the parity of crossings, so a
+// void is a loop within an outer loop and an island within a void is inside
+// again. A last record without line end is not used.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "records.h"
+
+namespace terrain {
+
+// Every segment of the file, in file order; false when it cannot be opened.
+bool readboundary(const std::string& path, std::vector<edge>& segments);
+
+// True when a segment properly crosses the inside of one of the triangle's
+// edges: the two cross at one point that is an end of neither. A triangle that
+// only touches the boundary (a vertex on a side, an edge along a side) does
+// not cross it.
+bool crossesboundary(const triangle& t, const std::vector<edge>& segments);
+
+// Parity test of the interior point ((x1 + 2 x2 + x3) / 4, (y1 + 2 y2 + y3) / 4):
+// a segment counts when min y < P.y <= max y, P.x <= max x, and the segment is
+// vertical or passes at or right of P, or less than 0.001 left of it.
+bool insideboundary(const triangle& t, const edge* segments, std::size_t count);
+
+}  // namespace terrain

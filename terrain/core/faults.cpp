@@ -1,0 +1,308 @@
+#include "faults.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "boundary.h"
+#include "hosttypes.h"
+#include "numberfile.h"
+#include "predicates.h"
+#include "projectpaths.h"
+#include "trianglefile.h"
+#include "triangulate.h"
+
+namespace terrain {
+
+void snaptovertex(const std::vector<triangle>& list, point3& p) {
+  const point3* nearest = nullptr;
+  double best = 0;
+  for (const triangle& t : list) {
+    for (const point3& v : t.v) {
+      const double d = std::sqrt((p.x - v.x) * (p.x - v.x) + (p.y - v.y) * (p.y - v.y));
+      if (!nearest || d < best) {
+        nearest = &v;
+        best = d;
+      }
+    }
+  }
+  if (nearest && best <= 0.1) p = *nearest;
+}
+
+std::vector<triangle> retriangulatepatch(const std::vector<point3>& points, const point3& lowest,
+                                         const point3& highest, CircleRule rule) {
+  TriangleBuilder builder(supertriangle(lowest, highest, 800), rule, false, lowest, highest,
+                          points.size());
+  for (const point3& p : points) builder.insert(p);
+  return builder.triangles();
+}
+
+namespace {
+
+// The end takes the elevation of the first vertex with exactly its x and y.
+bool ontovertex(const std::vector<triangle>& list, point3& p) {
+  for (const triangle& t : list) {
+    for (const point3& v : t.v) {
+      if (sameplan(v, p)) {
+        p.z = v.z;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool hasedge(const triangle& t, const point3& a, const point3& b) {
+  for (int k = 0; k < 3; ++k) {
+    const point3& u = t.v[k];
+    const point3& w = t.v[(k + 1) % 3];
+    if ((sameplan(u, a) && sameplan(w, b)) || (sameplan(u, b) && sameplan(w, a))) return true;
+  }
+  return false;
+}
+
+bool anyhasedge(const std::vector<triangle>& list, const point3& a, const point3& b) {
+  return std::any_of(list.begin(), list.end(),
+                     [&](const triangle& t) { return hasedge(t, a, b); });
+}
+
+bool hasedgetol(const triangle& t, const point3& a, const point3& b) {
+  for (int k = 0; k < 3; ++k) {
+    const point3& u = t.v[k];
+    const point3& w = t.v[(k + 1) % 3];
+    if ((compare2dtol(u, a) == 0 && compare2dtol(w, b) == 0) ||
+        (compare2dtol(u, b) == 0 && compare2dtol(w, a) == 0)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool before3d(const point3& a, const point3& b) { return compare3d(a, b) < 0; }
+
+// The new triangles replace the removed ones exactly: all clockwise, and the
+// same boundary as a chain of directed edges (so, all turning the same way,
+// they cover the removed region once and nothing else); no removed vertex is
+// lost, and no fault held before is taken out.
+bool patchfits(const std::vector<triangle>& removed, const std::vector<triangle>& made,
+               const HeldFaults& held) {
+  for (const triangle& t : made) {
+    if (orient2d(t.v[0], t.v[1], t.v[2]) >= 0) return false;
+  }
+  struct Directed {
+    point3 a, b;
+    int weight;
+  };
+  std::vector<Directed> chain;
+  auto add = [&](const std::vector<triangle>& list, int weight) {
+    for (const triangle& t : list) {
+      for (int k = 0; k < 3; ++k) {
+        const point3& a = t.v[k];
+        const point3& b = t.v[(k + 1) % 3];
+        if (before3d(a, b)) {
+          chain.push_back({a, b, weight});
+        } else {
+          chain.push_back({b, a, -weight});
+        }
+      }
+    }
+  };
+  add(removed, 1);
+  add(made, -1);
+  std::sort(chain.begin(), chain.end(), [](const Directed& l, const Directed& r) {
+    const int c = compare3d(l.a, r.a);
+    return c != 0 ? c < 0 : before3d(l.b, r.b);
+  });
+  for (std::size_t i = 0; i < chain.size();) {
+    int sum = 0;
+    std::size_t j = i;
+    for (; j < chain.size() && samepoint(chain[j].a, chain[i].a) && samepoint(chain[j].b, chain[i].b);
+         ++j) {
+      sum += chain[j].weight;
+    }
+    if (sum != 0) return false;
+    i = j;
+  }
+
+  std::vector<point3> kept;
+  for (const triangle& t : made) kept.insert(kept.end(), t.v, t.v + 3);
+  std::sort(kept.begin(), kept.end(), before3d);
+  for (const triangle& t : removed) {
+    for (const point3& v : t.v) {
+      if (!std::binary_search(kept.begin(), kept.end(), v, before3d)) return false;
+    }
+  }
+
+  for (const edge& f : held) {
+    if (anyhasedge(removed, f.a, f.b) && !anyhasedge(made, f.a, f.b)) return false;
+  }
+  return true;
+}
+
+std::string missingmessage(const point3& p1, const point3& p2) {
+  return "Fault line (" + formatlf(p1.x) + "," + formatlf(p1.y) + "," + formatlf(p1.z) + ")-(" +
+         formatlf(p2.x) + "," + formatlf(p2.y) + "," + formatlf(p2.z) +
+         ") missing for triangulation.\nApplying Fault Lines...";
+}
+
+}  // namespace
+
+int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int ordinal,
+                CircleRule rule, HeldFaults& held) {
+  if (list.empty()) return RTNONE;
+  point3 p1 = fault.a, p2 = fault.b;
+  snaptovertex(list, p1);
+  snaptovertex(list, p2);
+  if (!ontovertex(list, p1) || !ontovertex(list, p2)) return RTNONE;
+
+  // A triangle edge crosses the fault when the two segments meet in plan,
+  // except at the fault's own ends.
+  auto crosses = [&](const point3& a, const point3& b) {
+    if (compare2dtol(a, p1) == 0 || compare2dtol(a, p2) == 0 || compare2dtol(b, p1) == 0 ||
+        compare2dtol(b, p2) == 0) {
+      return false;
+    }
+    return segmentsmeet(a, b, p1, p2);
+  };
+  std::vector<triangle> removed;
+  std::vector<edge> region;  // boundary of the removed triangles
+  std::size_t keep = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const triangle t = list[i];
+    if (crosses(t.v[0], t.v[1]) || crosses(t.v[1], t.v[2]) || crosses(t.v[2], t.v[0])) {
+      toggleedge(t.v[0], t.v[1], region);
+      toggleedge(t.v[1], t.v[2], region);
+      toggleedge(t.v[2], t.v[0], region);
+      removed.push_back(t);
+    } else {
+      list[keep++] = t;
+    }
+  }
+  list.resize(keep);
+  auto restore = [&] { list.insert(list.end(), removed.begin(), removed.end()); };
+  if (region.size() < 4) {
+    restore();
+    if (anyhasedge(list, p1, p2)) held.push_back({p1, p2});
+    return RTNONE;
+  }
+
+  std::vector<triangle> made;
+  for (int side = 0; side < 2; ++side) {
+    // Walk the region's boundary from P2 back to P1: with the fault itself it
+    // outlines one side.
+    std::vector<edge> outline;
+    toggleedge(p1, p2, outline);
+    while (!outline.empty() && compare2dtol(outline.back().b, p1) != 0 && !region.empty()) {
+      if (host.userbreak()) return RTCAN;
+      const point3 end = outline.back().b;
+      std::size_t i = 0;
+      bool reversed = false;
+      for (; i < region.size(); ++i) {
+        if (compare2dtol(region[i].a, end) == 0) break;
+        if (compare2dtol(region[i].b, end) == 0) {
+          reversed = true;
+          break;
+        }
+      }
+      if (i == region.size()) {
+        restore();
+        return ordinal;
+      }
+      const edge e = region[i];
+      region.erase(region.begin() + static_cast<std::ptrdiff_t>(i));
+      if (reversed) {
+        toggleedge(e.b, e.a, outline);
+      } else {
+        toggleedge(e.a, e.b, outline);
+      }
+    }
+    if (outline.empty()) {
+      restore();
+      return ordinal;
+    }
+    std::vector<point3> points;
+    point3 lowest = outline[0].b, highest = outline[0].b;
+    for (const edge& e : outline) {
+      points.push_back(e.b);
+      lowest = {std::min(lowest.x, e.b.x), std::min(lowest.y, e.b.y), std::min(lowest.z, e.b.z)};
+      highest = {std::max(highest.x, e.b.x), std::max(highest.y, e.b.y), std::max(highest.z, e.b.z)};
+    }
+    // Keep the patch triangles inside the outline; the parity is decided
+    // exactly, so a thin triangle along the fault is not lost.
+    for (const triangle& t : retriangulatepatch(points, lowest, highest, rule)) {
+      if (insidesegments(t, outline.data(), outline.size())) made.push_back(t);
+    }
+    if (!std::any_of(made.begin(), made.end(),
+                     [&](const triangle& t) { return hasedgetol(t, p1, p2); })) {
+      restore();
+      host.print(missingmessage(p1, p2));
+      return 0;
+    }
+  }
+  if (!patchfits(removed, made, held)) {
+    restore();
+    host.print(missingmessage(p1, p2));
+    return 0;
+  }
+  list.insert(list.end(), made.begin(), made.end());
+  held.push_back({p1, p2});
+  return 0;
+}
+
+int applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings) {
+  {
+    NumberReader probe;
+    if (!probe.open(settings.rawfile)) {
+      host.alert("Error opening triangle file.\n");
+      return RTERROR;
+    }
+  }
+  std::vector<edge> boundary;
+  if (settings.useboundary && !readboundary(settings.boundaryfile, boundary)) {
+    host.alert("Error opening boundary file.\n");
+    return RTERROR;
+  }
+  std::vector<triangle> list;
+  if (!readtrianglefile(settings.rawfile, list)) {
+    host.alert("Error opening triangle file.\n");
+    return RTERROR;
+  }
+  NumberReader faults;
+  if (!faults.open(settings.faultfile)) {
+    host.alert("Error opening fault line file.\n");
+    return RTERROR;
+  }
+  TextWriter out;
+  if (!out.open(derivedpath(settings.rawfile, ".ftin"))) {
+    host.alert("Error opening output file.\n");
+    return RTERROR;
+  }
+
+  HeldFaults held;
+  int ordinal = 0;
+  for (;;) {
+    edge f;
+    ReadStatus s;
+    if (settings.dimension == 2) {
+      double v[4];
+      s = faults.read(v, 4);
+      f = {{v[0], v[1], 0}, {v[2], v[3], 0}};
+    } else {
+      s = faults.readedge(f);
+    }
+    if (s != ReadStatus::complete) break;
+    if (host.userbreak()) return RTCAN;
+    ++ordinal;
+    const bool alongboundary = std::any_of(boundary.begin(), boundary.end(), [&](const edge& b) {
+      return (compare2dtol(f.a, b.a) == 0 && compare2dtol(f.b, b.b) == 0) ||
+             (compare2dtol(f.a, b.b) == 0 && compare2dtol(f.b, b.a) == 0);
+    });
+    if (alongboundary) continue;
+    if (insertfault(host, list, f, ordinal, variant.circlerule, held) == RTCAN) return RTCAN;
+  }
+  host.print("Done\n");
+  for (const triangle& t : list) out.tri(t);
+  return 0;
+}
+
+}  // namespace terrain

@@ -1,0 +1,54 @@
+// Fault lines (breaklines): straight segments along which the surface must
+// have a triangle edge. Each fault is forced into the triangle list by taking
+// out the triangles it crosses and triangulating the two sides of the region
+// they leave anew; a fault that cannot be made an edge leaves the triangles as
+// they were (the crossed ones moved to the end of the list) and is reported.
+//
+// Fault file: one fault a record, numbers separated by any white space:
+// x1 y1 x2 y2 when the dimension is 2 (elevations 0), else x1 y1 z1 x2 y2 z2.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "hostiface.h"
+#include "records.h"
+#include "variant.h"
+
+namespace terrain {
+
+// Moves p onto the nearest vertex in plan (the first in list order on a tie)
+// when that lies at most 0.1 away.
+void snaptovertex(const std::vector<triangle>& list, point3& p);
+
+// Delaunay triangulation of a fault region's outline points inside a super
+// triangle of a tenth of the main one's size, with the build's circle rule;
+// the triangles in making order, those with a super vertex dropped.
+std::vector<triangle> retriangulatepatch(const std::vector<point3>& points, const point3& lowest,
+                                         const point3& highest, CircleRule rule);
+
+// The faults already present as edges; a later fault may not take them out.
+using HeldFaults = std::vector<edge>;
+
+// Forces one fault into the list. RTCAN on a user break; otherwise RTNONE
+// when it was passed over (an end is no vertex, or it crosses no edge), 0 when
+// inserted or reported missing, the ordinal when the region's outline could
+// not be closed.
+int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int ordinal,
+                CircleRule rule, HeldFaults& held);
+
+// Settings of the fault step.
+struct FaultSettings {
+  std::string rawfile;      // the .ttin
+  std::string faultfile;    // dfaults
+  int dimension = 3;        // dimfaults as a whole number; 2 reads x y pairs
+  bool useboundary = false; // ubound is exactly "1": faults along a boundary segment are passed over
+  std::string boundaryfile; // dbndry
+};
+
+// Reads the raw triangle file, forces in every fault of the fault file and
+// writes the faulted triangle file (.ftin, named from the .ttin). Gives 0,
+// RTERROR after an alert, RTCAN after a user break (the .ftin left empty).
+int applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings);
+
+}  // namespace terrain

@@ -1,0 +1,93 @@
+// Boundary/void file and the two plan tests of a triangle against it.
+#include "boundary.h"
+
+#include <gtest/gtest.h>
+
+#include "fakehost.h"
+
+namespace terrain {
+namespace {
+
+std::vector<edge> loop(std::vector<point3> corners) {
+  std::vector<edge> segs;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    segs.push_back({corners[i], corners[(i + 1) % corners.size()]});
+  }
+  return segs;
+}
+
+std::vector<edge> square(double lo, double hi) {
+  return loop({{lo, lo, 0}, {lo, hi, 0}, {hi, hi, 0}, {hi, lo, 0}});
+}
+
+triangle tri(point3 a, point3 b, point3 c) { return triangle{{a, b, c}}; }
+
+TEST(Boundary, CrossingMeansProperlyCrossingAnEdge) {
+  const auto sq = square(0, 100);
+  const std::vector<edge> base = {{{0, 0, 0}, {100, 0, 0}}};
+  struct Case {
+    const char* name;
+    triangle t;
+    const std::vector<edge>* segs;
+    bool crosses;
+  } cases[] = {
+      {"edge along a side, vertex on it", tri({0, 10, 0}, {0, 20, 0}, {10, 10, 0}), &sq, false},
+      {"vertex on the end of a segment", tri({0, 0, 0}, {0, 20, 0}, {10, 10, 0}), &sq, false},
+      {"across a segment from its end", tri({0, 0, 0}, {50, 10, 0}, {50, -10, 0}), &base, true},
+      {"across a side", tri({90, 50, 0}, {110, 60, 0}, {110, 40, 0}), &sq, true},
+      {"inside, away from the sides", tri({10, 10, 0}, {10, 20, 0}, {20, 10, 0}), &sq, false},
+      {"corner of the loop inside the triangle", tri({90, 90, 0}, {90, 120, 0}, {120, 90, 0}), &sq, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(crossesboundary(c.t, *c.segs), c.crosses);
+  }
+}
+
+TEST(Boundary, InsideByParityOfNestedLoops) {
+  std::vector<edge> segs = square(0, 100);
+  const auto inner = square(20, 80), island = square(40, 60);
+  segs.insert(segs.end(), inner.begin(), inner.end());
+  segs.insert(segs.end(), island.begin(), island.end());
+  auto at = [](double x, double y) { return tri({x - 1, y - 1, 0}, {x, y + 1, 0}, {x + 1, y - 1, 0}); };
+  EXPECT_TRUE(insideboundary(at(10, 50), segs.data(), segs.size()));   // one loop around
+  EXPECT_FALSE(insideboundary(at(30, 50), segs.data(), segs.size()));  // in the void
+  EXPECT_TRUE(insideboundary(at(50, 50), segs.data(), segs.size()));   // on the island
+  EXPECT_FALSE(insideboundary(at(150, 50), segs.data(), segs.size()));
+}
+
+TEST(Boundary, InsideTestRules) {
+  // Interior point of this triangle: ((0 + 2*2 + 4) / 4, (0 + 2*2 + 0) / 4) = (2, 1).
+  const triangle t = tri({0, 0, 0}, {2, 2, 0}, {4, 0, 0});
+  struct Case {
+    const char* name;
+    edge segment;
+    bool counts;
+  } cases[] = {
+      {"right of the point", {{3, 0, 0}, {3.5, 2, 0}}, true},
+      {"horizontal at the point's height", {{0, 1, 0}, {10, 1, 0}}, false},
+      {"ending at the point's height from below", {{3, 0, 0}, {3, 1, 0}}, true},
+      {"starting at the point's height upward", {{3, 1, 0}, {3, 2, 0}}, false},
+      {"sloped, 0.00045 left at y 1", {{1, 0, 0}, {2.9991, 2, 0}}, true},
+      {"sloped, 0.0015 left at y 1", {{1, 0, 0}, {2.997, 2, 0}}, false},
+      {"vertical, 0.0005 left", {{1.9995, 0, 0}, {1.9995, 5, 0}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(insideboundary(t, &c.segment, 1), c.counts);
+  }
+}
+
+TEST(Boundary, FileRecordsAndTheLastOne) {
+  test::TempFolder dir("boundary_file");
+  test::writefile(dir.file("a.bnd"), "0 0 1 10 0 1\n10 0 1\t10 10 1\n0 10 0 0 0 0");
+  std::vector<edge> segs;
+  ASSERT_TRUE(readboundary(dir.file("a.bnd"), segs));
+  ASSERT_EQ(segs.size(), 2u);
+  EXPECT_EQ(segs[1].b.y, 10);
+  std::vector<edge> none;
+  EXPECT_FALSE(readboundary(dir.file("missing.bnd"), none));
+}
+
+}  // namespace
+}  // namespace terrain

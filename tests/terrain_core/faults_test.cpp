@@ -1,0 +1,255 @@
+// Fault lines: insertion into a triangle list, the cases the crossing and the
+// patch must not get wrong, and the fault step's files and alerts.
+#include "faults.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "fakehost.h"
+#include "hosttypes.h"
+#include "tinchecks.h"
+#include "trianglefile.h"
+
+namespace terrain {
+namespace {
+
+using test::RecordingHost;
+using test::TempFolder;
+using test::expectsameregion;
+using test::hasedge;
+using test::tinof;
+
+struct Insertion {
+  int status;
+  std::vector<triangle> before, after;
+  RecordingHost host;
+};
+
+Insertion insert(const std::vector<point3>& pts, edge fault, CircleRule rule = CircleRule::strictinside) {
+  Insertion r;
+  r.before = r.after = tinof(pts);
+  HeldFaults held;
+  r.status = insertfault(r.host, r.after, fault, 1, rule, held);
+  return r;
+}
+
+const std::vector<point3> kSquare = {{0, 0, 1}, {0, 1, 2}, {1, 0, 3}, {1, 1, 4}};
+
+TEST(FaultLines, FaultAcrossTheDiagonalBecomesAnEdge) {
+  for (CircleRule rule : {CircleRule::strictinside, CircleRule::oncircle}) {
+    // Elevations of the record do not reach the TIN; the vertices' do.
+    const Insertion r = insert(kSquare, {{0, 0, 99}, {1, 1, 99}}, rule);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.host.printed.empty());
+    ASSERT_EQ(r.after.size(), 2u);
+    EXPECT_TRUE(hasedge(r.after, {0, 0, 0}, {1, 1, 0}));
+    expectsameregion(r.before, r.after);
+    for (const triangle& t : r.after) {
+      for (const point3& v : t.v) EXPECT_NE(v.z, 99);
+    }
+  }
+}
+
+TEST(FaultLines, FaultThatIsAnEdgeChangesNothing) {
+  const Insertion r = insert(kSquare, {{0, 1, 0}, {1, 0, 0}});
+  EXPECT_EQ(r.status, RTNONE);
+  ASSERT_EQ(r.after.size(), r.before.size());
+  for (std::size_t i = 0; i < r.after.size(); ++i) {
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(samepoint(r.after[i].v[k], r.before[i].v[k]));
+  }
+}
+
+TEST(FaultLines, EndsSnapOntoVerticesWithinATenth) {
+  const Insertion near = insert(kSquare, {{-0.06, 0.08, 0}, {1.05, 1, 0}});  // 0.1 and 0.05 away
+  EXPECT_EQ(near.status, 0);
+  EXPECT_TRUE(hasedge(near.after, {0, 0, 0}, {1, 1, 0}));
+  const Insertion far = insert(kSquare, {{-0.2, 0, 0}, {1, 1, 0}});
+  EXPECT_EQ(far.status, RTNONE);
+  EXPECT_FALSE(hasedge(far.after, {0, 0, 0}, {1, 1, 0}));
+}
+
+// A horizontal fault across a vertical edge (the crossing table let it pass).
+TEST(FaultLines, HorizontalFaultCrossesAVerticalEdge) {
+  const Insertion r = insert({{0, 0, 1}, {1, -1, 2}, {1, 1, 3}, {2.5, 0, 4}}, {{0, 0, 0}, {2.5, 0, 0}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(hasedge(r.after, {0, 0, 0}, {2.5, 0, 0}));
+  expectsameregion(r.before, r.after);
+}
+
+// Thin triangles along the fault are neither dropped nor lose a vertex.
+TEST(FaultLines, ThinPatchKeepsEveryVertex) {
+  const Insertion r =
+      insert({{0, 0, 1}, {4, 0, 2}, {2, -0.001, 3}, {2.001, 0.002, 4}}, {{0, 0, 0}, {4, 0, 0}});
+  expectsameregion(r.before, r.after);
+  // (2, -0.001) lies just off the fault, so the fault cannot be one edge.
+  EXPECT_EQ(r.host.printed,
+            "Fault line (0.000000,0.000000,1.000000)-(4.000000,0.000000,2.000000) missing for "
+            "triangulation.\nApplying Fault Lines...");
+}
+
+// A vertex all of whose triangles the fault crosses: the fault is reported
+// missing and the triangles stay.
+TEST(FaultLines, EnclosedVertexIsNotDropped) {
+  const Insertion r = insert({{-5, 0, 1}, {5, 0, 2}, {0, 0.05, 3}, {0, 1, 4}, {0.5, -0.3, 5}, {-0.5, -0.3, 6}},
+                             {{-5, 0, 0}, {5, 0, 0}});
+  expectsameregion(r.before, r.after);
+  EXPECT_NE(r.host.printed.find("missing for triangulation"), std::string::npos);
+}
+
+// A fault crossing one held before is reported missing; the earlier stays.
+TEST(FaultLines, CrossingFaultKeepsTheEarlierOne) {
+  auto vertex = [](int i, int j) { return point3{i + 0.1 * j, j + 0.07 * i, 1.0 * (i + j)}; };
+  std::vector<point3> pts;
+  for (int i = 0; i <= 4; ++i) {
+    for (int j = 0; j <= 4; ++j) pts.push_back(vertex(i, j));
+  }
+  std::vector<triangle> list = tinof(pts);
+  const std::vector<triangle> original = list;
+  HeldFaults held;
+  RecordingHost host;
+  // Grid vertices (0, 0)-(4, 3) and (0, 4)-(4, 1): no vertex lies on either.
+  const edge first{vertex(0, 0), vertex(4, 3)};
+  const edge second{vertex(0, 4), vertex(4, 1)};
+  EXPECT_EQ(insertfault(host, list, first, 1, CircleRule::strictinside, held), 0);
+  ASSERT_TRUE(hasedge(list, first.a, first.b));
+  EXPECT_EQ(insertfault(host, list, second, 2, CircleRule::strictinside, held), 0);
+  EXPECT_TRUE(hasedge(list, first.a, first.b));
+  EXPECT_FALSE(hasedge(list, second.a, second.b));
+  EXPECT_NE(host.printed.find("missing for triangulation"), std::string::npos);
+  expectsameregion(original, list);
+}
+
+TEST(FaultLines, RandomFaultsKeepAValidTin) {
+  std::mt19937 gen(21);
+  std::uniform_int_distribution<int> coord(0, 2000);
+  for (int round = 0; round < 5; ++round) {
+    std::vector<point3> pts;
+    for (int i = 0; i < 150; ++i) pts.push_back({coord(gen) / 20.0, coord(gen) / 20.0, coord(gen) / 100.0});
+    std::vector<triangle> list = tinof(pts);
+    pts = test::verticesof(list);
+    const std::vector<triangle> original = list;
+    std::uniform_int_distribution<std::size_t> pick(0, pts.size() - 1);
+    HeldFaults held;
+    RecordingHost host;
+    std::vector<edge> faults;
+    for (int f = 0; f < 12; ++f) {
+      const edge fault{pts[pick(gen)], pts[pick(gen)]};
+      const std::size_t printed = host.printed.size();
+      const int status = insertfault(host, list, fault, f + 1, CircleRule::strictinside, held);
+      if (status == 0 && host.printed.size() == printed) faults.push_back(fault);
+      expectsameregion(original, list);
+    }
+    // Every fault inserted is still an edge at the end.
+    for (const edge& f : faults) EXPECT_TRUE(hasedge(list, f.a, f.b));
+    EXPECT_FALSE(faults.empty());
+  }
+}
+
+// ---- the fault step ----------------------------------------------------------------
+
+struct FaultRun {
+  int status;
+  std::string ftin;
+  RecordingHost host;
+};
+
+FaultRun applyfile(const TempFolder& dir, const std::vector<triangle>& tin, const std::string& faults,
+                   int dimension = 3, const std::string& boundary = "") {
+  writetrianglefile(dir.file("site.ttin"), tin);
+  test::writefile(dir.file("faults.txt"), faults);
+  if (!boundary.empty()) test::writefile(dir.file("site.bnd"), boundary);
+  FaultRun r;
+  r.status = applyfaults(r.host, srfvariant,
+                         {dir.file("site.ttin"), dir.file("faults.txt"), dimension, !boundary.empty(),
+                          dir.file("site.bnd")});
+  r.ftin = test::readfile(dir.file("site.ftin"));
+  return r;
+}
+
+std::string textof(const std::vector<triangle>& list) {
+  TempFolder dir("faults_text");
+  writetrianglefile(dir.file("t.tin"), list);
+  return test::readfile(dir.file("t.tin"));
+}
+
+TEST(FaultStep, EmptyFaultFileCopiesTheTriangles) {
+  TempFolder dir("faults_empty");
+  const auto tin = tinof(kSquare);
+  const FaultRun r = applyfile(dir, tin, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.ftin, textof(tin));
+  EXPECT_EQ(r.host.printed, "Done\n");
+}
+
+TEST(FaultStep, RecordFormsAndTheLastRecord) {
+  TempFolder dir("faults_forms");
+  const auto tin = tinof(kSquare);
+  struct Case {
+    const char* name;
+    const char* faults;
+    int dimension;
+    bool inserted;
+  } cases[] = {
+      {"3-D record", "0 0 5 1 1 6\n", 3, true},
+      {"2-D record", "0 0 1 1\n", 2, true},
+      {"last record without line end", "0 0 5 1 1 6", 3, false},
+      {"2-D record read as 3-D is incomplete", "0 0 1 1\n", 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FaultRun r = applyfile(dir, tin, c.faults, c.dimension);
+    EXPECT_EQ(r.status, 0);
+    std::vector<triangle> out;
+    readtrianglefile(dir.file("site.ftin"), out);
+    EXPECT_EQ(hasedge(out, {0, 0, 0}, {1, 1, 0}), c.inserted);
+  }
+}
+
+TEST(FaultStep, FaultAlongABoundarySegmentIsPassedOver) {
+  TempFolder dir("faults_boundary");
+  const auto tin = tinof(kSquare);
+  // The boundary segment runs the other way and differs by less than 0.00001.
+  const FaultRun on = applyfile(dir, tin, "0 0 0 1 1 0\n", 3, "1.000005 1 0 0 0 0\n");
+  std::vector<triangle> out;
+  readtrianglefile(dir.file("site.ftin"), out);
+  EXPECT_FALSE(hasedge(out, {0, 0, 0}, {1, 1, 0}));
+}
+
+TEST(FaultStep, BreakLeavesTheFaultedFileEmpty) {
+  TempFolder dir("faults_break");
+  writetrianglefile(dir.file("site.ttin"), tinof(kSquare));
+  test::writefile(dir.file("faults.txt"), "0 0 0 1 1 0\n");
+  RecordingHost host;
+  host.breakafter = 0;
+  EXPECT_EQ(applyfaults(host, srfvariant, {dir.file("site.ttin"), dir.file("faults.txt"), 3, false, ""}),
+            RTCAN);
+  EXPECT_EQ(test::readfile(dir.file("site.ftin")), "");
+}
+
+TEST(FaultStep, OpenFailuresAlert) {
+  TempFolder dir("faults_fail");
+  writetrianglefile(dir.file("site.ttin"), tinof(kSquare));
+  test::writefile(dir.file("faults.txt"), "");
+  writetrianglefile(dir.file("locked.ttin"), tinof(kSquare));
+  std::filesystem::create_directory(dir.file("locked.ftin"));  // cannot be written as a file
+  struct Case {
+    FaultSettings settings;
+    std::string alert;
+  } cases[] = {
+      {{dir.file("none.ttin"), dir.file("faults.txt"), 3, false, ""}, "Error opening triangle file.\n"},
+      {{dir.file("site.ttin"), dir.file("faults.txt"), 3, true, dir.file("none.bnd")},
+       "Error opening boundary file.\n"},
+      {{dir.file("site.ttin"), dir.file("none.txt"), 3, false, ""}, "Error opening fault line file.\n"},
+      {{dir.file("locked.ttin"), dir.file("faults.txt"), 3, false, ""},
+       "Error opening output file.\n"},
+  };
+  for (const Case& c : cases) {
+    RecordingHost host;
+    EXPECT_EQ(applyfaults(host, srfvariant, c.settings), RTERROR);
+    EXPECT_EQ(host.alerts, std::vector<std::string>{c.alert});
+  }
+}
+
+}  // namespace
+}  // namespace terrain
