@@ -242,9 +242,10 @@ bool rayinside(double px, double py, double rayendx, const triangle& t);
 // that holds the plan point; none outside every triangle.
 std::optional<double> tinelevation(const tinstore& tin, double px, double py);
 
-// The same answers as rayinside over a whole store, from a plan grid: the
-// positions of the triangles holding a point, ascending. For the commands
-// that ask for many points (sections, picks).
+// The same answers as rayinside over a whole store (ray end twice its
+// largest x), from a plan grid: the positions of the triangles holding a
+// point, ascending. For the commands that ask for many points (sections,
+// picks). The store must outlive the locator and stay unchanged.
 class trianglelocator {
  public:
   explicit trianglelocator(const tinstore& tin);

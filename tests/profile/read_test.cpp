@@ -9,6 +9,13 @@
 
 namespace {
 
+// Bit-for-bit equality of two record arrays (NaN read from "nan" included).
+template <class T>
+bool samebits(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
 struct openfile {
   std::FILE* f;
   explicit openfile(const std::string& text) : f(std::fopen(fake::tempfile("f.txt", text).c_str(), "r")) {}
@@ -126,10 +133,7 @@ TEST(BuildEdges, FromLoadedTrianglesAsFromTheFile) {
   ASSERT_TRUE(profile::buildedges(a.services(), in.f, fromfile).ok);
   profile::buildedges(b.services(), tin, fromtin);
   EXPECT_EQ(a.transcript, b.transcript);
-  ASSERT_EQ(fromfile.size(), fromtin.size());
-  EXPECT_EQ(std::memcmp(fromfile.edges().data(), fromtin.edges().data(),
-                        fromfile.size() * sizeof(profile::edge)),
-            0);
+  EXPECT_TRUE(samebits(fromfile.edges(), fromtin.edges()));
 }
 
 // Plain decimal numbers are converted without "%lf"; every other form goes
@@ -176,15 +180,8 @@ TEST(Reading, FastConversionReadsAsPercentLf) {
     EXPECT_EQ(a6.badrecord, b6.badrecord) << text;
     EXPECT_EQ(ta.counted, tb.counted) << text;
     EXPECT_EQ(ca, cb) << text;
-    ASSERT_EQ(ta.triangles.size(), tb.triangles.size()) << text;
-    EXPECT_EQ(std::memcmp(ta.triangles.data(), tb.triangles.data(),
-                          ta.triangles.size() * sizeof(profile::triangle)),
-              0)
-        << text;
-    ASSERT_EQ(ea.size(), eb.size()) << text;
-    EXPECT_EQ(
-        std::memcmp(ea.edges().data(), eb.edges().data(), ea.size() * sizeof(profile::edge)), 0)
-        << text;
+    EXPECT_TRUE(samebits(ta.triangles, tb.triangles)) << text;
+    EXPECT_TRUE(samebits(ea.edges(), eb.edges())) << text;
   }
 }
 
