@@ -138,36 +138,58 @@ int64_t host::add(entity e) {
   return int64_t(entities_.size());
 }
 
+namespace {
+
+// Groups are filled in place: moving a temporary variant into the vector
+// draws a false uninitialised-value warning from GCC 12 at -O2.
+template <class T>
+void put(entity& e, int code, const T& value) {
+  e.emplace_back();
+  e.back().code = code;
+  e.back().value = value;
+}
+
+}  // namespace
+
 int64_t host::addlwpolyline(const std::vector<polyvertex>& v, bool closed, double z,
                             bool with42) {
-  entity e{{0, std::wstring(L"LWPOLYLINE")},
-           {8, std::wstring(L"0")},
-           {90, int32_t(v.size())},
-           {70, int32_t(closed ? 1 : 0)},
-           {38, z}};
+  entity e;
+  put(e, 0, std::wstring(L"LWPOLYLINE"));
+  put(e, 8, std::wstring(L"0"));
+  put(e, 90, int32_t(v.size()));
+  put(e, 70, int32_t(closed ? 1 : 0));
+  put(e, 38, z);
   for (const polyvertex& p : v) {
-    e.push_back({10, hostpoint{p.x + shiftx, p.y + shifty, z}});
-    e.push_back({40, 0.0});
-    e.push_back({41, 0.0});
-    if (with42) e.push_back({42, p.bulge});
+    put(e, 10, hostpoint{p.x + shiftx, p.y + shifty, z});
+    put(e, 40, 0.0);
+    put(e, 41, 0.0);
+    if (with42) put(e, 42, p.bulge);
   }
   return add(e);
 }
 
 int64_t host::addpolyline(const std::vector<polyvertex>& v, bool closed, double z) {
-  int64_t head = add({{0, std::wstring(L"POLYLINE")},
-                      {8, std::wstring(L"0")},
-                      {66, int32_t(1)},
-                      {10, hostpoint{0, 0, z}},
-                      {70, int32_t(closed ? 1 : 0)}});
-  for (const polyvertex& p : v)
-    add({{0, std::wstring(L"VERTEX")},
-         {8, std::wstring(L"0")},
-         {10, hostpoint{p.x + shiftx, p.y + shifty, z}},
-         {42, p.bulge},
-         {70, int32_t(0)}});
-  add({{0, std::wstring(L"SEQEND")}, {8, std::wstring(L"0")}});
-  return head;
+  entity head;
+  put(head, 0, std::wstring(L"POLYLINE"));
+  put(head, 8, std::wstring(L"0"));
+  put(head, 66, int32_t(1));
+  put(head, 10, hostpoint{0, 0, z});
+  put(head, 70, int32_t(closed ? 1 : 0));
+  int64_t name = add(head);
+  for (const polyvertex& p : v) {
+    entity vertex;
+    put(vertex, 0, std::wstring(L"VERTEX"));
+    put(vertex, 8, std::wstring(L"0"));
+    put(vertex, 10, hostpoint{p.x + shiftx, p.y + shifty, z});
+    put(vertex, 42, p.bulge);
+    put(vertex, 70, int32_t(0));
+    add(vertex);
+  }
+  entity seqend;
+  put(seqend, 0, std::wstring(L"SEQEND"));
+  put(seqend, 8, std::wstring(L"0"));
+  add(seqend);
+  return name;
 }
 
 std::string tempfolder() {
