@@ -98,6 +98,8 @@ DRAWINGS = {
     "getnum_nonpositive": lambda: drawing([("0", "", "A", (0, 0, 0)),
                                            ("-4", "", "B", (1, 1, 1)),
                                            ("X1", "", "C", (2, 2, 2))]),
+    "getnum_beyond_32_bits": lambda: drawing([("99999999999", "", "A", (0, 0, 0)),
+                                              ("12", "", "B", (1, 1, 1))]),
     "longname": lambda: drawing(POINTS[:1], longname),
 }
 
@@ -115,7 +117,7 @@ CASES = {
     "cancelled": ["points"],
     "cannot_create": ["points"],
     "incomplete_inserts": ["incomplete"],
-    "getnum": ["getnum", "getnum_nonpositive", "empty"],
+    "getnum": ["getnum", "getnum_nonpositive", "getnum_beyond_32_bits", "empty"],
     "getcrd": ["points", "empty", "longname"],
 }
 
