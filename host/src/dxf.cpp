@@ -72,52 +72,54 @@ int int_of(const group* g, int fallback) {
   return fallback;
 }
 
-// The subclasses of the entity types the writer knows; empty for types it
+// The subclasses of an entity type the writer knows; null for a type it
 // does not know, whose groups (markers included) are written as they are.
-bool layout_of(const entity& e, std::vector<subclass>& subs) {
-  const std::string& t = e.type;
-  subs.clear();
-  if (t == "LINE") subs = {{"AcDbLine", {}, true}};
-  else if (t == "POINT") subs = {{"AcDbPoint", {}, true}};
-  else if (t == "CIRCLE") subs = {{"AcDbCircle", {}, true}};
-  else if (t == "ARC") subs = {{"AcDbCircle", {}, true}, {"AcDbArc", {50, 51}}};
-  else if (t == "3DFACE") subs = {{"AcDbFace", {}, true}};
-  else if (t == "SOLID" || t == "TRACE") subs = {{"AcDbTrace", {}, true}};
-  else if (t == "LWPOLYLINE") subs = {{"AcDbPolyline", {}, true}};
-  else if (t == "MTEXT") subs = {{"AcDbMText", {}, true}};
-  else if (t == "LEADER") subs = {{"AcDbLeader", {}, true}};
-  else if (t == "INSERT") subs = {{"AcDbBlockReference", {}, true}};
-  else if (t == "TEXT") subs = {{"AcDbText", {}, true}, {"AcDbText", {73}}};
-  else if (t == "ATTRIB")
-    subs = {{"AcDbText", {}, true}, {"AcDbAttribute", {2, 70, 73, 74, 280}}};
-  else if (t == "ATTDEF")
-    subs = {{"AcDbText", {}, true}, {"AcDbAttributeDefinition", {3, 2, 70, 73, 74, 280}}};
-  else if (t == "SEQEND") subs = {};
-  else if (t == "POLYLINE") {
-    // Group 70: 8 3D polyline, 16 polygon mesh, 64 polyface mesh.
+const std::vector<subclass>* layout_of(const entity& e) {
+  using list = std::vector<subclass>;
+  static const std::unordered_map<std::string, list> fixed = {
+      {"LINE", {{"AcDbLine", {}, true}}},
+      {"POINT", {{"AcDbPoint", {}, true}}},
+      {"CIRCLE", {{"AcDbCircle", {}, true}}},
+      {"ARC", {{"AcDbCircle", {}, true}, {"AcDbArc", {50, 51}}}},
+      {"3DFACE", {{"AcDbFace", {}, true}}},
+      {"SOLID", {{"AcDbTrace", {}, true}}},
+      {"TRACE", {{"AcDbTrace", {}, true}}},
+      {"LWPOLYLINE", {{"AcDbPolyline", {}, true}}},
+      {"MTEXT", {{"AcDbMText", {}, true}}},
+      {"LEADER", {{"AcDbLeader", {}, true}}},
+      {"INSERT", {{"AcDbBlockReference", {}, true}}},
+      {"TEXT", {{"AcDbText", {}, true}, {"AcDbText", {73}}}},
+      {"ATTRIB", {{"AcDbText", {}, true}, {"AcDbAttribute", {2, 70, 73, 74, 280}}}},
+      {"ATTDEF",
+       {{"AcDbText", {}, true}, {"AcDbAttributeDefinition", {3, 2, 70, 73, 74, 280}}}},
+      {"SEQEND", {}},
+  };
+  // POLYLINE group 70: 8 3D polyline, 16 polygon mesh, 64 polyface mesh.
+  static const list polyline2d = {{"AcDb2dPolyline", {}, true}},
+                    polyline3d = {{"AcDb3dPolyline", {}, true}},
+                    polygonmesh = {{"AcDbPolygonMesh", {}, true}},
+                    polyfacemesh = {{"AcDbPolyFaceMesh", {}, true}};
+  // VERTEX group 70: 32 3D polyline vertex, 64 mesh vertex, 128 polyface
+  // vertex; 128 without 64 is a face record, which is no vertex location.
+  static const list vertex2d = {{"AcDbVertex", {}}, {"AcDb2dVertex", {}, true}},
+                    vertex3d = {{"AcDbVertex", {}}, {"AcDb3dPolylineVertex", {}, true}},
+                    meshvertex = {{"AcDbVertex", {}}, {"AcDbPolygonMeshVertex", {}, true}},
+                    facevertex = {{"AcDbVertex", {}}, {"AcDbPolyFaceMeshVertex", {}, true}},
+                    facerecord = {{"AcDbFaceRecord", {}, true}};
+  if (e.type == "POLYLINE") {
     int f = int_of(e.find(70), 0);
-    const char* m = (f & 8)    ? "AcDb3dPolyline"
-                    : (f & 16) ? "AcDbPolygonMesh"
-                    : (f & 64) ? "AcDbPolyFaceMesh"
-                               : "AcDb2dPolyline";
-    subs = {{m, {}, true}};
-  } else if (t == "VERTEX") {
-    // Group 70: 32 3D polyline vertex, 64 mesh vertex, 128 polyface vertex;
-    // 128 without 64 is a face record, which is no vertex location.
-    int f = int_of(e.find(70), 0);
-    if ((f & 192) == 128) {
-      subs = {{"AcDbFaceRecord", {}, true}};
-    } else {
-      const char* m = (f & 32)          ? "AcDb3dPolylineVertex"
-                      : (f & 192) == 192 ? "AcDbPolyFaceMeshVertex"
-                      : (f & 64)         ? "AcDbPolygonMeshVertex"
-                                         : "AcDb2dVertex";
-      subs = {{"AcDbVertex", {}}, {m, {}, true}};
-    }
-  } else {
-    return false;
+    return (f & 8) ? &polyline3d : (f & 16) ? &polygonmesh : (f & 64) ? &polyfacemesh : &polyline2d;
   }
-  return true;
+  if (e.type == "VERTEX") {
+    int f = int_of(e.find(70), 0);
+    return (f & 192) == 128 ? &facerecord
+           : (f & 32)       ? &vertex3d
+           : (f & 192) == 192 ? &facevertex
+           : (f & 64)       ? &meshvertex
+                            : &vertex2d;
+  }
+  auto it = fixed.find(e.type);
+  return it == fixed.end() ? nullptr : &it->second;
 }
 
 // The order entget shows for types whose subclasses would scatter it:
@@ -240,36 +242,39 @@ class reader {
 };
 
 bool reader::tokenize(const std::string& text) {
-  std::vector<std::string_view> lines;
   std::string_view all(text);
   // A byte order mark may lead a file saved by a text editor.
   if (all.substr(0, 3) == "\xEF\xBB\xBF") all.remove_prefix(3);
-  size_t pos = 0;
-  while (pos < all.size()) {
+  if (all.substr(0, 18) == "AutoCAD Binary DXF")
+    return fail("is a binary DXF file; only ASCII DXF is read");
+  size_t pos = 0, line = 0;
+  // The next line without its end (LF or CR LF); false past the end.
+  auto next_line = [&](std::string_view& out) {
+    if (pos >= all.size()) return false;
     size_t nl = all.find('\n', pos);
     size_t end = nl == std::string_view::npos ? all.size() : nl;
-    std::string_view line = all.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
+    out = all.substr(pos, end - pos);
+    if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
     pos = nl == std::string_view::npos ? all.size() : nl + 1;
-  }
-  if (lines.empty()) return fail("is empty, not a DXF file");
-  if (lines[0].substr(0, 18) == "AutoCAD Binary DXF")
-    return fail("is a binary DXF file; only ASCII DXF is read");
-  tags_.reserve(lines.size() / 2);
-  for (size_t i = 0; i < lines.size(); i += 2) {
-    std::string_view c = trimmed(lines[i]);
+    ++line;
+    return true;
+  };
+  tags_.reserve(all.size() / 16);
+  std::string_view codeline, value;
+  while (next_line(codeline)) {
+    std::string_view c = trimmed(codeline);
     int code = 0;
     auto res = std::from_chars(c.data(), c.data() + c.size(), code);
     if (c.empty() || res.ec != std::errc() || res.ptr != c.data() + c.size()) {
       // A blank last line is only the end of the file.
-      if (c.empty() && i + 1 >= lines.size()) break;
+      if (c.empty() && pos >= all.size()) break;
       if (tags_.empty()) return fail("is not a DXF file");
-      return fail_at(i + 1, "bad group code \"" + std::string(c) + "\"");
+      return fail_at(line, "bad group code \"" + std::string(c) + "\"");
     }
-    if (i + 1 >= lines.size()) return fail("ends in the middle of a group: the file is truncated");
+    const size_t at = line;
+    if (!next_line(value)) return fail("ends in the middle of a group: the file is truncated");
     if (code == 999) continue;  // comment
-    tags_.push_back(tag{code, lines[i + 1], i + 1});
+    tags_.push_back(tag{code, value, at});
   }
   if (tags_.empty() || !is_word(tags_[0], 0, "SECTION")) return fail("is not a DXF file");
   return true;
@@ -435,8 +440,7 @@ bool reader::read_tables(size_t b, size_t e, drawing& d) {
 // Builds the record of the entity whose tags are [b, e).
 bool reader::read_entity(size_t b, size_t e, record& r) {
   r.e.type = std::string(trimmed(tags_[b].value));
-  std::vector<subclass> subs;
-  const bool known = layout_of(r.e, subs);
+  const bool known = layout_of(r.e) != nullptr;
   bool owner_seen = false, marker_seen = false;
   std::vector<group>& gs = r.e.groups;
   for (size_t i = b + 1; i < e; ++i) {
@@ -651,11 +655,15 @@ bool reader::read(const std::string& text, drawing& d) {
 // ===================================================================
 
 // Shortest text that reads back as the same double.
-std::string real_text(double v) {
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  std::string s(buf, res.ptr);
-  if (s.find_first_of(".eEn") == std::string::npos) s += ".0";  // 2 -> 2.0; not inf/nan
+// (2 is written 2.0; inf and nan as they are.)
+std::string_view real_text(double v, char (&buf)[64]) {
+  auto res = std::to_chars(buf, buf + 60, v);
+  std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
+  if (s.find_first_of(".en") == std::string_view::npos) {
+    *res.ptr++ = '.';
+    *res.ptr++ = '0';
+    s = std::string_view(buf, static_cast<size_t>(res.ptr - buf));
+  }
   return s;
 }
 
@@ -666,6 +674,28 @@ std::string hex_text(int64_t h) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
+
+// Names in the order first met, one for each spelling regardless of ASCII
+// case (symbol_name_equal), found by a folded key.
+struct nameset {
+  std::vector<std::string> names;
+  std::unordered_set<std::string> keys;
+
+  static std::string key(std::string s) {
+    for (char& c : s)
+      if (static_cast<unsigned char>(c) < 0x80)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  }
+  bool has(const std::string& n) const { return keys.count(key(n)) != 0; }
+  // Answers whether the name is new.
+  bool add(const std::string& n) {
+    if (n.empty() || !keys.insert(key(n)).second) return false;
+    names.push_back(n);
+    return true;
+  }
+  size_t size() const { return names.size(); }
+};
 
 // A head entity with the sub-entities that follow it in the file.
 struct node {
@@ -704,15 +734,21 @@ class writer {
 
   // ---- output ----
   void tag(int code, std::string_view v) {
-    char buf[8];
-    int n = std::snprintf(buf, sizeof buf, "%3d\n", code);
-    out_.append(buf, static_cast<size_t>(n));
+    // Group codes right-aligned in three columns, as AutoCAD writes them.
+    char buf[16];
+    auto res = std::to_chars(buf, buf + sizeof buf, code);
+    for (auto n = res.ptr - buf; n < 3; ++n) out_.push_back(' ');
+    out_.append(buf, res.ptr);
+    out_.push_back('\n');
     out_.append(v);
     out_.push_back('\n');
   }
   void str(int code, const std::string& utf8) { wstr(code, widen(utf8)); }
   void wstr(int code, const std::wstring& s);
-  void real(int code, double v) { tag(code, real_text(v)); }
+  void real(int code, double v) {
+    char buf[64];
+    tag(code, real_text(v, buf));
+  }
   void integer(int code, int64_t v) { tag(code, std::to_string(v)); }
   void hex(int code, int64_t h) { tag(code, hex_text(h)); }
   void point(int code, const hostpoint& p, bool z = true) {
@@ -742,7 +778,7 @@ class writer {
   std::vector<node> model_;
   std::vector<blockout> blocks_;  // *Model_Space, *Paper_Space, then definitions
   std::vector<layer> layers_;
-  std::vector<std::string> ltypes_, styles_, dimstyles_, appids_, inserted_;
+  nameset layer_names_, block_names_, ltypes_, styles_, dimstyles_, appids_, inserted_;
 
   // Handles of the tables and objects.
   int64_t t_vport_ = 0, t_ltype_ = 0, t_layer_ = 0, t_style_ = 0, t_view_ = 0, t_ucs_ = 0,
@@ -848,26 +884,18 @@ std::vector<node> writer::link(const std::vector<entity>& list) {
 // (6), text style (7), dimension style (3 of a LEADER), block (2 of an
 // INSERT) and applications of its extended data (1001).
 void writer::note_names(const entity& e) {
-  auto add = [](std::vector<std::string>& names, const std::string& n) {
-    if (n.empty()) return;
-    for (const std::string& m : names)
-      if (symbol_name_equal(m, n)) return;
-    names.push_back(n);
-  };
   std::string lname = e.layer();
-  bool have = false;
-  for (const layer& l : layers_) have = have || symbol_name_equal(l.name, lname);
-  if (!have) layers_.push_back(layer{lname});
+  if (layer_names_.add(lname)) layers_.push_back(layer{lname});
   const bool text = e.type == "TEXT" || e.type == "MTEXT" || e.type == "ATTRIB" ||
                     e.type == "ATTDEF";
   for (const group& g : e.groups) {
     const std::wstring* s = std::get_if<std::wstring>(&g.value);
     if (!s) continue;
-    if (g.code == 6) add(ltypes_, narrow(*s));
-    else if (g.code == 7 && text) add(styles_, narrow(*s));
-    else if (g.code == 3 && e.type == "LEADER") add(dimstyles_, narrow(*s));
-    else if (g.code == 2 && e.type == "INSERT") add(inserted_, narrow(*s));
-    else if (g.code == 1001) add(appids_, narrow(*s));
+    if (g.code == 6) ltypes_.add(narrow(*s));
+    else if (g.code == 7 && text) styles_.add(narrow(*s));
+    else if (g.code == 3 && e.type == "LEADER") dimstyles_.add(narrow(*s));
+    else if (g.code == 2 && e.type == "INSERT") inserted_.add(narrow(*s));
+    else if (g.code == 1001) appids_.add(narrow(*s));
   }
 }
 
@@ -891,28 +919,29 @@ void writer::settle_handles(std::vector<node>& nodes, bool keep) {
 std::string writer::run() {
   // ---- what is written, and the names it uses ----
   model_ = link(d_.entities);
+  // Layer "0" comes first, then the drawing's layers, then those that only
+  // entities name.
+  layer_names_.add("0");
+  layers_.push_back(layer{"0"});
   for (const layer& l : d_.layers) {
-    bool have = false;
-    for (const layer& m : layers_) have = have || symbol_name_equal(m.name, l.name);
-    if (!have) layers_.push_back(l);
+    if (layer_names_.add(l.name)) layers_.push_back(l);
+    else if (l.name == "0") layers_.front() = l;
   }
-  if (layers_.empty() || layers_.front().name != "0") {
-    bool have = false;
-    for (const layer& m : layers_) have = have || m.name == "0";
-    if (!have) layers_.insert(layers_.begin(), layer{"0"});
-  }
-  styles_ = {"Standard"};
-  dimstyles_ = {"Standard"};
-  appids_ = {"ACAD"};
+  for (const char* t : {"ByBlock", "ByLayer", "Continuous"}) ltypes_.add(t);
+  styles_.add("Standard");
+  dimstyles_.add("Standard");
+  appids_.add("ACAD");
   auto empty_block = [](const std::string& name) {
     blockout b;
     b.name = name;
     return b;
   };
-  blocks_.push_back(empty_block("*Model_Space"));
-  blocks_.push_back(empty_block("*Paper_Space"));
+  for (const char* name : {"*Model_Space", "*Paper_Space"}) {
+    block_names_.add(name);
+    blocks_.push_back(empty_block(name));
+  }
   for (const block& b : d_.blocks) {
-    if (is_model_block(b.name) || is_paper_block(b.name)) continue;
+    if (is_model_block(b.name) || is_paper_block(b.name) || !block_names_.add(b.name)) continue;
     blockout bo;
     bo.name = b.name;
     bo.def = &b;
@@ -929,21 +958,9 @@ std::string writer::run() {
   for (const blockout& b : blocks_) note_nodes(b.nodes);
   // An INSERT of a block the drawing does not define gets an empty one,
   // so the reference resolves.
-  for (const std::string& name : inserted_) {
-    bool have = false;
-    for (const blockout& b : blocks_) have = have || symbol_name_equal(b.name, name);
-    if (!have) blocks_.push_back(empty_block(name));
-  }
-  for (const layer& l : layers_) {
-    bool have = false;
-    for (const std::string& t : ltypes_) have = have || symbol_name_equal(t, l.linetype);
-    if (!have && !l.linetype.empty()) ltypes_.push_back(l.linetype);
-  }
-  std::erase_if(ltypes_, [](const std::string& t) {
-    return symbol_name_equal(t, "ByBlock") || symbol_name_equal(t, "ByLayer") ||
-           symbol_name_equal(t, "Continuous");
-  });
-  ltypes_.insert(ltypes_.begin(), {"ByBlock", "ByLayer", "Continuous"});
+  for (const std::string& name : inserted_.names)
+    if (block_names_.add(name)) blocks_.push_back(empty_block(name));
+  for (const layer& l : layers_) ltypes_.add(l.linetype);
 
   // ---- handles: entities first, then everything else around them ----
   settle_handles(model_, true);
@@ -958,16 +975,9 @@ std::string writer::run() {
       if (follows && !n.seqend) n.seqend = alloc();
     }
   };
-  t_vport_ = alloc();
-  t_ltype_ = alloc();
-  t_layer_ = alloc();
-  t_style_ = alloc();
-  t_view_ = alloc();
-  t_ucs_ = alloc();
-  t_appid_ = alloc();
-  t_dimstyle_ = alloc();
-  t_block_ = alloc();
-  vport_ = alloc();
+  for (int64_t* h : {&t_vport_, &t_ltype_, &t_layer_, &t_style_, &t_view_, &t_ucs_, &t_appid_,
+                     &t_dimstyle_, &t_block_, &vport_})
+    *h = alloc();
   for (size_t k = 0; k < ltypes_.size(); ++k) h_ltypes_.push_back(alloc());
   for (size_t k = 0; k < layers_.size(); ++k) h_layers_.push_back(alloc());
   for (size_t k = 0; k < styles_.size(); ++k) h_styles_.push_back(alloc());
@@ -978,15 +988,9 @@ std::string writer::run() {
     b.begin = alloc();
     b.end = alloc();
   }
-  root_ = alloc();
-  groups_ = alloc();
-  layouts_ = alloc();
-  mlstyles_ = alloc();
-  mlstyle_ = alloc();
-  plotstyles_ = alloc();
-  normal_ = alloc();
-  blocks_[0].layout = alloc();
-  blocks_[1].layout = alloc();
+  for (int64_t* h : {&root_, &groups_, &layouts_, &mlstyles_, &mlstyle_, &plotstyles_, &normal_,
+                     &blocks_[0].layout, &blocks_[1].layout})
+    *h = alloc();
   fill(model_);
   for (blockout& b : blocks_) fill(b.nodes);
 
@@ -1134,7 +1138,7 @@ void writer::tables() {
   table_head("LTYPE", t_ltype_, ltypes_.size());
   for (size_t k = 0; k < ltypes_.size(); ++k) {
     record_head("LTYPE", h_ltypes_[k], t_ltype_, "AcDbLinetypeTableRecord");
-    str(2, ltypes_[k]);
+    str(2, ltypes_.names[k]);
     integer(70, 0);
     tag(3, k == 2 ? "Solid line" : "");
     integer(72, 65);
@@ -1159,7 +1163,7 @@ void writer::tables() {
   table_head("STYLE", t_style_, styles_.size());
   for (size_t k = 0; k < styles_.size(); ++k) {
     record_head("STYLE", h_styles_[k], t_style_, "AcDbTextStyleTableRecord");
-    str(2, styles_[k]);
+    str(2, styles_.names[k]);
     integer(70, 0);
     real(40, 0);
     real(41, 1);
@@ -1176,8 +1180,8 @@ void writer::tables() {
   table_head("UCS", t_ucs_, 0);
   tag(0, "ENDTAB");
 
-  name_table("APPID", t_appid_, appids_, h_appids_, "AcDbRegAppTableRecord");
-  name_table("DIMSTYLE", t_dimstyle_, dimstyles_, h_dimstyles_, "AcDbDimStyleTableRecord");
+  name_table("APPID", t_appid_, appids_.names, h_appids_, "AcDbRegAppTableRecord");
+  name_table("DIMSTYLE", t_dimstyle_, dimstyles_.names, h_dimstyles_, "AcDbDimStyleTableRecord");
 
   table_head("BLOCK_RECORD", t_block_, blocks_.size());
   for (const blockout& b : blocks_) {
@@ -1265,37 +1269,34 @@ void writer::write_entity(const entity& e, int64_t h, int64_t owner, bool follow
   tag(0, e.type);
   hex(5, h);
   hex(330, owner);
-  std::vector<subclass> subs;
-  if (!layout_of(e, subs)) {
+  const std::vector<subclass>* layout = layout_of(e);
+  if (!layout) {
     // A type this host does not know goes out as it came in.
     for (const group& g : e.groups)
       if (g.code > 0 && g.code != 5) value(e, g);
     return;
   }
-  std::vector<const group*> common, xdata;
-  std::vector<std::vector<const group*>> parts(subs.size());
-  for (const group& g : e.groups) {
-    const int c = g.code;
-    if (c <= 0 || c == 5 || c == 100 || c == 102 || c == 330) continue;
-    if (c >= 1000) {
-      xdata.push_back(&g);
-      continue;
-    }
-    if (is_common_code(c)) {
-      common.push_back(&g);
-      continue;
-    }
-    size_t at = subs.size();
-    for (size_t k = 0; k < subs.size() && at == subs.size(); ++k)
-      if (std::find(subs[k].codes.begin(), subs[k].codes.end(), c) != subs[k].codes.end()) at = k;
-    for (size_t k = 0; k < subs.size() && at == subs.size(); ++k)
-      if (subs[k].rest) at = k;
-    if (at == subs.size()) common.push_back(&g);
-    else parts[at].push_back(&g);
-  }
+  const std::vector<subclass>& subs = *layout;
+  // Where a group goes: a subclass, the common data or the extended data.
+  const size_t none = SIZE_MAX, common = subs.size(), xdata = subs.size() + 1;
+  auto part_of = [&](int c) -> size_t {
+    if (c <= 0 || c == 5 || c == 100 || c == 102 || c == 330) return none;
+    if (c >= 1000) return xdata;
+    if (is_common_code(c)) return common;
+    for (size_t k = 0; k < subs.size(); ++k)
+      if (std::find(subs[k].codes.begin(), subs[k].codes.end(), c) != subs[k].codes.end())
+        return k;
+    for (size_t k = 0; k < subs.size(); ++k)
+      if (subs[k].rest) return k;
+    return common;
+  };
+  auto write_part = [&](size_t part) {
+    for (const group& g : e.groups)
+      if (part_of(g.code) == part) value(e, g);
+  };
   tag(100, "AcDbEntity");
   if (!e.find(8)) tag(8, "0");
-  for (const group* g : common) value(e, *g);
+  write_part(common);
 
   // Counts that readers trust more than the data: vertices of an
   // LWPOLYLINE (90) and of a LEADER (76), and whether an INSERT's
@@ -1306,21 +1307,22 @@ void writer::write_entity(const entity& e, int64_t h, int64_t owner, bool follow
   for (size_t k = 0; k < subs.size(); ++k) {
     tag(100, subs[k].marker);
     if (!subs[k].rest) {
-      for (const group* g : parts[k]) value(e, *g);
+      write_part(k);
       continue;
     }
     if (count_code && !e.find(count_code)) integer(count_code, count);
     if (e.type == "INSERT" && follows && !e.find(66)) integer(66, 1);
-    for (const group* g : parts[k]) {
-      if (count_code && g->code == count_code) integer(count_code, count);
-      else if (e.type == "INSERT" && g->code == 66) {
+    for (const group& g : e.groups) {
+      if (part_of(g.code) != k) continue;
+      if (count_code && g.code == count_code) integer(count_code, count);
+      else if (e.type == "INSERT" && g.code == 66) {
         if (follows) integer(66, 1);
       } else {
-        value(e, *g);
+        value(e, g);
       }
     }
   }
-  for (const group* g : xdata) value(e, *g);
+  write_part(xdata);
 }
 
 void writer::objects() {
@@ -1433,8 +1435,15 @@ bool dxf_read(const std::string& path, drawing& out, std::string& error) {
     error = "cannot open " + path + ": " + std::strerror(errno);
     return false;
   }
-  std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (f.bad()) {
+  std::string text;
+  f.seekg(0, std::ios::end);
+  const std::streamoff size = f.tellg();
+  f.seekg(0, std::ios::beg);
+  if (size > 0) {
+    text.resize(static_cast<size_t>(size));
+    f.read(text.data(), size);
+  }
+  if (!f) {
     error = "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
