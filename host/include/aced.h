@@ -150,6 +150,7 @@ CADHOST_API int ads_set_tile(ads_hdlg hdlg, const char* key, const char* value);
 CADHOST_API int ads_get_tile(ads_hdlg hdlg, const char* key, char* value, int capacity);
 CADHOST_API int ads_mode_tile(ads_hdlg hdlg, const char* key, int mode);
 CADHOST_API int ads_action_tile(ads_hdlg hdlg, const char* key, ADS_CLIENTFUNC fn);
+CADHOST_API int ads_get_attr_string(ads_htile tile, const char* attr, char* value, int capacity);
 
 // ---- ObjectARX runtime stand-ins ----------------------------------------
 class CADHOST_API AcRxObject {

@@ -152,3 +152,6 @@ CADHOST_API int dlg_set_tile(sds_hdlg hdlg, const wchar_t* key, const wchar_t* v
 CADHOST_API int dlg_get_tile(sds_hdlg hdlg, const wchar_t* key, wchar_t* value, int capacity);
 CADHOST_API int dlg_mode_tile(sds_hdlg hdlg, const wchar_t* key, int mode);
 CADHOST_API int dlg_action_tile(sds_hdlg hdlg, const wchar_t* key, CLIENTFUNC fn);
+// An attribute ("key", "label", ...) of the tile a callback packet names.
+CADHOST_API int dlg_get_attr_string(sds_htile tile, const wchar_t* attr, wchar_t* value,
+                                    int capacity);

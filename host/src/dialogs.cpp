@@ -936,3 +936,38 @@ int ads_mode_tile(ads_hdlg hdlg, const char* key, int mode) {
 int ads_action_tile(ads_hdlg hdlg, const char* key, ADS_CLIENTFUNC fn) {
   return action_tile(hdlg, wide_arg(key), make_action(fn));
 }
+
+// The attribute of the tile a callback packet names (its "key", "label", ...).
+namespace {
+const tile* packet_tile(void* t) {
+  for (auto& [h, d] : state().dialogs)
+    for (auto& x : d->tiles)
+      if (&x == t) return &x;
+  return nullptr;
+}
+std::wstring tile_attr(const tile& t, const std::string& attr) {
+  if (attr == "key") return t.key;
+  if (attr == "value") return t.value;
+  return attr_or(t, attr, L"");
+}
+}  // namespace
+
+int dlg_get_attr_string(sds_htile t, const wchar_t* attr, wchar_t* value, int capacity) {
+  const tile* x = packet_tile(t);
+  if (!x || !attr || !value || capacity <= 0) return RTERROR;
+  std::wstring v = tile_attr(*x, narrow(attr));
+  size_t n = std::min(v.size(), static_cast<size_t>(capacity - 1));
+  v.copy(value, n);
+  value[n] = 0;
+  return RTNORM;
+}
+
+int ads_get_attr_string(ads_htile t, const char* attr, char* value, int capacity) {
+  const tile* x = packet_tile(t);
+  if (!x || !attr || !value || capacity <= 0) return RTERROR;
+  std::string v = narrow(tile_attr(*x, attr));
+  size_t n = std::min(v.size(), static_cast<size_t>(capacity - 1));
+  v.copy(value, n);
+  value[n] = 0;
+  return RTNORM;
+}

@@ -1,0 +1,114 @@
+#include "project.h"
+
+#include <fstream>
+
+#include "hosttypes.h"
+#include "projectpaths.h"
+
+namespace terrain {
+
+std::string Project::settingspath() const { return derivedpath(settings.dpoints, ".set"); }
+
+int Project::savesettings(TerrainHost& host) {
+  if (!isopen()) return RTERROR;
+  std::string path = settingspath();
+  if (!writesettingsfile(path, settings, variant.encoding)) {
+    host.alert("Cannot write the settings file " + path + ".");
+    return RTERROR;
+  }
+  return 0;
+}
+
+void Project::acceptsrfopen(DialogHost& dialogs, void* dialog) {
+  if (variant.acceptchecksfile) {
+    std::string text = dialogs.gettile(dialog, "point_file", 512);
+    if (text.empty()) {
+      flags.srfopen = 0;
+      dialogs.settile(dialog, "error", "You must specify a file or click \"Cancel\"");
+      return;
+    }
+    std::ifstream f(text, std::ios::binary);
+    if (!f) {
+      flags.srfopen = 0;
+      dialogs.settile(dialog, "error", "File does not exist.");
+      return;
+    }
+    flags.srfopen = 1;
+    assignsetting(settings, *findsetting("dpoints"), text);
+    dialogs.done(dialog, 1);
+    return;
+  }
+  // SRFsrf2000: a complaint in the "error" tile holds OK back.
+  if (!dialogs.gettile(dialog, "error", 512).empty()) {
+    flags.srfopen = 0;
+    return;
+  }
+  flags.srfopen = 1;
+  assignsetting(settings, *findsetting("dpoints"), dialogs.gettile(dialog, "point_file", 512));
+  dialogs.done(dialog, 1);
+}
+
+std::vector<TileAction> Project::srfopenbindings(DialogHost& dialogs) {
+  auto pointfilecheck = checkfile(dialogs, false, "File does not exist.\n", [] { return ""; });
+  return {{"point_file", pointfilecheck},
+          {"pfbrowse", browsefile(dialogs, "Select Point File", nullptr, variant.browseext, 4,
+                                  "point_file", pointfilecheck)},
+          {"accept", [this, &dialogs](const DialogPacket& p) { acceptsrfopen(dialogs, p.dialog); }},
+          {"cancel", canceldialog(dialogs, flags.srfopen)}};
+}
+
+int Project::openproject(TerrainHost& host, DialogHost& dialogs, int flag,
+                         const std::string& path) {
+  if (isopen()) savesettings(host);
+  if (flag == 1) {
+    assignsetting(settings, *findsetting("dpoints"), path);
+  } else {
+    int accepted = rundialog(
+        dialogs, "srfopen", flags.srfopen,
+        [&](void* d) { dialogs.settile(d, "point_file", settings.dpoints); },
+        [&](void*) { return srfopenbindings(dialogs); });
+    if (!accepted) return RTCAN;
+  }
+  if (readsettingsfile(settingspath(), settings, variant.encoding)) {
+    settings.open = "Y";
+  } else {
+    host.alert("Settings file not found.  Creating settings file.");
+    setdefaults(settings);
+    settings.open = "Y";
+    if (variant.createmissing) savesettings(host);
+  }
+  if (variant.printopened) host.print("\nFile " + settings.dpoints + " opened.\n");
+  return RTNORM;
+}
+
+int Project::setsetting(TerrainHost& host, const std::string& key, const std::string& value) {
+  if (!isopen()) {
+    host.alert(noproject);
+    return 1;
+  }
+  // dpoints and dcround cannot be set this way; other keys are ignored.
+  static const char* keys[] = {"uelev", "dfaults", "dbndry", "ufaults", "ubound", "dimfaults",
+                               "dcw",   "diw",     "dci",    "dii",     "dcln",   "diln",
+                               "dxi",   "dzi",     "dbe",    "dsk",     "dmln"};
+  for (const char* k : keys)
+    if (key == k) assignsetting(settings, *findsetting(k), value);
+  return 0;
+}
+
+bool Project::listsettings(TerrainHost& host, std::vector<std::string>& out) {
+  if (!isopen()) {
+    host.alert(noproject);
+    return false;
+  }
+  static const char* keys[] = {"dpoints", "dfaults", "dbndry", "uelev", "ufaults", "ubound",
+                               "dimfaults", "dcw", "diw", "dci", "dii", "dcln",
+                               "diln", "dxi", "dzi", "dbe", "dsk", "dmln"};
+  out.clear();
+  for (const char* k : keys) {
+    out.push_back(k);
+    out.push_back(settings.*(findsetting(k)->field));
+  }
+  return true;
+}
+
+}  // namespace terrain

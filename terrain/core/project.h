@@ -1,0 +1,60 @@
+// The open project of the terrain model: opening it from a point file (by the
+// srfopen dialog or from LISP), saving its settings, and the LISP functions
+// that set and list settings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dialogchecks.h"
+#include "hostiface.h"
+#include "settings.h"
+
+namespace terrain {
+
+// Where the two builds differ in project handling.
+struct ProjectVariant {
+  SettingsEncoding encoding = SettingsEncoding::utf16;
+  bool createmissing = true;  // write a missing settings file at once (srf)
+  bool printopened = true;    // "\nFile %s opened.\n"
+  bool acceptchecksfile = true;  // srf's OK refuses an empty or missing file;
+                                 // SRFsrf2000's OK only looks at the "error" tile
+  std::string browseext = "dat";
+};
+inline const ProjectVariant srfproject{};
+inline const ProjectVariant srf2000project{SettingsEncoding::bytes, false, false, false, "*"};
+
+// The accepted flags of the six dialogs, kept at module level.
+struct DialogFlags {
+  int srfopen = 0, triangulate = 0, contours = 0, mesh = 0, showtin = 0, volumes = 0;
+};
+
+struct Project {
+  ProjectSettings settings;
+  DialogFlags flags;
+  ProjectVariant variant;
+
+  bool isopen() const { return settings.open == "Y"; }
+  std::string settingspath() const;
+
+  // Handler of "c:srfopen" (flag 0: the dialog) and "srfopen" (flag 1: the
+  // path given). RTNORM, or RTCAN when the dialog was not accepted.
+  int openproject(TerrainHost& host, DialogHost& dialogs, int flag, const std::string& path);
+  // 0 after writing, RTERROR when no project is open or the file cannot be
+  // written (with an alert).
+  int savesettings(TerrainHost& host);
+  // (srfset key value): 0, or 1 without an open project.
+  int setsetting(TerrainHost& host, const std::string& key, const std::string& value);
+  // (srfvar): the 36 strings, key then value; false without an open project.
+  bool listsettings(TerrainHost& host, std::vector<std::string>& out);
+  // The refusal of every command without an open project.
+  static constexpr const char* noproject = "You must open a project first!";
+  static constexpr const char* noprojectcommand = "You must open a project first.";
+  // The actions of the srfopen dialog, in the order of binding.
+  std::vector<TileAction> srfopenbindings(DialogHost& dialogs);
+
+ private:
+  void acceptsrfopen(DialogHost& dialogs, void* dialog);
+};
+
+}  // namespace terrain

@@ -1,0 +1,180 @@
+#include "settings.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "hosttypes.h"
+
+namespace terrain {
+
+const std::vector<SettingField>& settingfields() {
+  using P = ProjectSettings;
+  static const std::vector<SettingField> fields = {
+      {"dpoints", &P::dpoints, 512}, {"dfaults", &P::dfaults, 512}, {"dbndry", &P::dbndry, 512},
+      {"ufaults", &P::ufaults, 16},  {"ubound", &P::ubound, 16},    {"dimfaults", &P::dimfaults, 16},
+      {"uelev", &P::uelev, 16},      {"dcw", &P::dcw, 16},          {"diw", &P::diw, 16},
+      {"dci", &P::dci, 16},          {"dii", &P::dii, 16},          {"dcln", &P::dcln, 32},
+      {"diln", &P::diln, 32},        {"dcround", &P::dcround, 2},   {"dxi", &P::dxi, 16},
+      {"dzi", &P::dzi, 16},          {"dbe", &P::dbe, 16},          {"dsk", &P::dsk, 2},
+      {"dmln", &P::dmln, 32}};
+  return fields;
+}
+
+const SettingField* findsetting(const std::string& key) {
+  for (auto& f : settingfields())
+    if (key == f.key) return &f;
+  return nullptr;
+}
+
+void assignsetting(ProjectSettings& s, const SettingField& f, const std::string& value) {
+  std::wstring w = widen(value);
+  if (w.size() > f.capacity - 1) w.resize(f.capacity - 1);
+  s.*f.field = narrow(w);
+}
+
+void setdefaults(ProjectSettings& s) {
+  s.dfaults = "";
+  s.dbndry = "";
+  s.ufaults = "0";
+  s.ubound = "0";
+  s.dimfaults = "3";
+  s.uelev = "0";
+  s.dcw = "0";
+  s.diw = "0";
+  s.dci = "1";
+  s.dii = "5";
+  s.dcln = "ZT_Regcontours";
+  s.diln = "ZT_Indxcontours";
+  s.dcround = "0";
+  s.dxi = "1";
+  s.dzi = "1";
+  s.dbe = "0";
+  s.dsk = "0";
+  s.dmln = "ZT_Mesh";
+}
+
+std::string settingstext(const ProjectSettings& s) {
+  // The seven format strings of the writer, in turn.
+  return "dpoints=" + s.dpoints + "\ndfaults=" + s.dfaults + "\ndbndry=" + s.dbndry + "\n" +
+         "ufaults=" + s.ufaults + "\nubound=" + s.ubound + "\ndimfaults=" + s.dimfaults + "\n" +
+         "uelev=" + s.uelev + "\n" +
+         "dcw=" + s.dcw + "\ndiw=" + s.diw + "\ndci=" + s.dci + "\ndii=" + s.dii + "\n" +
+         "dcln=" + s.dcln + "\ndiln=" + s.diln + "\ndxi=" + s.dxi + "\ndzi=" + s.dzi + "\n" +
+         "dcround=" + s.dcround + "\n" +
+         "dbe=" + s.dbe + "\ndsk=" + s.dsk + "\ndmln=" + s.dmln + "\n";
+}
+
+namespace {
+
+void put16(std::string& out, uint32_t unit) {
+  out.push_back(static_cast<char>(unit & 0xFF));
+  out.push_back(static_cast<char>((unit >> 8) & 0xFF));
+}
+
+// UTF-16LE with a byte-order mark; each line end written as CR LF, as a
+// Unicode text-mode stream writes it.
+std::string encodeutf16(const std::string& text) {
+  std::string out = "\xFF\xFE";
+  for (wchar_t wc : widen(text)) {
+    uint32_t c = static_cast<uint32_t>(wc);
+    if (c == '\n') put16(out, '\r');
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      put16(out, 0xD800 + (c >> 10));
+      put16(out, 0xDC00 + (c & 0x3FF));
+    } else {
+      put16(out, c);
+    }
+  }
+  return out;
+}
+
+std::wstring decodeutf16le(const std::string& b, size_t start) {
+  std::wstring out;
+  for (size_t i = start; i + 1 < b.size(); i += 2) {
+    uint32_t u = static_cast<unsigned char>(b[i]) | (static_cast<unsigned char>(b[i + 1]) << 8);
+    if (u >= 0xD800 && u < 0xDC00 && i + 3 < b.size()) {
+      uint32_t lo =
+          static_cast<unsigned char>(b[i + 2]) | (static_cast<unsigned char>(b[i + 3]) << 8);
+      if (lo >= 0xDC00 && lo < 0xE000) {
+        out.push_back(static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00)));
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(static_cast<wchar_t>(u));
+  }
+  return out;
+}
+
+// Text mode: CR LF reads as one line end.
+std::wstring textmode(const std::wstring& w) {
+  std::wstring out;
+  out.reserve(w.size());
+  for (size_t i = 0; i < w.size(); ++i) {
+    if (w[i] == L'\r' && i + 1 < w.size() && w[i + 1] == L'\n') continue;
+    out.push_back(w[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool writesettingsfile(const std::string& path, const ProjectSettings& s, SettingsEncoding enc) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  if (!f) return false;
+  std::string text = settingstext(s);
+  std::string bytes = enc == SettingsEncoding::utf16 ? encodeutf16(text) : text;
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  f.close();
+  return static_cast<bool>(f);
+}
+
+void applysettingstext(const std::wstring& raw, ProjectSettings& s) {
+  const std::wstring text = textmode(raw);
+  const size_t piece = 511;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    // One read of at most 511 characters, ending after a line feed.
+    size_t end = pos;
+    bool linefeed = false;
+    while (end < text.size() && end - pos < piece) {
+      if (text[end++] == L'\n') {
+        linefeed = true;
+        break;
+      }
+    }
+    std::wstring line = text.substr(pos, end - pos);
+    bool reachedend = !linefeed && end - pos < piece;  // the read ran into the end of the file
+    pos = end;
+    if (reachedend) break;
+    if (linefeed) line.pop_back();
+    size_t eq = line.rfind(L'=');
+    std::wstring key = eq == std::wstring::npos ? std::wstring() : line.substr(0, eq);
+    std::wstring value = eq == std::wstring::npos ? line : line.substr(eq + 1);
+    if (const SettingField* f = findsetting(narrow(key))) assignsetting(s, *f, narrow(value));
+  }
+}
+
+bool readsettingsfile(const std::string& path, ProjectSettings& s, SettingsEncoding enc) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::wstring text;
+  if (enc == SettingsEncoding::bytes) {
+    // 8-bit text: UTF-8, or single bytes where it is not UTF-8.
+    text = widen(bytes);
+  } else if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+             static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    text = decodeutf16le(bytes, 2);
+  } else if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    text = widen(bytes.substr(3));
+  } else {
+    // No mark: UTF-16 little-endian.
+    text = decodeutf16le(bytes, 0);
+  }
+  applysettingstext(text, s);
+  return true;
+}
+
+}  // namespace terrain

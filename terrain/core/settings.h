@@ -1,0 +1,59 @@
+// The open project's settings record and its settings file (.set).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace terrain {
+
+// Nineteen settings held as text, with the capacities (in characters, the
+// terminator included) of the record's buffers. Values are UTF-8 in memory.
+struct ProjectSettings {
+  std::string open;  // open flag: "" before the functions are defined, "N", "Y"
+  std::string dpoints, dfaults, dbndry;
+  std::string ufaults, ubound, dimfaults, uelev;
+  std::string dcw, diw, dci, dii;
+  std::string dcln, diln, dcround;
+  std::string dxi, dzi, dbe, dsk, dmln;
+};
+
+// One setting's key, its field and its capacity.
+struct SettingField {
+  const char* key;
+  std::string ProjectSettings::*field;
+  std::size_t capacity;
+};
+
+// The nineteen settings in the order of the record.
+const std::vector<SettingField>& settingfields();
+const SettingField* findsetting(const std::string& key);
+
+// Copies a value into a setting as a fixed buffer would hold it: at most
+// capacity - 1 characters.
+void assignsetting(ProjectSettings& s, const SettingField& f, const std::string& value);
+
+// The defaults of a new settings file for every setting but dpoints.
+void setdefaults(ProjectSettings& s);
+
+// The settings file's encoding: srf's UTF-16LE with a byte-order mark and
+// CR LF line ends, or SRFsrf2000's 8-bit text.
+enum class SettingsEncoding { utf16, bytes };
+
+// The nineteen lines of the settings file, as the seven format strings of the
+// writer produce them.
+std::string settingstext(const ProjectSettings& s);
+
+// Writes the settings file; false when it cannot be created or written.
+bool writesettingsfile(const std::string& path, const ProjectSettings& s, SettingsEncoding enc);
+
+// Reads a settings file into the record: only the keys found replace their
+// settings. False when the file cannot be opened.
+bool readsettingsfile(const std::string& path, ProjectSettings& s, SettingsEncoding enc);
+
+// Applies the text of a settings file already decoded to wide characters (the
+// reading rules: pieces of at most 511 characters, a piece that reached the
+// end of the file is not used, split at the last "=", exact keys).
+void applysettingstext(const std::wstring& text, ProjectSettings& s);
+
+}  // namespace terrain

@@ -1,0 +1,19 @@
+// Commands whose work is not in this build yet: each says so and ends.
+#include "commands.h"
+#include "srfhost.h"
+
+namespace srf {
+
+static int notbuilt(const char* name) {
+  host().alert(std::string("The ") + name + " command is not built yet.");
+  return RTERROR;
+}
+
+int makecontours() { return notbuilt("contours"); }
+int generategrid() { return notbuilt("rmesh"); }
+int buildtin() { return notbuilt("triangulate"); }
+int drawtin() { return notbuilt("showtin"); }
+int computevolumes() { return notbuilt("volumes"); }
+int cutprofile() { return notbuilt("ztexsec"); }
+
+}  // namespace srf

@@ -1,0 +1,161 @@
+// The settings file: the bytes written for a project and the reading rules.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "dialogchecks.h"
+#include "hosttypes.h"
+#include "settings.h"
+
+namespace fs = std::filesystem;
+using namespace terrain;
+
+namespace {
+
+std::string readbytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+void writebytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string utf16(const std::string& ascii) {
+  std::string out;
+  for (char c : ascii) {
+    out.push_back(c);
+    out.push_back('\0');
+  }
+  return out;
+}
+
+struct SettingsFile : ::testing::Test {
+  std::string dir = (fs::temp_directory_path() / ("srfset-" + std::to_string(::getpid()))).string();
+  std::string path = dir + "/site.set";
+  void SetUp() override { fs::create_directories(dir); }
+  void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_F(SettingsFile, NewProjectFileIsUtf16WithBomAndCrLf) {
+  ProjectSettings s;
+  s.dpoints = "C:\\survey\\site.dat";
+  setdefaults(s);
+  ASSERT_TRUE(writesettingsfile(path, s, SettingsEncoding::utf16));
+  const std::string lines =
+      "dpoints=C:\\survey\\site.dat\r\ndfaults=\r\ndbndry=\r\nufaults=0\r\nubound=0\r\n"
+      "dimfaults=3\r\nuelev=0\r\ndcw=0\r\ndiw=0\r\ndci=1\r\ndii=5\r\ndcln=ZT_Regcontours\r\n"
+      "diln=ZT_Indxcontours\r\ndxi=1\r\ndzi=1\r\ndcround=0\r\ndbe=0\r\ndsk=0\r\ndmln=ZT_Mesh\r\n";
+  EXPECT_EQ(readbytes(path), "\xFF\xFE" + utf16(lines));
+}
+
+TEST_F(SettingsFile, EightBitFileHasTheSameLinesWithoutMark) {
+  ProjectSettings s;
+  s.dpoints = "site.dat";
+  setdefaults(s);
+  ASSERT_TRUE(writesettingsfile(path, s, SettingsEncoding::bytes));
+  EXPECT_EQ(readbytes(path), settingstext(s));
+  EXPECT_EQ(readbytes(path).substr(0, 17), "dpoints=site.dat\n");
+}
+
+TEST_F(SettingsFile, WrittenFileReadsBackUnchanged) {
+  for (auto enc : {SettingsEncoding::utf16, SettingsEncoding::bytes}) {
+    ProjectSettings s;
+    s.dpoints = "/data/Böschung/site.dat";
+    setdefaults(s);
+    s.dci = "0.5";
+    s.dcln = "Höhen";
+    ASSERT_TRUE(writesettingsfile(path, s, enc));
+    ProjectSettings r;
+    ASSERT_TRUE(readsettingsfile(path, r, enc));
+    EXPECT_EQ(settingstext(r), settingstext(s));
+  }
+}
+
+// Reading applies only the lines it may: each case starts from the same
+// earlier settings and names what changed.
+TEST(SettingsReading, RulesOfTheLines) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string dci, dcln, dmln;
+  };
+  const Case cases[] = {
+      {"plain lines", "dci=2\ndcln=Contours\n", "2", "Contours", "OLD"},
+      {"last line without a line end is not used", "dci=2\ndmln=NEW", "2", "OLD", "OLD"},
+      {"one line without a line end sets nothing", "dci=2", "OLD", "OLD", "OLD"},
+      {"a capitalised key is ignored", "DCI=2\n", "OLD", "OLD", "OLD"},
+      {"a blank before = is part of the key", "dci =2\n", "OLD", "OLD", "OLD"},
+      {"a value holding = is split at the last =", "dcln=a=b\n", "OLD", "OLD", "OLD"},
+      {"a later line wins", "dci=2\ndci=3\n", "3", "OLD", "OLD"},
+      {"lines without = and unknown keys are ignored", "junk\nfoo=1\n\n", "OLD", "OLD", "OLD"},
+      {"CR LF is one line end", "dci=2\r\ndmln=M\r\n", "2", "OLD", "M"},
+      {"a value is cut to its buffer", "dcln=" + std::string(40, 'L') + "\n", "OLD",
+       std::string(31, 'L'), "OLD"},
+  };
+  for (const auto& c : cases) {
+    ProjectSettings s;
+    s.dci = s.dcln = s.dmln = "OLD";
+    applysettingstext(widen(c.text), s);
+    EXPECT_EQ(s.dci, c.dci) << c.name;
+    EXPECT_EQ(s.dcln, c.dcln) << c.name;
+    EXPECT_EQ(s.dmln, c.dmln) << c.name;
+  }
+}
+
+TEST(SettingsReading, LongLinesAreReadIn511CharacterPieces) {
+  // A dpoints line longer than one piece: the first 511 characters are
+  // used as they are, so the value read back is cut.
+  std::string path(600, 'p');
+  ProjectSettings s;
+  applysettingstext(widen("dpoints=" + path + "\ndci=4\n"), s);
+  EXPECT_EQ(s.dpoints, path.substr(0, 511 - 8));
+  EXPECT_EQ(s.dci, "4");
+}
+
+TEST_F(SettingsFile, EncodingIsTakenFromTheByteOrderMark) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    SettingsEncoding enc;
+    std::string dci;
+  };
+  const Case cases[] = {
+      {"UTF-16 with mark", "\xFF\xFE" + utf16("dci=7\r\n"), SettingsEncoding::utf16, "7"},
+      {"UTF-16 without mark", utf16("dci=7\r\n"), SettingsEncoding::utf16, "7"},
+      {"UTF-8 with mark", "\xEF\xBB\xBF" "dci=7\r\n", SettingsEncoding::utf16, "7"},
+      {"an 8-bit file read by srf changes nothing", "dci=7\r\n", SettingsEncoding::utf16, "1"},
+      {"a UTF-16 file read by SRFsrf2000 changes nothing", "\xFF\xFE" + utf16("dci=7\r\n"),
+       SettingsEncoding::bytes, "1"},
+      {"8-bit file", "dci=7\r\n", SettingsEncoding::bytes, "7"},
+  };
+  for (const auto& c : cases) {
+    writebytes(path, c.bytes);
+    ProjectSettings s;
+    s.dci = "1";
+    ASSERT_TRUE(readsettingsfile(path, s, c.enc)) << c.name;
+    EXPECT_EQ(s.dci, c.dci) << c.name;
+  }
+  ProjectSettings s;
+  EXPECT_FALSE(readsettingsfile(dir + "/missing.set", s, SettingsEncoding::utf16));
+}
+
+TEST(DialogHelpers, LayerNamesAndDerivedNames) {
+  EXPECT_TRUE(validlayername("ZT_Mesh-2$"));
+  EXPECT_FALSE(validlayername("ZT Mesh"));
+  EXPECT_FALSE(validlayername("ZT.Mesh"));
+  EXPECT_FALSE(validlayername("Höhe"));
+  EXPECT_EQ(tinfieldpath("/site/existing.dat"), "/site/existing.tin");
+  EXPECT_EQ(tinfieldpath("/site/a.b.dat"), "/site/a.b.tin");
+  EXPECT_EQ(tinfieldpath("/site/existing"), "");
+  EXPECT_EQ(tinfieldpath("/site.old/existing"), "");
+  EXPECT_EQ(tinfieldpath(""), "");
+  EXPECT_EQ(folderof("C:\\survey\\site.dat"), "C:\\survey");
+  EXPECT_EQ(folderof("/survey/site.dat"), "/survey");
+  EXPECT_EQ(folderof("site.dat"), "");
+}
+
+}  // namespace
