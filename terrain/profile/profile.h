@@ -95,8 +95,9 @@ struct tinstore {
   // Largest x of all vertices, and 0 when every x is negative; twice it is
   // the end of every inside test's ray.
   double largestx = 0;
-  // 1 + the reads attempted in the counting pass (records + 2 for a file
-  // whose lines all end with a line end); sizes the stores.
+  // 1 + the reads attempted (records + 2 for a file whose lines all end
+  // with a line end), as the counting pass finds it; the stores grow past
+  // it when they must.
   long counted = 0;
 };
 
