@@ -1,0 +1,140 @@
+#include "gridvolumes.h"
+
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "hosttypes.h"
+#include "numberfile.h"
+#include "planes.h"
+#include "projectpaths.h"
+
+namespace terrain {
+
+namespace {
+
+// A corner's elevation on one surface: the last qualifying triangle in file
+// order; no vertical factor.
+bool surfacez(const TriangleSearch& search, const std::vector<planetriangle>& tin, double x,
+              double y, double& z) {
+  const std::ptrdiff_t hit = search.last(x, y);
+  if (hit == nohit) return false;
+  z = planeelevation(tin[std::size_t(hit)], x, y);
+  return true;
+}
+
+bool loadsurface(TerrainHost& host, const std::string& path, const char* missing,
+                 std::vector<planetriangle>& tin) {
+  switch (loadplanetriangles(derivedpath(path, ".tin"), tin)) {
+    case LoadStatus::loaded:
+      return true;
+    case LoadStatus::cannotopen:
+      host.alert(missing);
+      return false;
+    case LoadStatus::nomemory:
+      break;
+  }
+  host.alert("Not enough memory for the surfaces.  Command terminates.\n");
+  return false;
+}
+
+enum class WalkResult { done, cancelled };
+
+WalkResult walkcells(TerrainHost& host, const volumesettings& settings, const tinextents& e,
+                     const std::vector<planetriangle>& existing, const TriangleSearch& exist,
+                     const std::vector<planetriangle>& proposed, const TriangleSearch& prop,
+                     volumetotals& sums) {
+  const double s = settings.cellsize;
+  // The i-th coordinate is the minimum plus i times s: adding s again and
+  // again drifts and loses whole rows. No cell starts on the maximum.
+  for (std::int64_t i = 0;; ++i) {
+    const double x = e.xmin + double(i) * s;
+    if (!(x < e.xmax)) break;
+    const double xs = e.xmin + double(i + 1) * s;
+    for (std::int64_t j = 0;; ++j) {
+      const double y = e.ymin + double(j) * s;
+      if (!(y < e.ymax)) break;
+      if (host.userbreak()) return WalkResult::cancelled;
+      const double ys = e.ymin + double(j + 1) * s;
+      const double cx[4] = {x, x, xs, xs};
+      const double cy[4] = {y, ys, y, ys};
+      double ez[4], pz[4];
+      bool all = true;
+      for (int k = 0; k < 4 && all; ++k) {
+        all = surfacez(exist, existing, cx[k], cy[k], ez[k]) &&
+              surfacez(prop, proposed, cx[k], cy[k], pz[k]);
+      }
+      if (!all) continue;  // a corner off either surface: the cell is left out
+      const double p = (0 + pz[0] + pz[1] + pz[2] + pz[3]) * 0.25;
+      const double ex = (0 + ez[0] + ez[1] + ez[2] + ez[3]) * 0.25;
+      double v = s * s * (p - ex);
+      if (p > ex) {
+        v = v * settings.fillfactor;
+        sums.fill += v;
+      } else {
+        sums.cut += v;
+      }
+      sums.net += v;
+    }
+  }
+  return WalkResult::done;
+}
+
+}  // namespace
+
+int computegridvolumes(TerrainHost& host, const volumesettings& settings, volumetotals* totals) {
+  // vol_intrvl passes the dialog's check at 0, which would never advance the
+  // walk.
+  if (!(settings.cellsize > 0) || !std::isfinite(settings.cellsize)) {
+    host.alert("Cell size must be greater than 0.  Command terminates.\n");
+    return RTERROR;
+  }
+  std::vector<planetriangle> existing, proposed;
+  if (!loadsurface(host, settings.existing,
+                   "Existing Surface does not exist.\nTry creating the surface first, or\n"
+                   "check the path and filename.\n",
+                   existing))
+    return RTERROR;
+  if (!loadsurface(host, settings.proposed,
+                   "Proposed Surface does not exist.\nTry creating the surface first, or\n"
+                   "check the path and filename.\n",
+                   proposed))
+    return RTERROR;
+
+  host.print("\nCalculating Volume...");
+  volumetotals sums;
+  // A surface without any triangle has no corner on it: every cell is left
+  // out and the sums stay 0.
+  if (!existing.empty() && !proposed.empty()) {
+    tinextents e = extentsof(existing);
+    widenextents(e, proposed);
+    std::optional<TriangleSearch> exist, prop;
+    try {
+      exist.emplace(existing, settings.plainscan);
+      prop.emplace(proposed, settings.plainscan);
+    } catch (const std::bad_alloc&) {
+      host.alert("Not enough memory for the surfaces.  Command terminates.\n");
+      return RTERROR;
+    }
+    if (walkcells(host, settings, e, existing, *exist, proposed, *prop, sums) ==
+        WalkResult::cancelled)
+      return RTCAN;
+  }
+
+  if (settings.feet) {
+    sums.cut = sums.cut / 27;
+    sums.fill = sums.fill / 27;
+    sums.net = sums.net / 27;
+  }
+  if (totals) *totals = sums;
+  host.print("Done\n");
+  host.print("Cut=" + formatlf(std::fabs(sums.cut)) + "\tFill=" + formatlf(std::fabs(sums.fill)) +
+             "\tNet=" + (sums.net < 0 ? "Cut" : "Fill") + " " + formatlf(std::fabs(sums.net)) +
+             " ");
+  host.print(settings.feet ? "Cubic Yards\n" : "Cubic Meters\n");
+  return RTNORM;
+}
+
+}  // namespace terrain

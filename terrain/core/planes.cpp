@@ -1,0 +1,275 @@
+#include "planes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "numberfile.h"
+
+namespace terrain {
+
+namespace {
+
+void edgeline(const point3& u, const point3& v, double& slope, double& icpt) {
+  if (u.x == v.x) {
+    slope = noslope;
+    icpt = noslope;
+    return;
+  }
+  slope = (u.y - v.y) / (u.x - v.x);
+  icpt = u.y - u.x * slope;
+}
+
+// One edge's share of the crossing parity.
+bool crosses(const point3& u, const point3& v, double px, double py) {
+  return std::min(u.y, v.y) < py && py <= std::max(u.y, v.y) && px <= std::max(u.x, v.x) &&
+         u.y != v.y && (u.x == v.x || px <= (v.x - u.x) * (py - u.y) / (v.y - u.y) + u.x);
+}
+
+bool onedge(const point3& u, const point3& v, double slope, double icpt, double px, double py) {
+  if (u.x == v.x) return px == u.x && std::min(u.y, v.y) <= py && py <= std::max(u.y, v.y);
+  if (u.y == v.y) return py == u.y && std::min(u.x, v.x) <= px && px <= std::max(u.x, v.x);
+  return py == slope * px + icpt;
+}
+
+}  // namespace
+
+planetriangle makeplanetriangle(const triangle& t) {
+  planetriangle p;
+  p.t = t;
+  const point3& v1 = t.v[0];
+  const point3& v2 = t.v[1];
+  const point3& v3 = t.v[2];
+  // The plane through the vertices with the first vertex as origin: the same
+  // formulas, on coordinates that keep their digits at survey positions.
+  const double x1 = 0, y1 = 0, z1 = 0;
+  const double x2 = v2.x - v1.x, y2 = v2.y - v1.y, z2 = v2.z - v1.z;
+  const double x3 = v3.x - v1.x, y3 = v3.y - v1.y, z3 = v3.z - v1.z;
+  p.a = y1 * (z2 - z3) + y2 * (z3 - z1) + y3 * (z1 - z2);
+  p.b = z1 * (x2 - x3) + z2 * (x3 - x1) + z3 * (x1 - x2);
+  p.c = x1 * (y2 - y3) + x2 * (y3 - y1) + x3 * (y1 - y2);
+  p.d = -(x1 * (y2 * z3 - y3 * z2) + x2 * (y3 * z1 - y1 * z3) + x3 * (y1 * z2 - y2 * z1));
+
+  p.xmin = std::min({v1.x, v2.x, v3.x});
+  p.xmax = std::max({v1.x, v2.x, v3.x});
+  p.ymin = std::min({v1.y, v2.y, v3.y});
+  p.ymax = std::max({v1.y, v2.y, v3.y});
+  p.zmin = std::min({v1.z, v2.z, v3.z});
+  p.zmax = std::max({v1.z, v2.z, v3.z});
+
+  edgeline(v1, v2, p.slope12, p.icpt12);
+  edgeline(v2, v3, p.slope23, p.icpt23);
+  edgeline(v3, v1, p.slope31, p.icpt31);
+  return p;
+}
+
+int intriangle(const triangle& t, double px, double py) {
+  int count = 0;
+  if (crosses(t.v[0], t.v[1], px, py)) ++count;
+  if (crosses(t.v[1], t.v[2], px, py)) ++count;
+  if (crosses(t.v[2], t.v[0], px, py)) ++count;
+  return count % 2;
+}
+
+int ontriangleedge(const planetriangle& p, double px, double py) {
+  const point3* v = p.t.v;
+  if (onedge(v[0], v[1], p.slope12, p.icpt12, px, py)) return 1;
+  if (onedge(v[1], v[2], p.slope23, p.icpt23, px, py)) return 1;
+  if (onedge(v[2], v[0], p.slope31, p.icpt31, px, py)) return 1;
+  return 0;
+}
+
+bool qualifies(const planetriangle& p, double px, double py) {
+  if (!(p.xmin <= px && px <= p.xmax && p.ymin <= py && py <= p.ymax)) return false;
+  return intriangle(p.t, px, py) != 0 || ontriangleedge(p, px, py) != 0;
+}
+
+double planeelevation(const planetriangle& p, double px, double py) {
+  if ((p.zmin - p.zmax) * p.c == 0) return p.zmin;
+  const point3& o = p.t.v[0];
+  const double x = px - o.x;
+  const double y = py - o.y;
+  return o.z + (0 - (x * p.a + y * p.b + p.d)) / p.c;
+}
+
+tinextents extentsof(const std::vector<planetriangle>& tin) {
+  tinextents e;
+  if (tin.empty()) return e;
+  const point3& first = tin.front().t.v[0];
+  e.xmin = e.xmax = first.x;
+  e.ymin = e.ymax = first.y;
+  e.zmin = first.z;
+  widenextents(e, tin);
+  return e;
+}
+
+void widenextents(tinextents& e, const std::vector<planetriangle>& tin) {
+  for (const planetriangle& p : tin) {
+    for (const point3& v : p.t.v) {
+      if (v.x < e.xmin) e.xmin = v.x;
+      if (v.x > e.xmax) e.xmax = v.x;
+      if (v.y < e.ymin) e.ymin = v.y;
+      if (v.y > e.ymax) e.ymax = v.y;
+      if (v.z < e.zmin) e.zmin = v.z;
+    }
+  }
+}
+
+LoadStatus loadplanetriangles(const std::string& path, std::vector<planetriangle>& tin) {
+  tin.clear();
+  NumberReader in;
+  if (!in.open(path)) return LoadStatus::cannotopen;
+  try {
+    triangle t;
+    while (in.readtriangle(t) == ReadStatus::complete) tin.push_back(makeplanetriangle(t));
+  } catch (const std::bad_alloc&) {
+    tin = {};
+    return LoadStatus::nomemory;
+  }
+  return LoadStatus::loaded;
+}
+
+// ---- finding the qualifying triangle ---------------------------------------
+
+std::ptrdiff_t firstqualifying(const std::vector<planetriangle>& tin, double px, double py) {
+  for (std::size_t i = 0; i < tin.size(); ++i) {
+    if (qualifies(tin[i], px, py)) return std::ptrdiff_t(i);
+  }
+  return nohit;
+}
+
+std::ptrdiff_t lastqualifying(const std::vector<planetriangle>& tin, double px, double py) {
+  for (std::size_t i = tin.size(); i-- > 0;) {
+    if (qualifies(tin[i], px, py)) return std::ptrdiff_t(i);
+  }
+  return nohit;
+}
+
+namespace {
+
+// A triangle whose extents touch more cells than this goes to the wide list.
+constexpr std::size_t kWideCells = 64;
+// Cells along one side of the grid at the most.
+constexpr double kMostSide = 8192;
+
+std::size_t sidecount(double v) {
+  if (!(v >= 1)) return 1;
+  return std::size_t(std::min(std::ceil(v), kMostSide));
+}
+
+// Cell of a coordinate: monotone in v, clamped to the grid, 0 for NaN.
+std::size_t cellof(double v, double origin, double size, std::size_t count) {
+  if (!(size > 0)) return 0;
+  const double k = std::floor((v - origin) / size);
+  if (!(k >= 0)) return 0;
+  if (k >= double(count - 1)) return count - 1;
+  return std::size_t(k);
+}
+
+}  // namespace
+
+TriangleIndex::TriangleIndex(const std::vector<planetriangle>& tin) : tin_(tin) {
+  // Grid extent over the finite extents only; a coordinate outside it falls
+  // in an edge cell, which keeps the cell function monotone.
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  std::size_t n = 0;
+  for (const planetriangle& p : tin) {
+    if (!(std::isfinite(p.xmin) && std::isfinite(p.xmax) && std::isfinite(p.ymin) &&
+          std::isfinite(p.ymax)))
+      continue;
+    ++n;
+    x0 = std::min(x0, p.xmin);
+    y0 = std::min(y0, p.ymin);
+    x1 = std::max(x1, p.xmax);
+    y1 = std::max(y1, p.ymax);
+  }
+  if (n > 0) {
+    const double w = x1 - x0, h = y1 - y0;
+    // About one triangle a cell; a site of no width is cut along its length.
+    double size = std::sqrt(w * h / double(n));
+    if (!(size > 0)) size = std::max(w, h) / double(n);
+    if (size > 0 && std::isfinite(size)) {
+      nx_ = sidecount(w / size);
+      ny_ = sidecount(h / size);
+    }
+    x0_ = x0;
+    y0_ = y0;
+    cw_ = w > 0 ? w / double(nx_) : 0;
+    ch_ = h > 0 ? h / double(ny_) : 0;
+  }
+
+  const std::size_t cells = nx_ * ny_;
+  std::vector<std::uint32_t> count(cells + 1, 0);
+  auto eachcell = [&](const planetriangle& p, auto f) {
+    const std::size_t c0 = column(p.xmin), c1 = column(p.xmax);
+    const std::size_t r0 = row(p.ymin), r1 = row(p.ymax);
+    for (std::size_t r = r0; r <= r1; ++r)
+      for (std::size_t c = c0; c <= c1; ++c) f(r * nx_ + c);
+  };
+  auto iswide = [&](const planetriangle& p) {
+    return (column(p.xmax) - column(p.xmin) + 1) * (row(p.ymax) - row(p.ymin) + 1) > kWideCells;
+  };
+  for (const planetriangle& p : tin) {
+    if (iswide(p)) continue;
+    eachcell(p, [&](std::size_t k) { ++count[k + 1]; });
+  }
+  start_.assign(cells + 1, 0);
+  for (std::size_t k = 0; k < cells; ++k) start_[k + 1] = start_[k] + count[k + 1];
+  items_.resize(start_[cells]);
+  std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
+  for (std::size_t i = 0; i < tin.size(); ++i) {
+    if (iswide(tin[i])) {
+      wide_.push_back(std::uint32_t(i));
+      continue;
+    }
+    eachcell(tin[i], [&](std::size_t k) { items_[fill[k]++] = std::uint32_t(i); });
+  }
+}
+
+std::size_t TriangleIndex::column(double x) const { return cellof(x, x0_, cw_, nx_); }
+std::size_t TriangleIndex::row(double y) const { return cellof(y, y0_, ch_, ny_); }
+std::size_t TriangleIndex::cell(double px, double py) const { return row(py) * nx_ + column(px); }
+
+// Both lists ascend: merged, they give the candidates in file order (from the
+// end for the last).
+template <bool fromend>
+std::ptrdiff_t TriangleIndex::find(double px, double py) const {
+  const std::size_t k = cell(px, py);
+  const std::uint32_t* cells[2] = {items_.data() + start_[k], wide_.data()};
+  const std::uint32_t* ends[2] = {items_.data() + start_[k + 1], wide_.data() + wide_.size()};
+  for (;;) {
+    // The next candidate: the smaller head, or the larger tail from the end.
+    int pick = -1;
+    for (int l = 0; l < 2; ++l) {
+      if (cells[l] == ends[l]) continue;
+      if (pick < 0) {
+        pick = l;
+        continue;
+      }
+      const std::uint32_t a = fromend ? ends[l][-1] : *cells[l];
+      const std::uint32_t b = fromend ? ends[pick][-1] : *cells[pick];
+      if (fromend ? a > b : a < b) pick = l;
+    }
+    if (pick < 0) return nohit;
+    const std::uint32_t i = fromend ? *--ends[pick] : *cells[pick]++;
+    if (qualifies(tin_[i], px, py)) return std::ptrdiff_t(i);
+  }
+}
+
+std::ptrdiff_t TriangleIndex::first(double px, double py) const { return find<false>(px, py); }
+std::ptrdiff_t TriangleIndex::last(double px, double py) const { return find<true>(px, py); }
+
+TriangleSearch::TriangleSearch(const std::vector<planetriangle>& tin, bool plainscan)
+    : tin_(tin) {
+  if (!plainscan) index_.emplace(tin);
+}
+
+std::ptrdiff_t TriangleSearch::first(double px, double py) const {
+  return index_ ? index_->first(px, py) : firstqualifying(tin_, px, py);
+}
+
+std::ptrdiff_t TriangleSearch::last(double px, double py) const {
+  return index_ ? index_->last(px, py) : lastqualifying(tin_, px, py);
+}
+
+}  // namespace terrain

@@ -1,0 +1,50 @@
+#include "tindisplay.h"
+
+#include "hosttypes.h"
+#include "numberfile.h"
+#include "projectpaths.h"
+
+namespace terrain {
+
+namespace {
+constexpr int kTinColour = 5;
+}  // namespace
+
+std::string tindisplaylayer(const std::string& name) { return name.empty() ? "ZT_Tin" : name; }
+
+entitylist tinfacelist(const std::string& layer, const triangle& t) {
+  return {{0, std::string("3DFACE")}, {8, layer},    {10, t.v[0]},
+          {11, t.v[1]},               {12, t.v[2]}, {13, t.v[0]}};
+}
+
+int drawtinfaces(TerrainHost& host, EntitySink& sink, const std::string& pointfile,
+                 const std::string& layer) {
+  // Each face is made as its record is read: no triangle list is built.
+  NumberReader in;
+  if (!in.open(derivedpath(pointfile, ".tin"))) {
+    host.alert("Could not open tin file.  Command terminates.\n");
+    return RTERROR;
+  }
+  if (sink.make(layerlist(layer, kTinColour)) == MakeStatus::nolist) {
+    host.alert("SRF: Unable to make result buffer list for tin layer.\n");
+    return RTERROR;
+  }
+  sink.eraselayer(layer);
+  triangle t;
+  while (in.readtriangle(t) == ReadStatus::complete) {
+    switch (sink.make(tinfacelist(layer, t))) {
+      case MakeStatus::made:
+        break;
+      case MakeStatus::nolist:
+        host.alert("Could not build list for triangle.  Command terminates.\n");
+        return RTERROR;
+      case MakeStatus::notmade:
+        host.alert("Could not add triangle to drawing.  Command terminates.\n");
+        return RTERROR;
+    }
+  }
+  sink.zoomextents();
+  return RTNORM;
+}
+
+}  // namespace terrain

@@ -1,0 +1,34 @@
+// TIN display: every triangle of a triangle file as a 3DFACE on one layer,
+// after clearing the layer, then a zoom to the drawing's extents.
+//
+// The binding keeps the layer name for the session (it starts empty and is
+// never written to the settings file); its handler runs the open-project
+// check, tindisplaylayer for the dialog's preset, the dialog `showtin`
+// (tindisplaylayer again on the text OK reads), then drawtinfaces.
+#pragma once
+
+#include <string>
+
+#include "entitysink.h"
+#include "hostiface.h"
+#include "records.h"
+
+namespace terrain {
+
+// The layer the faces go on: the name kept, or "ZT_Tin" when it is empty.
+std::string tindisplaylayer(const std::string& name);
+
+// The face of one triangle: (0 "3DFACE") (8 layer) (10 x1 y1 z1)
+// (11 x2 y2 z2) (12 x3 y3 z3) (13 x1 y1 z1), the fourth corner repeating the
+// first.
+entitylist tinfacelist(const std::string& layer, const triangle& t);
+
+// Opens the project's triangle file (pointfile with ".tin"; the command does
+// not triangulate when it is missing), makes the layer (colour 5), clears it,
+// draws every complete record of the file as a face in file order and zooms
+// to the extents. Returns RTNORM, or RTERROR after an alert; faces already
+// made stay.
+int drawtinfaces(TerrainHost& host, EntitySink& sink, const std::string& pointfile,
+                 const std::string& layer);
+
+}  // namespace terrain

@@ -1,0 +1,234 @@
+// Grid volumes: the report of known cut and fill between planes, the cells
+// left out, the factor and the feet rule, the last qualifying triangle, the
+// messages, the index against the plain scan and survey coordinates.
+#include "gridvolumes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "hosttypes.h"
+#include "meshsupport.h"
+
+namespace terrain::test {
+namespace {
+
+using Plane = std::function<double(double, double)>;
+
+// The rectangle x0..x1 by y0..y1 as two clockwise triangles on the plane.
+std::vector<triangle> rectangle(double x0, double y0, double x1, double y1, const Plane& z) {
+  auto p = [&](double x, double y) { return point3{x, y, z(x, y)}; };
+  return {{{p(x0, y0), p(x0, y1), p(x1, y1)}}, {{p(x0, y0), p(x1, y1), p(x1, y0)}}};
+}
+
+Plane level(double z) {
+  return [z](double, double) { return z; };
+}
+
+struct VolumeRun {
+  RecordingHost host;
+  volumetotals totals;
+  int rc = 0;
+};
+
+// Writes the two surfaces as "existing.tin" and "proposed.tin" and runs the
+// volumes on their point file names.
+void runvolumes(VolumeRun& run, const TempFolder& folder, const std::vector<triangle>& existing,
+                const std::vector<triangle>& proposed, double cellsize, double factor = 1,
+                bool feet = false, bool plainscan = false) {
+  writetrianglefile(folder.file("existing.tin"), existing);
+  writetrianglefile(folder.file("proposed.tin"), proposed);
+  volumesettings s;
+  s.existing = folder.file("existing.txt");
+  s.proposed = folder.file("proposed.txt");
+  s.cellsize = cellsize;
+  s.fillfactor = factor;
+  s.feet = feet;
+  s.plainscan = plainscan;
+  run.rc = computegridvolumes(run.host, s, &run.totals);
+}
+
+TEST(GridVolumes, ReportsKnownCutAndFillBetweenPlanes) {
+  const std::vector<triangle> base = rectangle(0, 0, 10, 10, level(10));
+  // Rises by 0.2 a unit of x through the existing level at x = 5: the five
+  // cells of each row left of 5 lie below (cut 25), the five right of it
+  // above (fill 25 before the factor).
+  const std::vector<triangle> ramp =
+      rectangle(0, 0, 10, 10, [](double x, double) { return 10 + 0.2 * (x - 5); });
+  struct Case {
+    const char* what;
+    std::vector<triangle> proposed;
+    double cellsize, factor;
+    bool feet;
+    const char* report;
+  } cases[] = {
+      {"identical surfaces", base, 1, 1, false,
+       "Cut=0.000000\tFill=0.000000\tNet=Fill 0.000000 Cubic Meters\n"},
+      {"one unit above", rectangle(0, 0, 10, 10, level(11)), 1, 1, false,
+       "Cut=0.000000\tFill=100.000000\tNet=Fill 100.000000 Cubic Meters\n"},
+      {"one unit above, feet", rectangle(0, 0, 10, 10, level(11)), 1, 1, true,
+       "Cut=0.000000\tFill=3.703704\tNet=Fill 3.703704 Cubic Yards\n"},
+      {"one unit below", rectangle(0, 0, 10, 10, level(9)), 2, 1, false,
+       "Cut=100.000000\tFill=0.000000\tNet=Cut 100.000000 Cubic Meters\n"},
+      {"ramp, fill doubled", ramp, 1, 2, false,
+       "Cut=25.000000\tFill=50.000000\tNet=Fill 25.000000 Cubic Meters\n"},
+      {"ramp, no fill factor", ramp, 1, 0, false,
+       "Cut=25.000000\tFill=0.000000\tNet=Cut 25.000000 Cubic Meters\n"},
+      {"a row of cells off the proposed surface", rectangle(0, 0, 10, 9, level(11)), 1, 1, false,
+       "Cut=0.000000\tFill=90.000000\tNet=Fill 90.000000 Cubic Meters\n"},
+      {"cells of 0.05 do not drift", rectangle(0, 0, 10, 10, level(11)), 0.05, 1, false,
+       "Cut=0.000000\tFill=100.000000\tNet=Fill 100.000000 Cubic Meters\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder("volumes_planes");
+    VolumeRun run;
+    runvolumes(run, folder, base, c.proposed, c.cellsize, c.factor, c.feet);
+    EXPECT_EQ(run.rc, RTNORM);
+    EXPECT_EQ(run.host.printed, std::string("\nCalculating Volume...Done\n") + c.report);
+    EXPECT_TRUE(run.host.alerts.empty());
+  }
+}
+
+TEST(GridVolumes, CellsOfManySmallStepsSumWithoutLoss) {
+  TempFolder folder("volumes_drift");
+  VolumeRun run;
+  runvolumes(run, folder, rectangle(0, 0, 10, 10, level(10)), rectangle(0, 0, 10, 10, level(11)),
+             0.05);
+  EXPECT_NEAR(run.totals.fill, 100, 1e-9);  // 99.0025 when the walk adds s again and again
+}
+
+TEST(GridVolumes, SharedEdgeTakesTheLastTriangle) {
+  // step.tin: level 1 above the diagonal, level 2 below it, the lower one
+  // last in the file; corners on the diagonal are at 2.
+  TempFolder folder("volumes_shared");
+  VolumeRun run;
+  runvolumes(run, folder, fixturetin("step.tin"), rectangle(0, 0, 10, 10, level(2)), 5);
+  EXPECT_EQ(run.rc, RTNORM);
+  EXPECT_DOUBLE_EQ(run.totals.fill, 25 * 0.25 + 25 * 0.75 + 25 * 0.25);
+  EXPECT_EQ(run.totals.cut, 0);
+}
+
+TEST(GridVolumes, SurfaceFilesAreFoundByTheirTriangleFile) {
+  TempFolder folder("volumes_paths");
+  writetrianglefile(folder.file("ground.tin"), rectangle(0, 0, 4, 4, level(1)));
+  writetrianglefile(folder.file("design"), rectangle(0, 0, 4, 4, level(3)));
+  writetrianglefile(folder.file("design.tin"), rectangle(0, 0, 4, 4, level(2)));
+  volumesettings s;
+  s.existing = folder.file("ground.tin");  // the triangle file itself
+  s.proposed = folder.file("design");      // no extension: ".tin" is appended
+  s.cellsize = 1;
+  RecordingHost host;
+  volumetotals totals;
+  EXPECT_EQ(computegridvolumes(host, s, &totals), RTNORM);
+  EXPECT_EQ(totals.fill, 16);
+}
+
+TEST(GridVolumes, FailuresEndTheCommandWithAnAlert) {
+  struct Case {
+    const char* what;
+    bool existing, proposed;
+    double cellsize;
+    const char* alert;
+  } cases[] = {
+      {"existing missing", false, true, 1,
+       "Existing Surface does not exist.\nTry creating the surface first, or\ncheck the path and "
+       "filename.\n"},
+      {"proposed missing", true, false, 1,
+       "Proposed Surface does not exist.\nTry creating the surface first, or\ncheck the path and "
+       "filename.\n"},
+      {"cell size 0", true, true, 0, "Cell size must be greater than 0.  Command terminates.\n"},
+      {"cell size not a number", true, true, std::nan(""),
+       "Cell size must be greater than 0.  Command terminates.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder("volumes_failures");
+    if (c.existing) writetrianglefile(folder.file("e.tin"), rectangle(0, 0, 1, 1, level(0)));
+    if (c.proposed) writetrianglefile(folder.file("p.tin"), rectangle(0, 0, 1, 1, level(0)));
+    volumesettings s;
+    s.existing = folder.file("e.txt");
+    s.proposed = folder.file("p.txt");
+    s.cellsize = c.cellsize;
+    RecordingHost host;
+    EXPECT_EQ(computegridvolumes(host, s), RTERROR);
+    EXPECT_EQ(host.alerts, std::vector<std::string>{c.alert});
+    EXPECT_EQ(host.printed, "");
+  }
+}
+
+TEST(GridVolumes, UserBreakPrintsNoReport) {
+  TempFolder folder("volumes_break");
+  VolumeRun run;
+  run.host.breakafter = 5;
+  runvolumes(run, folder, rectangle(0, 0, 10, 10, level(10)), rectangle(0, 0, 10, 10, level(11)),
+             1);
+  EXPECT_EQ(run.rc, RTCAN);
+  EXPECT_EQ(run.host.printed, "\nCalculating Volume...");
+}
+
+TEST(GridVolumes, SurfaceWithoutTrianglesLeavesEveryCellOut) {
+  TempFolder folder("volumes_empty");
+  VolumeRun run;
+  runvolumes(run, folder, {}, rectangle(0, 0, 10, 10, level(11)), 1);
+  EXPECT_EQ(run.rc, RTNORM);
+  EXPECT_EQ(run.host.printed,
+            "\nCalculating Volume...Done\n"
+            "Cut=0.000000\tFill=0.000000\tNet=Fill 0.000000 Cubic Meters\n");
+}
+
+TEST(GridVolumes, IndexSumsWhatThePlainScanSums) {
+  auto bumpy = [](double base) {
+    return [base](double x, double y, std::mt19937& rng) {
+      return base + 0.1 * x + 0.05 * y + std::uniform_real_distribution<double>(-2, 2)(rng);
+    };
+  };
+  const std::vector<triangle> existing = randomtin(21, 300, 40, bumpy(20));
+  const std::vector<triangle> proposed = randomtin(22, 250, 40, bumpy(20.5));
+  for (double cellsize : {1.0, 0.5, 0.7}) {
+    SCOPED_TRACE(cellsize);
+    TempFolder folder("volumes_index");
+    VolumeRun indexed, scanned;
+    runvolumes(indexed, folder, existing, proposed, cellsize, 1.25, false, false);
+    runvolumes(scanned, folder, existing, proposed, cellsize, 1.25, false, true);
+    EXPECT_NE(indexed.totals.cut, 0);
+    EXPECT_NE(indexed.totals.fill, 0);
+    EXPECT_EQ(indexed.totals.cut, scanned.totals.cut);
+    EXPECT_EQ(indexed.totals.fill, scanned.totals.fill);
+    EXPECT_EQ(indexed.totals.net, scanned.totals.net);
+  }
+}
+
+TEST(GridVolumes, SurveyCoordinatesGiveTheVolumesAtTheOrigin) {
+  const double dx = 500000, dy = 4500000;
+  struct Case {
+    const char* what;
+    std::vector<triangle> existing, proposed;
+    double cellsize;
+  } cases[] = {
+      {"ramp over a level",
+       rectangle(0, 0, 10, 10, level(100)),
+       rectangle(0, 0, 10, 10, [](double x, double y) { return 100 + 0.2 * (x - 5) + 0.03 * y; }),
+       0.5},
+      {"random TINs",
+       randomtin(31, 200, 30, [](double x, double, std::mt19937&) { return 100 + 0.3 * x; }),
+       randomtin(32, 200, 30, [](double, double y, std::mt19937&) { return 101 - 0.1 * y; }), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder("volumes_survey");
+    VolumeRun origin, survey;
+    runvolumes(origin, folder, c.existing, c.proposed, c.cellsize);
+    runvolumes(survey, folder, moved(c.existing, dx, dy), moved(c.proposed, dx, dy), c.cellsize);
+    ASSERT_EQ(origin.rc, RTNORM);
+    ASSERT_EQ(survey.rc, RTNORM);
+    EXPECT_NE(origin.totals.cut, 0);
+    EXPECT_NEAR(survey.totals.cut, origin.totals.cut, 1e-6);
+    EXPECT_NEAR(survey.totals.fill, origin.totals.fill, 1e-6);
+    EXPECT_NEAR(survey.totals.net, origin.totals.net, 1e-6);
+  }
+}
+
+}  // namespace
+}  // namespace terrain::test

@@ -1,0 +1,70 @@
+// Timing of the grid mesh and the grid volumes over TINs of about 200,000
+// triangles on a 500 x 500 site (100,000 random points each), mesh spacing 1
+// and cell size 1. Prints the figures; run by hand:
+//   terrain_mesh_bench [points]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "gridvolumes.h"
+#include "mesh.h"
+#include "meshsupport.h"
+
+namespace {
+
+using terrain::test::RecordingHost;
+
+// Counts what it is given and keeps nothing.
+class CountingSink : public terrain::EntitySink {
+ public:
+  std::size_t made = 0;
+  terrain::MakeStatus make(const terrain::entitylist&) override {
+    ++made;
+    return terrain::MakeStatus::made;
+  }
+  void eraselayer(const std::string&) override {}
+  void zoomextents() override {}
+};
+
+double seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int points = argc > 1 ? std::atoi(argv[1]) : 100000;
+  terrain::test::TempFolder folder("mesh_bench");
+  auto t0 = std::chrono::steady_clock::now();
+  const auto rolling = [](double x, double y, std::mt19937&) {
+    return 100 + 0.02 * x + 0.01 * y + 3 * std::sin(x / 40) * std::cos(y / 55);
+  };
+  const auto tilted = [](double x, double y, std::mt19937&) { return 101 + 0.015 * x - 0.01 * y; };
+  terrain::writetrianglefile(folder.file("existing.tin"), terrain::test::randomtin(1, points, 500, rolling));
+  terrain::writetrianglefile(folder.file("proposed.tin"), terrain::test::randomtin(2, points, 500, tilted));
+  std::printf("TINs of %d points made in %.2f s\n", points, seconds(t0));
+
+  RecordingHost host;
+  terrain::meshtin tin;
+  t0 = std::chrono::steady_clock::now();
+  if (terrain::loadmeshtin(host, folder.file("existing.txt"), nullptr, tin) != 0) return 1;
+  std::printf("mesh: %zu triangles read in %.2f s\n", tin.triangles.size(), seconds(t0));
+  terrain::meshsettings s;
+  s.spacing = 1;
+  s.skirts = true;
+  s.layer = "ZT_Mesh";
+  CountingSink sink;
+  t0 = std::chrono::steady_clock::now();
+  const int rc = terrain::drawgridmesh(host, sink, tin, s);
+  std::printf("mesh: spacing 1, %zu entities in %.2f s (result %d)\n", sink.made, seconds(t0), rc);
+
+  terrain::volumesettings v;
+  v.existing = folder.file("existing.txt");
+  v.proposed = folder.file("proposed.txt");
+  v.cellsize = 1;
+  host.printed.clear();
+  t0 = std::chrono::steady_clock::now();
+  const int vrc = terrain::computegridvolumes(host, v);
+  std::printf("volumes: cell size 1 in %.2f s (result %d)%s", seconds(t0), vrc, host.printed.c_str());
+  return 0;
+}

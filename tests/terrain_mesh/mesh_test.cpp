@@ -1,0 +1,388 @@
+// The grid mesh: grid lines with gaps and skirts, the base polyline, the
+// walk's ends, the messages, the index against the plain scan and survey
+// coordinates.
+#include "mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "hosttypes.h"
+#include "meshsupport.h"
+
+namespace terrain::test {
+namespace {
+
+meshtin tinof(const std::vector<triangle>& triangles) {
+  meshtin tin;
+  for (const triangle& t : triangles) tin.triangles.push_back(makeplanetriangle(t));
+  tin.extents = extentsof(tin.triangles);
+  return tin;
+}
+
+meshsettings settingsof(double spacing, bool skirts, double base = 1, double factor = 1) {
+  meshsettings s;
+  s.spacing = spacing;
+  s.factor = factor;
+  s.base = base;
+  s.skirts = skirts;
+  s.layer = "ZT_Mesh";
+  return s;
+}
+
+struct MeshRun {
+  RecordingHost host;
+  RecordingSink sink;
+  int rc = 0;
+};
+
+void runmesh(MeshRun& run, const std::vector<triangle>& triangles, const meshsettings& s) {
+  run.rc = drawgridmesh(run.host, run.sink, tinof(triangles), s);
+}
+
+// Two unit squares with a gap of two units between them along x, skirts to
+// elevation 1. Lines of constant x keep one segment each (x = 2 keeps none);
+// lines of constant y break at the gap: the first polyline starts at the base,
+// the second ends there. The base polyline joins the starts of the lines of
+// constant x.
+const std::vector<std::string> kTwoSquaresWithSkirts = {
+    "LAYER 6=CONTINUOUS 2=ZT_Mesh 62=3",
+    // lines of constant x
+    "POLYLINE 8=ZT_Mesh 10=0,0,5 66=1 70=8", "VERTEX 10=0,0,1 70=32", "VERTEX 10=0,0,5 70=32",
+    "VERTEX 10=0,1,5 70=32", "VERTEX 10=0,1,1 70=32", "SEQEND",
+    "POLYLINE 8=ZT_Mesh 10=1,0,5 66=1 70=8", "VERTEX 10=1,0,1 70=32", "VERTEX 10=1,0,5 70=32",
+    "VERTEX 10=1,1,5 70=32", "VERTEX 10=1,1,1 70=32", "SEQEND",
+    "POLYLINE 8=ZT_Mesh 10=3,0,7 66=1 70=8", "VERTEX 10=3,0,1 70=32", "VERTEX 10=3,0,7 70=32",
+    "VERTEX 10=3,1,7 70=32", "VERTEX 10=3,1,1 70=32", "SEQEND",
+    "POLYLINE 8=ZT_Mesh 10=4,0,7 66=1 70=8", "VERTEX 10=4,0,1 70=32", "VERTEX 10=4,0,7 70=32",
+    "VERTEX 10=4,1,7 70=32", "VERTEX 10=4,1,1 70=32", "SEQEND",
+    // lines of constant y
+    "POLYLINE 8=ZT_Mesh 10=0,0,5 66=1 70=8", "VERTEX 10=0,0,1 70=32", "VERTEX 10=0,0,5 70=32",
+    "VERTEX 10=1,0,5 70=32", "SEQEND",
+    "POLYLINE 8=ZT_Mesh 10=3,0,7 66=1 70=8", "VERTEX 10=3,0,7 70=32", "VERTEX 10=4,0,7 70=32",
+    "VERTEX 10=4,0,1 70=32", "SEQEND",
+    "POLYLINE 8=ZT_Mesh 10=0,1,5 66=1 70=8", "VERTEX 10=0,1,1 70=32", "VERTEX 10=0,1,5 70=32",
+    "VERTEX 10=1,1,5 70=32", "SEQEND",
+    "POLYLINE 8=ZT_Mesh 10=3,1,7 66=1 70=8", "VERTEX 10=3,1,7 70=32", "VERTEX 10=4,1,7 70=32",
+    "VERTEX 10=4,1,1 70=32", "SEQEND",
+    // base polyline
+    "POLYLINE 8=ZT_Mesh 10=0,0,1 66=1 70=8", "VERTEX 10=0,0,1 70=32", "VERTEX 10=1,0,1 70=32",
+    "VERTEX 10=3,0,1 70=32", "VERTEX 10=4,0,1 70=32", "SEQEND",
+};
+
+TEST(Mesh, GapsSplitLinesAndSkirtsDropFromTheEnds) {
+  MeshRun run;
+  runmesh(run, fixturetin("twosquares.tin"), settingsof(1, true));
+  EXPECT_EQ(run.rc, 0);
+  EXPECT_EQ(render(run.sink.lists), kTwoSquaresWithSkirts);
+  EXPECT_EQ(run.sink.erased, std::vector<std::string>{"ZT_Mesh"});
+  EXPECT_EQ(run.host.printed, "\nGenerating Grid...Done\n");
+  EXPECT_TRUE(run.host.alerts.empty());
+  EXPECT_TRUE(run.host.errors.empty());
+}
+
+TEST(Mesh, WithoutSkirtsNoBaseVertexAndNoBasePolyline) {
+  MeshRun run;
+  runmesh(run, fixturetin("twosquares.tin"), settingsof(1, false));
+  EXPECT_EQ(run.rc, 0);
+  // The listing above without its base points (elevation 1) and without the
+  // base polyline's SEQEND.
+  std::vector<std::string> expected;
+  for (const std::string& line : kTwoSquaresWithSkirts)
+    if (line.find(",1 ") == std::string::npos) expected.push_back(line);
+  expected.pop_back();
+  EXPECT_EQ(render(run.sink.lists), expected);
+}
+
+TEST(Mesh, FactorScalesMeshAndBase) {
+  MeshRun run;
+  runmesh(run, fixturetin("tilted.tin"), settingsof(10, true, 90, 2));
+  ASSERT_EQ(run.rc, 0);
+  const std::vector<std::string> lines = render(run.sink.lists);
+  ASSERT_GE(lines.size(), 7u);
+  // The first line of constant x: (0,0) to (0,10) on z = 100 + 0.5x + 0.25y,
+  // twice, with the base 90 twice.
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 7),
+            (std::vector<std::string>{"POLYLINE 8=ZT_Mesh 10=0,0,200 66=1 70=8",
+                                      "VERTEX 10=0,0,180 70=32", "VERTEX 10=0,0,200 70=32",
+                                      "VERTEX 10=0,10,205 70=32", "VERTEX 10=0,10,180 70=32",
+                                      "SEQEND"}));
+}
+
+TEST(Mesh, SharedDiagonalTakesTheFirstTriangle) {
+  // step.tin: the upper-left triangle (level 1) comes first in the file.
+  MeshRun run;
+  runmesh(run, fixturetin("step.tin"), settingsof(5, false));
+  ASSERT_EQ(run.rc, 0);
+  const std::vector<std::string> lines = render(run.sink.lists);
+  // Line x = 5: (5,0) lies in the lower-right triangle only, (5,5) on the
+  // diagonal, (5,10) in the upper-left one.
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "VERTEX 10=5,0,2 70=32"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "VERTEX 10=5,5,1 70=32"), lines.end());
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "VERTEX 10=5,5,2 70=32"), lines.end());
+}
+
+// The last cell of a line reaches past the TIN's maximum unless the extent is
+// a whole multiple of the spacing; it is drawn only when its far end lies on
+// the TIN, here exactly on the hull edge at 10.
+TEST(Mesh, LastCellIsDrawnOnlyWhenItsFarEndIsOnTheTin) {
+  struct Case {
+    double spacing;
+    std::size_t lines;     // per pass
+    std::size_t vertices;  // per line
+    double far;            // the highest coordinate reached
+  } cases[] = {{4, 3, 3, 8}, {5, 3, 3, 10}, {2.5, 5, 5, 10}, {3, 4, 4, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spacing);
+    MeshRun run;
+    runmesh(run, fixturetin("flat.tin"), settingsof(c.spacing, false));
+    ASSERT_EQ(run.rc, 0);
+    std::size_t polylines = 0, vertices = 0;
+    double far = 0;
+    for (const entitylist& l : run.sink.lists) {
+      const std::string type = entitytype(l);
+      if (type == "POLYLINE") ++polylines;
+      if (type != "VERTEX") continue;
+      ++vertices;
+      const point3 p = std::get<point3>(l[1].value);
+      far = std::max({far, p.x, p.y});
+    }
+    EXPECT_EQ(polylines, 2 * c.lines);
+    EXPECT_EQ(vertices, 2 * c.lines * c.vertices);
+    EXPECT_EQ(far, c.far);
+  }
+}
+
+TEST(Mesh, GridCoordinatesDoNotDrift) {
+  // Adding 0.05 two hundred times falls short of 10 and loses the last line.
+  MeshRun run;
+  runmesh(run, fixturetin("flat.tin"), settingsof(0.05, false));
+  ASSERT_EQ(run.rc, 0);
+  std::size_t polylines = 0, vertices = 0;
+  bool reached = false;
+  for (const entitylist& l : run.sink.lists) {
+    const std::string type = entitytype(l);
+    if (type == "POLYLINE") {
+      ++polylines;
+      const point3 p = std::get<point3>(l[2].value);
+      reached = reached || (p.x == 10 && p.y == 0);
+    }
+    if (type == "VERTEX") ++vertices;
+  }
+  EXPECT_EQ(polylines, 2u * 201);         // one unbroken polyline per line
+  EXPECT_EQ(vertices, 2u * 201 * 201);  // every grid point of every line
+  EXPECT_TRUE(reached);                  // the line x = 10 is there
+}
+
+TEST(Mesh, SettingsThatAreNotUsableEndTheCommandWithAMessage) {
+  const double nan = std::nan("");
+  struct Case {
+    const char* what;
+    meshsettings settings;
+    const char* alert;
+  } cases[] = {
+      {"spacing 0", settingsof(0, false),
+       "Grid spacing must be a number greater than 0.  Command terminates.\n"},
+      {"negative spacing", settingsof(-1, false),
+       "Grid spacing must be a number greater than 0.  Command terminates.\n"},
+      {"spacing not a number", settingsof(nan, false),
+       "Grid spacing must be a number greater than 0.  Command terminates.\n"},
+      {"factor not a number", settingsof(1, false, 0, nan),
+       "Vertical factor must be a number.  Command terminates.\n"},
+      {"base not a number with skirts", settingsof(1, true, nan),
+       "Base elevation must be a number.  Command terminates.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MeshRun run;
+    runmesh(run, fixturetin("flat.tin"), c.settings);
+    EXPECT_EQ(run.rc, RTERROR);
+    EXPECT_EQ(run.host.alerts, std::vector<std::string>{c.alert});
+    EXPECT_TRUE(run.sink.lists.empty());
+  }
+  MeshRun noskirts;  // the base is not used without skirts
+  runmesh(noskirts, fixturetin("flat.tin"), settingsof(5, false, nan));
+  EXPECT_EQ(noskirts.rc, 0);
+}
+
+// Which make fails, found in the listing of a run that succeeds.
+using Selector = std::function<std::size_t(const std::vector<std::string>&)>;
+
+std::size_t firstof(const std::vector<std::string>& lines, const std::string& prefix) {
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    if (lines[k].rfind(prefix, 0) == 0) return k;
+  return lines.size();
+}
+
+TEST(Mesh, EntityFailuresGoToTheErrorLine) {
+  const std::size_t n = kTwoSquaresWithSkirts.size();
+  struct Case {
+    const char* what;
+    Selector at;
+    MakeStatus status;
+    const char* message;  // empty: the failure is not looked at
+  } cases[] = {
+      {"layer list", [](auto&) { return 0; }, MakeStatus::nolist,
+       "SRF: Unable to make result buffer list for mesh layer\n"},
+      {"layer not made", [](auto&) { return 0; }, MakeStatus::notmade, ""},
+      {"mesh line list", [](auto& l) { return firstof(l, "POLYLINE"); }, MakeStatus::nolist,
+       "SRF: Unable to create result buffer list for mesh line\n"},
+      {"mesh line not made", [](auto& l) { return firstof(l, "POLYLINE"); },
+       MakeStatus::notmade, "SRF: Unable to start mesh line\n"},
+      {"mesh line after a gap", [](auto&) { return 30; }, MakeStatus::notmade,
+       "SRF: Unable to start mesh line\n"},
+      {"mesh vertex list", [](auto& l) { return firstof(l, "VERTEX 10=0,0,5"); },
+       MakeStatus::nolist, "SRF: Unable to create vertex for mesh line\n"},
+      {"mesh vertex not made", [](auto& l) { return firstof(l, "VERTEX 10=0,0,5"); },
+       MakeStatus::notmade, ""},
+      {"skirt vertex list", [](auto& l) { return firstof(l, "VERTEX 10=0,0,1"); },
+       MakeStatus::nolist, "SRF: Unable to create vertex for skirt\n"},
+      {"skirt vertex not made", [](auto& l) { return firstof(l, "VERTEX 10=0,1,1"); },
+       MakeStatus::notmade, "SRF: Unable to create vertex for skirt\n"},
+      {"end of mesh line list", [](auto& l) { return firstof(l, "SEQEND"); },
+       MakeStatus::nolist, "Unable to create result buffer to end mesh line\n"},
+      {"end of mesh line not made", [](auto& l) { return firstof(l, "SEQEND"); },
+       MakeStatus::notmade, "Unable to end mesh line\n"},
+      {"base polyline list", [n](auto&) { return n - 6; }, MakeStatus::nolist,
+       "SRF: Error creating result buffer for skirt\n"},
+      {"base polyline not made", [n](auto&) { return n - 6; }, MakeStatus::notmade,
+       "SRF: Error starting skirt\n"},
+      {"base vertex list", [n](auto&) { return n - 3; }, MakeStatus::nolist,
+       "SRF: Error creating result buffer for skirt vertex\n"},
+      {"base vertex not made", [n](auto&) { return n - 2; }, MakeStatus::notmade,
+       "SRF: Error adding skirt vertex\n"},
+      {"base end list", [n](auto&) { return n - 1; }, MakeStatus::nolist,
+       "SRF: Error ending skirt segment\n"},
+      {"base end not made", [n](auto&) { return n - 1; }, MakeStatus::notmade,
+       "SRF: Error ending skirt segment\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MeshRun run;
+    run.sink.failat = c.at(kTwoSquaresWithSkirts);
+    run.sink.failwith = c.status;
+    runmesh(run, fixturetin("twosquares.tin"), settingsof(1, true));
+    if (*c.message == 0) {
+      EXPECT_EQ(run.rc, 0);
+      EXPECT_TRUE(run.host.errors.empty());
+      EXPECT_EQ(run.sink.lists.size(), n);
+      continue;
+    }
+    EXPECT_EQ(run.rc, RTERROR);
+    EXPECT_EQ(run.host.errors, std::vector<std::string>{c.message});
+    EXPECT_TRUE(run.host.alerts.empty());
+    // Nothing is made after the failure; what was made stays.
+    EXPECT_EQ(run.sink.lists.size(), run.sink.failat + 1);
+    EXPECT_EQ(run.host.printed.find("Done"), std::string::npos);
+  }
+}
+
+TEST(Mesh, UserBreakEndsTheWalkAndKeepsWhatWasMade) {
+  MeshRun run;
+  run.host.breakafter = 2;  // before the third line of constant x
+  runmesh(run, fixturetin("twosquares.tin"), settingsof(1, true));
+  EXPECT_EQ(run.rc, RTCAN);
+  EXPECT_EQ(render(run.sink.lists),
+            std::vector<std::string>(kTwoSquaresWithSkirts.begin(),
+                                     kTwoSquaresWithSkirts.begin() + 13));
+  EXPECT_EQ(run.host.printed, "\nGenerating Grid...");
+}
+
+TEST(Mesh, IndexDrawsWhatThePlainScanDraws) {
+  const std::vector<triangle> tin = randomtin(
+      3, 300, 40, [](double x, double y, std::mt19937& rng) {
+        return 50 + 0.3 * x - 0.2 * y + std::uniform_real_distribution<double>(0, 1)(rng);
+      });
+  for (double spacing : {0.5, 1.0, 0.7}) {
+    SCOPED_TRACE(spacing);
+    meshsettings s = settingsof(spacing, true, 40, 1.5);
+    MeshRun indexed, scanned;
+    runmesh(indexed, tin, s);
+    s.plainscan = true;
+    runmesh(scanned, tin, s);
+    ASSERT_EQ(indexed.rc, 0);
+    ASSERT_EQ(scanned.rc, 0);
+    EXPECT_GT(indexed.sink.lists.size(), 1000u);
+    EXPECT_EQ(render(indexed.sink.lists), render(scanned.sink.lists));
+  }
+}
+
+TEST(Mesh, SurveyCoordinatesGiveTheMeshAtTheOriginMoved) {
+  const double dx = 500000, dy = 4500000;
+  struct Case {
+    const char* what;
+    std::vector<triangle> tin;
+    double spacing;
+  } cases[] = {
+      {"tilted square", fixturetin("tilted.tin"), 0.5},
+      {"two squares", fixturetin("twosquares.tin"), 0.25},
+      {"random TIN", randomtin(5, 200, 30,
+                               [](double x, double y, std::mt19937&) {
+                                 return 100 + 0.37 * x + 0.11 * y;
+                               }),
+       0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const meshsettings s = settingsof(c.spacing, true, 95, 1);
+    MeshRun origin, survey;
+    runmesh(origin, c.tin, s);
+    runmesh(survey, moved(c.tin, dx, dy), s);
+    ASSERT_EQ(origin.rc, 0);
+    ASSERT_EQ(survey.rc, 0);
+    EXPECT_EQ(renderedat(survey.sink.lists, dx, dy), renderedat(origin.sink.lists, 0, 0));
+  }
+}
+
+// ---- preparation -------------------------------------------------------------
+
+TEST(MeshPreparation, MissingTriangleFileRunsTheTriangulationOnce) {
+  TempFolder folder("mesh_missing");
+  const std::string points = folder.file("site.txt");
+  RecordingHost host;
+  meshtin tin;
+  int builds = 0;
+  const int rc = loadmeshtin(host, points, [&] {
+    ++builds;
+    writefile(folder.file("site.tin"), readfile(fixture("tilted.tin")));
+  }, tin);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(host.alerts,
+            std::vector<std::string>{"Triangle file does not exist.  You will automatically be "
+                                     "taken to triangulation.\n"});
+  ASSERT_EQ(tin.triangles.size(), 2u);
+  EXPECT_EQ(tin.extents.xmax, 10);
+  EXPECT_EQ(tin.extents.zmin, 100);
+  EXPECT_EQ(meshbasepreset(host, tin), "100.0000");
+}
+
+TEST(MeshPreparation, TriangleFileStillMissingEndsTheCommand) {
+  TempFolder folder("mesh_stillmissing");
+  RecordingHost host;
+  meshtin tin;
+  EXPECT_EQ(loadmeshtin(host, folder.file("site.txt"), [] {}, tin), RTERROR);
+  ASSERT_EQ(host.alerts.size(), 2u);
+  EXPECT_EQ(host.alerts[1], "Could not open triangle file.  Command terminates.\n");
+}
+
+TEST(MeshPreparation, ReadsCompleteRecordsOnlyAndRefusesAnEmptyTin) {
+  TempFolder folder("mesh_records");
+  RecordingHost host;
+  meshtin tin;
+  // The last record has no line end and the end of the file comes while its
+  // last number is read: it is not used.
+  writefile(folder.file("a.tin"), "0 0 3 0 10 4 10 10 5\n0 0 3 10 10 5 10 0 1");
+  EXPECT_EQ(loadmeshtin(host, folder.file("a.txt"), nullptr, tin), 0);
+  EXPECT_EQ(tin.triangles.size(), 1u);
+  EXPECT_EQ(tin.extents.zmin, 3);
+  writefile(folder.file("b.tin"), "");
+  EXPECT_EQ(loadmeshtin(host, folder.file("b.txt"), nullptr, tin), RTERROR);
+  EXPECT_EQ(host.alerts,
+            std::vector<std::string>{"Triangle file holds no triangles.  Command terminates.\n"});
+}
+
+}  // namespace
+}  // namespace terrain::test

@@ -1,0 +1,184 @@
+// Plane records, the two plan tests and the triangle index against the plain
+// scans.
+#include "planes.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+
+#include "mesh.h"
+#include "meshsupport.h"
+
+namespace terrain::test {
+namespace {
+
+std::vector<planetriangle> planes(const std::vector<triangle>& tin) {
+  std::vector<planetriangle> out;
+  for (const triangle& t : tin) out.push_back(makeplanetriangle(t));
+  return out;
+}
+
+// Grid points on the tilted square z = 100 + 0.5 x + 0.25 y: inside, on the
+// shared diagonal, on vertices, on each kind of hull edge and outside.
+struct PointCase {
+  const char* what;
+  double x, y;
+  std::optional<double> z;  // none: no triangle qualifies
+  std::ptrdiff_t first, last;
+};
+
+const PointCase kTiltedCases[] = {
+    {"inside the upper-left triangle", 2, 7, 102.75, 0, 0},
+    {"inside the lower-right triangle", 7, 2, 104, 1, 1},
+    {"on the shared diagonal", 5, 5, 103.75, 0, 1},
+    {"on the shared corner at the origin", 0, 0, 100, 0, 1},
+    {"on the shared far corner", 10, 10, 107.5, 0, 1},
+    {"on a corner of one triangle", 0, 10, 102.5, 0, 0},
+    {"on the vertical hull edge at the left", 0, 5, 101.25, 0, 0},
+    {"on the vertical hull edge at the right", 10, 5, 106.25, 1, 1},
+    {"on the horizontal hull edge at the bottom", 5, 0, 102.5, 1, 1},
+    {"on the horizontal hull edge at the top", 5, 10, 105, 0, 0},
+    {"right of the hull", 11, 5, std::nullopt, nohit, nohit},
+    {"just left of the hull", -0.000001, 5, std::nullopt, nohit, nohit},
+    {"below the hull", 5, -0.5, std::nullopt, nohit, nohit},
+};
+
+TEST(GridPoint, TiltedSquareTakesThePlaneOfTheFirstQualifyingTriangle) {
+  const std::vector<planetriangle> tin = planes(fixturetin("tilted.tin"));
+  for (bool plainscan : {true, false}) {
+    const TriangleSearch search(tin, plainscan);
+    for (const PointCase& c : kTiltedCases) {
+      SCOPED_TRACE(std::string(c.what) + (plainscan ? " (scan)" : " (index)"));
+      EXPECT_EQ(search.first(c.x, c.y), c.first);
+      EXPECT_EQ(search.last(c.x, c.y), c.last);
+      double z = 0;
+      const bool hit = gridelevation(search, tin, 1, c.x, c.y, z);
+      ASSERT_EQ(hit, c.z.has_value());
+      if (hit) {
+        EXPECT_DOUBLE_EQ(z, *c.z);
+      }
+    }
+  }
+}
+
+TEST(GridPoint, VerticalFactorScalesTheElevation) {
+  const std::vector<planetriangle> tin = planes(fixturetin("flat.tin"));
+  const TriangleSearch search(tin, false);
+  double z = 0;
+  ASSERT_TRUE(gridelevation(search, tin, 2, 3, 4, z));
+  EXPECT_EQ(z, 10);
+}
+
+TEST(GridPoint, LevelTriangleGivesItsLowestElevation) {
+  const std::vector<planetriangle> tin = planes(fixturetin("step.tin"));
+  EXPECT_EQ(planeelevation(tin[0], 2, 7), 1);
+  EXPECT_EQ(planeelevation(tin[1], 7, 2), 2);
+  // A triangle without extent in plan: no plane to divide by.
+  const planetriangle flat = makeplanetriangle({{{0, 0, 1}, {5, 0, 3}, {10, 0, 2}}});
+  EXPECT_EQ(flat.c, 0);
+  EXPECT_TRUE(qualifies(flat, 5, 0));
+  EXPECT_EQ(planeelevation(flat, 5, 0), 1);
+}
+
+TEST(PlaneTriangle, HoldsExtentsAndEdgeLines) {
+  const planetriangle p = makeplanetriangle({{{0, 0, 3}, {0, 10, 1}, {4, 2, 2}}});
+  EXPECT_EQ(p.xmin, 0);
+  EXPECT_EQ(p.xmax, 4);
+  EXPECT_EQ(p.ymin, 0);
+  EXPECT_EQ(p.ymax, 10);
+  EXPECT_EQ(p.zmin, 1);
+  EXPECT_EQ(p.zmax, 3);
+  EXPECT_EQ(p.slope12, noslope);  // vertical edge
+  EXPECT_EQ(p.icpt12, noslope);
+  EXPECT_EQ(p.slope23, -2);       // (10 - 2) / (0 - 4)
+  EXPECT_EQ(p.icpt23, 10);
+  EXPECT_EQ(p.slope31, 0.5);      // (2 - 0) / (4 - 0)
+  EXPECT_EQ(p.icpt31, 0);
+}
+
+TEST(PlaneTriangle, SurveyCoordinatesKeepTheirDecimals) {
+  // The plane constants of absolute coordinates put this triangle's own
+  // first vertex at 100.0477.
+  const planetriangle p = makeplanetriangle(
+      {{{500000, 4500000, 100}, {500000, 4500000.5, 100.15}, {500000.5, 4500000, 100.05}}});
+  EXPECT_NEAR(planeelevation(p, 500000, 4500000), 100, 1e-9);
+  EXPECT_NEAR(planeelevation(p, 500000, 4500000.5), 100.15, 1e-9);
+  EXPECT_NEAR(planeelevation(p, 500000.5, 4500000), 100.05, 1e-9);
+  EXPECT_NEAR(planeelevation(p, 500000.25, 4500000.25), 100.1, 1e-9);
+}
+
+TEST(PlanTests, InTriangleCountsRightEdgesAndOnEdgeTakesTheRest) {
+  // Clockwise (0,0) (0,10) (10,0): the hypotenuse is its right-hand edge.
+  const planetriangle p = makeplanetriangle({{{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}});
+  struct Case {
+    double x, y;
+    int in, on;
+  } cases[] = {
+      {2, 2, 1, 0},  // inside
+      {5, 5, 1, 1},  // on the hypotenuse (slope -1, intercept 10)
+      {0, 5, 0, 1},  // on the vertical edge
+      {5, 0, 0, 1},  // on the horizontal edge
+      {0, 0, 0, 1},  // the corner of both
+      {0, 10, 0, 1},   // the top corner: both edges through it count
+      {-5, 15, 0, 1},  // the hypotenuse's line beyond its end: no range test
+      {6, 6, 0, 0},    // outside, within the extents
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(shortest(c.x) + "," + shortest(c.y));
+    EXPECT_EQ(intriangle(p.t, c.x, c.y), c.in);
+    EXPECT_EQ(ontriangleedge(p, c.x, c.y), c.on);
+  }
+  // The extents test keeps the far point of the hypotenuse's line out.
+  EXPECT_FALSE(qualifies(p, 6, 6));
+  EXPECT_FALSE(qualifies(p, -5, 15));
+}
+
+TEST(TriangleIndex, AgreesWithTheScansOnARandomTin) {
+  const std::vector<planetriangle> tin = planes(randomtin(
+      7, 400, 60, [](double x, double y, std::mt19937&) { return 10 + 0.1 * x - 0.05 * y; }));
+  ASSERT_GT(tin.size(), 600u);
+  const TriangleIndex index(tin);
+  // Half units: many points on vertices and on vertical, horizontal and
+  // diagonal edges; the walk reaches past the TIN on every side.
+  for (double x = -1; x <= 61; x += 0.5)
+    for (double y = -1; y <= 61; y += 0.5) {
+      ASSERT_EQ(index.first(x, y), firstqualifying(tin, x, y)) << x << "," << y;
+      ASSERT_EQ(index.last(x, y), lastqualifying(tin, x, y)) << x << "," << y;
+    }
+}
+
+TEST(TriangleIndex, KeepsFileOrderAmongOverlappingAndHugeTriangles) {
+  // A soup, not a TIN: triangles overlap, some cover the whole site (the
+  // index keeps those in its list of wide triangles).
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> at(0, 100), size(0.5, 4);
+  std::vector<triangle> soup;
+  for (int i = 0; i < 1500; ++i) {
+    const double x = at(rng), y = at(rng), s = i % 100 == 0 ? 150 : size(rng);
+    soup.push_back({{{x, y, double(i)}, {x + s * 0.2, y + s, double(i)}, {x + s, y - s * 0.3, 0}}});
+  }
+  const std::vector<planetriangle> tin = planes(soup);
+  const TriangleIndex index(tin);
+  std::uniform_real_distribution<double> q(-10, 160);
+  for (int k = 0; k < 20000; ++k) {
+    double x = q(rng), y = q(rng);
+    if (k % 4 == 0) {  // a vertex of some triangle
+      const point3& v = soup[std::size_t(k / 4) % soup.size()].v[std::size_t(k % 3)];
+      x = v.x;
+      y = v.y;
+    }
+    ASSERT_EQ(index.first(x, y), firstqualifying(tin, x, y)) << x << "," << y;
+    ASSERT_EQ(index.last(x, y), lastqualifying(tin, x, y)) << x << "," << y;
+  }
+}
+
+TEST(TriangleIndex, AnEmptyTinHasNoHit) {
+  const std::vector<planetriangle> none;
+  const TriangleIndex index(none);
+  EXPECT_EQ(index.first(0, 0), nohit);
+  EXPECT_EQ(index.last(0, 0), nohit);
+}
+
+}  // namespace
+}  // namespace terrain::test

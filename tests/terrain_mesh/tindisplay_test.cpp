@@ -1,0 +1,97 @@
+// The TIN display: one 3DFACE a triangle record, in file order, the fourth
+// corner repeating the first; the layer; the zoom; the messages.
+#include "tindisplay.h"
+
+#include <gtest/gtest.h>
+
+#include "hosttypes.h"
+#include "meshsupport.h"
+
+namespace terrain::test {
+namespace {
+
+struct TinRun {
+  RecordingHost host;
+  RecordingSink sink;
+  int rc = 0;
+};
+
+TEST(TinDisplay, LayerNameFallsBackToZtTin) {
+  EXPECT_EQ(tindisplaylayer(""), "ZT_Tin");
+  EXPECT_EQ(tindisplaylayer("Faces"), "Faces");
+}
+
+TEST(TinDisplay, DrawsEveryRecordAsAFaceInFileOrder) {
+  TempFolder folder("tin_faces");
+  // The last record lacks its line end: the end of the file comes while it
+  // is read, so it is not drawn.
+  writefile(folder.file("site.tin"),
+            "0 0 5 0 10 6 10 10 7\n0 0 5 10 10 7 10 0 8\n1 1 1 1 2 1 2 2");
+  TinRun run;
+  run.rc = drawtinfaces(run.host, run.sink, folder.file("site.txt"), "ZT_Tin");
+  EXPECT_EQ(run.rc, RTNORM);
+  EXPECT_EQ(render(run.sink.lists),
+            (std::vector<std::string>{
+                "LAYER 6=CONTINUOUS 2=ZT_Tin 62=5",
+                "3DFACE 8=ZT_Tin 10=0,0,5 11=0,10,6 12=10,10,7 13=0,0,5",
+                "3DFACE 8=ZT_Tin 10=0,0,5 11=10,10,7 12=10,0,8 13=0,0,5",
+            }));
+  EXPECT_EQ(run.sink.erased, std::vector<std::string>{"ZT_Tin"});
+  EXPECT_EQ(run.sink.zooms, 1);
+  EXPECT_TRUE(run.host.alerts.empty());
+  EXPECT_EQ(run.host.printed, "");
+}
+
+TEST(TinDisplay, EmptyFileClearsTheLayerAndZooms) {
+  TempFolder folder("tin_empty");
+  writefile(folder.file("site.tin"), "");
+  TinRun run;
+  run.rc = drawtinfaces(run.host, run.sink, folder.file("site.txt"), "Faces");
+  EXPECT_EQ(run.rc, RTNORM);
+  EXPECT_EQ(render(run.sink.lists),
+            std::vector<std::string>{"LAYER 6=CONTINUOUS 2=Faces 62=5"});
+  EXPECT_EQ(run.sink.erased, std::vector<std::string>{"Faces"});
+  EXPECT_EQ(run.sink.zooms, 1);
+}
+
+TEST(TinDisplay, FailuresEndTheCommandWithAnAlert) {
+  struct Case {
+    const char* what;
+    bool missing;
+    std::size_t failat;
+    MakeStatus status;
+    const char* alert;  // empty: the failure is not looked at
+    std::size_t made;   // lists offered
+  } cases[] = {
+      {"missing file", true, 99, MakeStatus::made,
+       "Could not open tin file.  Command terminates.\n", 0},
+      {"layer list", false, 0, MakeStatus::nolist,
+       "SRF: Unable to make result buffer list for tin layer.\n", 1},
+      {"layer not made", false, 0, MakeStatus::notmade, "", 3},
+      {"face list", false, 2, MakeStatus::nolist,
+       "Could not build list for triangle.  Command terminates.\n", 3},
+      {"face not made", false, 1, MakeStatus::notmade,
+       "Could not add triangle to drawing.  Command terminates.\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder("tin_failures");
+    if (!c.missing) writefile(folder.file("site.tin"), readfile(fixture("flat.tin")));
+    TinRun run;
+    run.sink.failat = c.failat;
+    run.sink.failwith = c.status;
+    run.rc = drawtinfaces(run.host, run.sink, folder.file("site.txt"), "ZT_Tin");
+    EXPECT_EQ(run.sink.lists.size(), c.made);
+    if (*c.alert == 0) {
+      EXPECT_EQ(run.rc, RTNORM);
+      EXPECT_TRUE(run.host.alerts.empty());
+      continue;
+    }
+    EXPECT_EQ(run.rc, RTERROR);
+    EXPECT_EQ(run.host.alerts, std::vector<std::string>{c.alert});
+    EXPECT_EQ(run.sink.zooms, 0);
+  }
+}
+
+}  // namespace
+}  // namespace terrain::test
