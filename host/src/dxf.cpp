@@ -647,6 +647,11 @@ bool reader::read(const std::string& text, drawing& d) {
     settle(list, d, false, blk.entities);
     d.blocks.push_back(std::move(blk));
   }
+  // A layer that entities name but the LAYER table lacks is made, as CAD
+  // programs do on opening such a file.
+  for (const entity& e : d.entities) d.ensurelayer(e.layer());
+  for (const block& blk : d.blocks)
+    for (const entity& e : blk.entities) d.ensurelayer(e.layer());
   return true;
 }
 

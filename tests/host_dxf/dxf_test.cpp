@@ -524,6 +524,9 @@ TEST_F(DxfFile, PaperSpaceIsLeftOut) {
   ASSERT_EQ(d.entities.size(), 1u);
   EXPECT_EQ(d.entities[0].layer(), "KEPT");
   EXPECT_EQ(d.entities[0].handle, 0x32);
+  // The file has no LAYER table: the layer an entity names is made.
+  ASSERT_NE(d.findlayer("KEPT"), nullptr);
+  EXPECT_EQ(d.findlayer("KEPT")->color, 7);
   EXPECT_TRUE(d.blocks.empty());
 }
 

@@ -10,6 +10,8 @@ programs read and write drawings with.
     ends, and R12); `dxftool dump` reads each and prints it; every entity
     must come back with the data ezdxf wrote, its handle, its owner, and its
     groups in the order entget shows them. Paper space stays out.
+(c) `dxftool copy` saves what it read of (b) again; ezdxf audits that file
+    too and finds the same data in it.
 
 The dump format is described in tests/host_dxf/sampledrawing.h.
 """
@@ -256,9 +258,13 @@ def check_space(dumped, ez_entities, where, handles_kept):
 
 
 def check_drawing(dump, doc, where, handles_kept):
+    used = {g[1] for d in dump["model"] for g in d["groups"] if g[0] == 8}
+    for b in dump["blocks"].values():
+        used |= {g[1] for d in b["entities"] for g in d["groups"] if g[0] == 8}
     for name, (color, linetype, flags) in dump["layers"].items():
         if not doc.layers.has_entry(name):
-            if name != "0":
+            # The host makes the layers that entities name and the file lacks.
+            if name not in used or (color, linetype.upper(), flags) != (7, "CONTINUOUS", 0):
                 fail(where, f"layer {name} missing in ezdxf")
             continue
         layer = doc.layers.get(name)
@@ -288,17 +294,22 @@ def check_drawing(dump, doc, where, handles_kept):
 # ---- (a) the host writes, ezdxf reads ----------------------------------------
 
 
+def audit(doc, where):
+    """ezdxf's audit must find nothing to report and nothing to mend."""
+    auditor = doc.audit()
+    for err in auditor.errors:
+        fail(f"{where} audit", f"error: {err.message}")
+    for fix in auditor.fixes:
+        fail(f"{where} audit", f"mended: {fix.message}")
+
+
 def host_to_ezdxf(tool, work):
     path = os.path.join(work, "host_sample.dxf")
     dump = run_tool(tool, "sample", path)
     doc = ezdxf.readfile(path)
     if doc.dxfversion != "AC1015":
         fail("host file", f"version {doc.dxfversion}")
-    auditor = doc.audit()
-    for err in auditor.errors:
-        fail("host file audit", f"error: {err.message}")
-    for fix in auditor.fixes:
-        fail("host file audit", f"mended: {fix.message}")
+    audit(doc, "host file")
     # Block entities of the sample have no handles until saved.
     check_drawing(dump, doc, "host file", handles_kept=False)
     types = {d["type"] for d in dump["model"]}
@@ -416,6 +427,15 @@ def ezdxf_to_host(tool, work):
     path = os.path.join(work, "ezdxf_r12.dxf")
     r12.saveas(path)
     check_drawing(run_tool(tool, "dump", path), r12, "ezdxf R12", handles_kept=True)
+
+    # (c) saved again by the host
+    for source, where in ((lf, "ezdxf R2000 saved by the host"),
+                          (path, "ezdxf R12 saved by the host")):
+        copy = source.replace(".dxf", "_host.dxf")
+        dump = run_tool(tool, "copy", source, copy)
+        doc = ezdxf.readfile(copy)
+        audit(doc, where)
+        check_drawing(dump, doc, where, handles_kept=True)
 
 
 def main():
