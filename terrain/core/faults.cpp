@@ -165,20 +165,21 @@ int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int 
     return segmentsmeet(a, b, p1, p2);
   };
   std::vector<triangle> removed;
-  std::vector<edge> region;  // boundary of the removed triangles
+  EdgeBuffer boundary;  // of the removed triangles
   std::size_t keep = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const triangle t = list[i];
     if (crosses(t.v[0], t.v[1]) || crosses(t.v[1], t.v[2]) || crosses(t.v[2], t.v[0])) {
-      toggleedge(t.v[0], t.v[1], region);
-      toggleedge(t.v[1], t.v[2], region);
-      toggleedge(t.v[2], t.v[0], region);
+      boundary.toggle(t.v[0], t.v[1]);
+      boundary.toggle(t.v[1], t.v[2]);
+      boundary.toggle(t.v[2], t.v[0]);
       removed.push_back(t);
     } else {
       list[keep++] = t;
     }
   }
   list.resize(keep);
+  std::vector<edge> region = boundary.edges();
   auto restore = [&] { list.insert(list.end(), removed.begin(), removed.end()); };
   if (region.size() < 4) {
     restore();

@@ -1,6 +1,8 @@
 #include "numberfile.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,6 +26,84 @@ constexpr std::size_t kLongestNumber = 512;
 
 bool isspacechar(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Writes v as "%lf" writes it (six decimals, the exact binary value rounded
+// half to even) at out, which has room for kRealRoom characters, and gives the
+// end. Survey values take the integer path; the rest goes through to_chars,
+// which writes the same text more slowly.
+constexpr std::size_t kRealRoom = 400;
+
+char* putfixed6(char* out, double v) {
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  const std::uint64_t field = bits & ((std::uint64_t{1} << 52) - 1);
+  // |v| = mantissa * 2^shift exactly.
+  const std::uint64_t mantissa = biased == 0 ? field : field | (std::uint64_t{1} << 52);
+  const int shift = biased == 0 ? -1074 : biased - 1075;
+  if (biased != 0x7ff && shift > -120 && shift < 10) {
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 1000000u;
+    unsigned __int128 units;  // |v| * 10^6 rounded to an integer
+    if (shift >= 0) {
+      units = scaled << shift;
+    } else {
+      const int s = -shift;
+      units = scaled >> s;
+      const unsigned __int128 rest = scaled & ((static_cast<unsigned __int128>(1) << s) - 1);
+      const unsigned __int128 half = static_cast<unsigned __int128>(1) << (s - 1);
+      if (rest > half || (rest == half && (units & 1))) ++units;
+    }
+    if (units <= UINT64_MAX) {
+      auto u = static_cast<std::uint64_t>(units);
+      char text[32];
+      char* p = text + sizeof text;
+      for (int i = 0; i < 6; ++i) {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+      }
+      *--p = '.';
+      do {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+      } while (u != 0);
+      if (bits >> 63) *--p = '-';
+      const std::size_t n = static_cast<std::size_t>(text + sizeof text - p);
+      std::memcpy(out, p, n);
+      return out + n;
+    }
+  }
+  return std::to_chars(out, out + kRealRoom, v, std::chars_format::fixed, 6).ptr;
+}
+
+// The usual form of a survey value, [-]digits[.digits] with at most 15
+// digits, converted as N / 10^k: both exact doubles, so the one division
+// rounds correctly and gives what strtod gives. Null for any other form.
+const char* plaindecimal(const char* p, const char* last, double& value) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const bool negative = p < last && *p == '-';
+  if (negative) ++p;
+  std::uint64_t n = 0;
+  int digits = 0, decimals = 0;
+  bool point = false;
+  for (; p < last; ++p) {
+    if (*p >= '0' && *p <= '9') {
+      n = n * 10 + static_cast<std::uint64_t>(*p - '0');
+      ++digits;
+      if (point) ++decimals;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0 || digits > 15) return nullptr;
+  if (p < last && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X' || *p == 'p' || *p == 'P')) {
+    return nullptr;
+  }
+  const double v = static_cast<double>(n) / kPowers[decimals];
+  value = negative ? -v : v;
+  return p;
 }
 
 }  // namespace
@@ -92,6 +172,14 @@ ReadStatus NumberReader::number(double& value, bool& converted) {
   const char* start = first;
   if (*start == '+') ++start;  // "%lf" takes a plus sign; from_chars does not
   double v = 0;
+  if (start != first && start < last && *start == '-') return ReadStatus::badtext;
+  if (const char* end = plaindecimal(start, last, v)) {
+    value = v;
+    converted = true;
+    pos_ = static_cast<std::size_t>(end - buffer_.data());
+    if (pos_ == len_ && !fill()) eof_ = true;
+    return eof_ ? ReadStatus::atend : ReadStatus::complete;
+  }
   const auto [ptr, ec] = std::from_chars(start, last, v);
   if (ptr == start || (start != first && *start == '-')) {
     if (ptr == last) {  // a lone sign cut off by the end of the file
@@ -179,38 +267,37 @@ void TextWriter::text(std::string_view s) {
   if (buffer_.size() >= kChunk) flush();
 }
 
+void TextWriter::reals(const double* v, int n) {
+  char line[9 * (kRealRoom + 1)];
+  char* p = line;
+  for (int i = 0; i < n; ++i) {
+    p = putfixed6(p, v[i]);
+    *p++ = i + 1 < n ? ' ' : '\n';
+  }
+  buffer_.append(line, p);
+  if (buffer_.size() >= kChunk) flush();
+}
+
 void TextWriter::real(double v) {
-  char digits[400];
-  // to_chars with a precision writes what printf's "%.6f" writes.
-  const auto r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 6);
-  buffer_.append(digits, r.ptr);
+  char text[kRealRoom];
+  buffer_.append(text, putfixed6(text, v));
   if (buffer_.size() >= kChunk) flush();
 }
 
 void TextWriter::point(const point3& p) {
-  real(p.x);
-  text(" ");
-  real(p.y);
-  text(" ");
-  real(p.z);
-  text("\n");
+  const double v[3] = {p.x, p.y, p.z};
+  reals(v, 3);
 }
 
 void TextWriter::tri(const triangle& t) {
-  for (int i = 0; i < 3; ++i) {
-    real(t.v[i].x);
-    text(" ");
-    real(t.v[i].y);
-    text(" ");
-    real(t.v[i].z);
-    text(i < 2 ? " " : "\n");
-  }
+  const double v[9] = {t.v[0].x, t.v[0].y, t.v[0].z, t.v[1].x, t.v[1].y,
+                       t.v[1].z, t.v[2].x, t.v[2].y, t.v[2].z};
+  reals(v, 9);
 }
 
 std::string formatlf(double v) {
-  char digits[400];
-  const auto r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 6);
-  return std::string(digits, r.ptr);
+  char text[kRealRoom];
+  return std::string(text, putfixed6(text, v));
 }
 
 double texttoreal(const std::string& text) { return std::strtod(text.c_str(), nullptr); }

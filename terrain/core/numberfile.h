@@ -83,6 +83,7 @@ class TextWriter {
 
  private:
   void flush();
+  void reals(const double* v, int n);  // "%lf" each, blank-separated, then a line end
   std::FILE* file_ = nullptr;
   std::string buffer_;
 };

@@ -51,6 +51,38 @@ void toggleedge(const point3& a, const point3& b, std::vector<edge>& buffer) {
   buffer.push_back({a, b});
 }
 
+std::size_t EdgeBuffer::KeyHash::operator()(const Key& k) const {
+  std::size_t h = 0;
+  for (double v : {k.lo.x, k.lo.y, k.lo.z, k.hi.x, k.hi.y, k.hi.z}) {
+    // -0 and 0 are equal edges' coordinates: hash them alike.
+    h = h * 1000003u ^ std::hash<double>()(v + 0.0);
+  }
+  return h;
+}
+
+void EdgeBuffer::toggle(const point3& a, const point3& b) {
+  const Key key = compare3d(a, b) <= 0 ? Key{a, b} : Key{b, a};
+  const auto it = where_.find(key);
+  if (it != where_.end()) {
+    entries_[it->second].alive = false;
+    where_.erase(it);
+    --count_;
+    return;
+  }
+  where_.emplace(key, entries_.size());
+  entries_.push_back({{a, b}, true});
+  ++count_;
+}
+
+std::vector<edge> EdgeBuffer::edges() const {
+  std::vector<edge> out;
+  out.reserve(count_);
+  for (const Entry& e : entries_) {
+    if (e.alive) out.push_back(e.e);
+  }
+  return out;
+}
+
 triangle supertriangle(const point3& lowest, const point3& highest, double s) {
   const double m = std::max(highest.x - lowest.x, highest.y - lowest.y);
   const double xm = (lowest.x + highest.x) * 0.5;
@@ -188,6 +220,8 @@ TriangleBuilder::TriangleBuilder(const triangle& super, CircleRule rule, bool co
   points_.reserve(expected + 3);
   vertextri_.assign(3, 0);
   vertextri_.reserve(expected + 3);
+  startsat_.assign(3, -1);
+  endsat_.assign(3, -1);
   tris_.push_back(Tri{{0, 1, 2}, {-1, -1, -1}, nextseq_++, true, false});
   degenerate_ = orient2d(super.v[0], super.v[1], super.v[2]) >= 0;
   if (completedlist_ && !degenerate_) schedule(0);
@@ -226,7 +260,8 @@ void TriangleBuilder::schedule(std::int32_t t) {
 // Moves to the completed list every open triangle whose circle x has passed,
 // in making order (the order of the open list).
 void TriangleBuilder::complete(double x) {
-  std::vector<std::int32_t> done;
+  std::vector<std::int32_t>& done = done_;
+  done.clear();
   auto current = [&](std::int32_t t, std::uint64_t seq) {
     return tris_[t].alive && !tris_[t].done && tris_[t].seq == seq;
   };
@@ -257,6 +292,13 @@ void TriangleBuilder::complete(double x) {
   for (std::int32_t t : done) {
     tris_[t].done = true;
     completed_.push_back({tris_[t].v[0], tris_[t].v[1], tris_[t].v[2]});
+  }
+  // Entries of removed triangles wait in the heap until x passes them; drop
+  // them whenever the heap has doubled since the last clean-up.
+  if (heap_.size() > 2 * heapclean_ + 4096) {
+    std::erase_if(heap_, [&](const Scheduled& s) { return !current(s.tri, s.seq); });
+    std::make_heap(heap_.begin(), heap_.end(), std::greater<>());
+    heapclean_ = heap_.size();
   }
 }
 
@@ -305,6 +347,8 @@ void TriangleBuilder::insert(const point3& p) {
   const auto pi = static_cast<std::int32_t>(points_.size());
   points_.push_back(p);
   vertextri_.push_back(-1);
+  startsat_.push_back(-1);
+  endsat_.push_back(-1);
   if (degenerate_) return;
   if (completedlist_) complete(p.x);
 
@@ -325,48 +369,20 @@ void TriangleBuilder::insert(const point3& p) {
       if (!tris_[n].done && removes(n, p)) cavity_.push_back(n);
     }
   }
-  // The list scan meets them in making order; their edges are toggled so.
+  // The list scan meets them in making order and toggles their edges so: an
+  // edge between two of them goes in and out again, so the buffer ends with
+  // the region's boundary edges in the order they were first put in.
   std::sort(cavity_.begin(), cavity_.end(),
             [&](std::int32_t a, std::int32_t b) { return tris_[a].seq < tris_[b].seq; });
-
-  struct BufferEdge {
-    std::int32_t a, b, outside;
-    bool alive;
-  };
-  std::vector<BufferEdge> buffer;
-  std::unordered_map<std::uint64_t, std::size_t> where;  // large regions only
-  const bool hashed = cavity_.size() > 16;
-  auto key = [](std::int32_t a, std::int32_t b) {
-    const auto lo = static_cast<std::uint32_t>(std::min(a, b));
-    const auto hi = static_cast<std::uint32_t>(std::max(a, b));
-    return (static_cast<std::uint64_t>(hi) << 32) | lo;
-  };
+  if (incavity_.size() < tris_.size()) incavity_.resize(tris_.size(), 0);
+  ++cavitystamp_;
+  for (std::int32_t c : cavity_) incavity_[c] = cavitystamp_;
+  boundary_.clear();
   for (std::int32_t c : cavity_) {
     const Tri& t = tris_[c];
     for (int k = 0; k < 3; ++k) {
-      const std::int32_t a = t.v[k], b = t.v[(k + 1) % 3];
-      std::size_t found = buffer.size();
-      if (hashed) {
-        const auto it = where.find(key(a, b));
-        if (it != where.end()) {
-          found = it->second;
-          where.erase(it);
-        }
-      } else {
-        for (std::size_t j = 0; j < buffer.size(); ++j) {
-          const BufferEdge& e = buffer[j];
-          if (e.alive && ((e.a == a && e.b == b) || (e.a == b && e.b == a))) {
-            found = j;
-            break;
-          }
-        }
-      }
-      if (found < buffer.size()) {
-        buffer[found].alive = false;
-      } else {
-        if (hashed) where[key(a, b)] = buffer.size();
-        buffer.push_back({a, b, t.nb[k], true});
-      }
+      const std::int32_t n = t.nb[k];
+      if (n < 0 || incavity_[n] != cavitystamp_) boundary_.push_back({t.v[k], t.v[(k + 1) % 3], n});
     }
   }
   for (std::int32_t c : cavity_) {
@@ -375,10 +391,8 @@ void TriangleBuilder::insert(const point3& p) {
   }
 
   // One new triangle per boundary edge, in buffer order.
-  std::vector<std::pair<std::int32_t, std::int32_t>> startsat, endsat;
-  std::vector<std::int32_t> made;
-  for (const BufferEdge& e : buffer) {
-    if (!e.alive) continue;
+  made_.clear();
+  for (const BoundaryEdge& e : boundary_) {
     std::int32_t t;
     if (!free_.empty()) {
       t = free_.back();
@@ -394,25 +408,21 @@ void TriangleBuilder::insert(const point3& p) {
         if (o.v[k] == e.b && o.v[(k + 1) % 3] == e.a) o.nb[k] = t;
       }
     }
-    startsat.push_back({e.a, t});
-    endsat.push_back({e.b, t});
+    // The boundary is one closed loop around p: each of its vertices starts
+    // one edge and ends one.
+    startsat_[e.a] = t;
+    endsat_[e.b] = t;
     vertextri_[e.a] = vertextri_[e.b] = vertextri_[pi] = t;
-    made.push_back(t);
+    made_.push_back(t);
   }
-  std::sort(startsat.begin(), startsat.end());
-  std::sort(endsat.begin(), endsat.end());
-  auto find = [](const std::vector<std::pair<std::int32_t, std::int32_t>>& v, std::int32_t k) {
-    const auto it = std::lower_bound(v.begin(), v.end(), std::make_pair(k, INT32_MIN));
-    return it != v.end() && it->first == k ? it->second : -1;
-  };
-  for (std::int32_t t : made) {
+  for (std::int32_t t : made_) {
     Tri& n = tris_[t];
-    n.nb[1] = find(startsat, n.v[1]);  // edge b -> p meets p -> b of the next
-    n.nb[2] = find(endsat, n.v[0]);    // edge p -> a meets a -> p of the one before
+    n.nb[1] = startsat_[n.v[1]];  // edge b -> p meets p -> b of the next
+    n.nb[2] = endsat_[n.v[0]];    // edge p -> a meets a -> p of the one before
     if (completedlist_) schedule(t);
   }
-  if (!made.empty()) {
-    lasttri_ = made.back();
+  if (!made_.empty()) {
+    lasttri_ = made_.back();
     bands_[band(p.y)] = pi;
   }
 }

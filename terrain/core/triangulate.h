@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,32 @@ void circumcircle(const triangle& source, circtriangle& target);
 // every removed triangle, the buffer holds the boundary of the removed region,
 // each edge in its triangle's direction.
 void toggleedge(const point3& a, const point3& b, std::vector<edge>& buffer);
+
+// The same buffer as a run of toggleedge calls on an empty vector, kept with a
+// hash of the edges so that a long run (every triangle of a TIN) stays linear.
+class EdgeBuffer {
+ public:
+  void toggle(const point3& a, const point3& b);
+  // The edges left, in the order toggleedge would hold them.
+  std::vector<edge> edges() const;
+  std::size_t size() const { return count_; }
+
+ private:
+  struct Entry {
+    edge e;
+    bool alive;
+  };
+  struct Key {
+    point3 lo, hi;  // the ends in compare3d order
+    bool operator==(const Key& o) const { return samepoint(lo, o.lo) && samepoint(hi, o.hi); }
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  std::vector<Entry> entries_;
+  std::unordered_map<Key, std::size_t, KeyHash> where_;
+  std::size_t count_ = 0;
+};
 
 // Super triangle around a bounding box: m the larger extent, (xm, ym) the
 // centre; (xm - 2s m, ym - s m), (xm, ym + s m), (xm + 2s m, ym - s m) at
@@ -112,13 +139,24 @@ class TriangleBuilder {
   std::int32_t lasttri_ = 0;
   std::vector<std::array<std::int32_t, 3>> completed_;
   std::vector<Scheduled> heap_;
+  std::size_t heapclean_ = 0;  // heap size after the last clean-up
   std::vector<std::pair<std::int32_t, std::uint64_t>> pending_;
   // Location hints: the last vertex inserted in each horizontal band.
   double bandlow_ = 0;
   double bandscale_ = 0;
   std::vector<std::int32_t> bands_;
   // Scratch of one insertion.
+  struct BoundaryEdge {
+    std::int32_t a, b, outside;
+  };
   std::vector<std::int32_t> cavity_;
+  std::vector<BoundaryEdge> boundary_;
+  std::vector<std::int32_t> made_;
+  std::vector<std::int32_t> done_;
+  std::vector<std::int32_t> startsat_;  // by vertex: the new triangle whose edge starts there
+  std::vector<std::int32_t> endsat_;
+  std::vector<std::uint64_t> incavity_;
+  std::uint64_t cavitystamp_ = 0;
   mutable std::vector<std::uint64_t> mark_;
   mutable std::uint64_t stamp_ = 0;
 };

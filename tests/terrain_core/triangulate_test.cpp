@@ -282,6 +282,26 @@ TEST(Triangulate, ToggleEdgeCancelsOnlyExactlyEqualEdges) {
   EXPECT_EQ(buffer.size(), 2u);
 }
 
+TEST(Triangulate, EdgeBufferHoldsWhatToggleEdgeHolds) {
+  std::mt19937 gen(17);
+  std::uniform_int_distribution<int> pick(0, 7);
+  const point3 pts[8] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0},
+                         {0, 0, 1}, {2, 0, 0}, {-0.0, 1, 0}, {0, 2, 0}};
+  std::vector<edge> plain;
+  EdgeBuffer fast;
+  for (int i = 0; i < 2000; ++i) {
+    const point3 a = pts[pick(gen)], b = pts[pick(gen)];
+    toggleedge(a, b, plain);
+    fast.toggle(a, b);
+    ASSERT_EQ(fast.size(), plain.size());
+  }
+  const auto held = fast.edges();
+  ASSERT_EQ(held.size(), plain.size());
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    EXPECT_TRUE(samepoint(held[i].a, plain[i].a) && samepoint(held[i].b, plain[i].b));
+  }
+}
+
 // ---- the raw triangle file ------------------------------------------------------
 
 TEST(TriangulatePoints, WritesTheRawFileWithMeterAndMessages) {
