@@ -1,4 +1,5 @@
 // Plan geometry and number conversions of the host.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -72,25 +73,39 @@ double sds_distance(const double* a, const double* b) {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// The crossing of lines a1-a2 and b1-b2 in plan, worked relative to a1 so
-// that survey coordinates keep their precision. The elevation is taken from
-// line a at the crossing.
+// The intersection of lines a1-a2 and b1-b2, worked relative to a1 so that
+// survey coordinates keep their precision. Lines at one elevation meet in
+// plan; other lines meet in space when they are coplanar (their closest
+// approach within a relative tolerance), as the 3-D form of the service does.
+// teston 1 asks for a point on both segments, end points included.
 int sds_inters(const double* a1, const double* a2, const double* b1, const double* b2,
                int teston, sds_point r) {
-  double ax = a2[0] - a1[0], ay = a2[1] - a1[1];
-  double bx = b2[0] - b1[0], by = b2[1] - b1[1];
-  double cx = b1[0] - a1[0], cy = b1[1] - a1[1];
-  double den = ax * by - ay * bx;
-  if (den == 0) return RTNONE;  // parallel or degenerate: no crossing
-  double t = (cx * by - cy * bx) / den;
-  double u = (cx * ay - cy * ax) / den;
-  if (teston) {
-    // A crossing at an end point counts, with a tolerance of a few ulps.
-    const double eps = 1e-12;
-    if (t < -eps || t > 1 + eps || u < -eps || u > 1 + eps) return RTNONE;
+  const double eps = 1e-12;  // bounds of a segment, in its own parameter
+  double ax = a2[0] - a1[0], ay = a2[1] - a1[1], az = a2[2] - a1[2];
+  double bx = b2[0] - b1[0], by = b2[1] - b1[1], bz = b2[2] - b1[2];
+  double cx = b1[0] - a1[0], cy = b1[1] - a1[1], cz = b1[2] - a1[2];
+  double t, u;
+  if (a1[2] == a2[2] && a1[2] == b1[2] && a1[2] == b2[2]) {
+    double den = ax * by - ay * bx;
+    if (den == 0) return RTNONE;  // parallel or degenerate: no crossing
+    t = (cx * by - cy * bx) / den;
+    u = (cx * ay - cy * ax) / den;
+  } else {
+    double aa = ax * ax + ay * ay + az * az, ab = ax * bx + ay * by + az * bz;
+    double bb = bx * bx + by * by + bz * bz;
+    double ac = ax * cx + ay * cy + az * cz, bc = bx * cx + by * cy + bz * cz;
+    double den = aa * bb - ab * ab;
+    if (aa == 0 || bb == 0 || den <= 1e-24 * aa * bb) return RTNONE;  // parallel
+    t = (ac * bb - ab * bc) / den;
+    u = (ab * ac - aa * bc) / den;
+    double gx = t * ax - (cx + u * bx), gy = t * ay - (cy + u * by), gz = t * az - (cz + u * bz);
+    double scale = std::sqrt(std::max({aa, bb, cx * cx + cy * cy + cz * cz}));
+    if (std::sqrt(gx * gx + gy * gy + gz * gz) > 1e-9 * std::max(1.0, scale))
+      return RTNONE;  // skew lines do not meet
   }
+  if (teston && (t < -eps || t > 1 + eps || u < -eps || u > 1 + eps)) return RTNONE;
   r[0] = a1[0] + t * ax;
   r[1] = a1[1] + t * ay;
-  r[2] = a1[2] + t * (a2[2] - a1[2]);
+  r[2] = a1[2] + t * az;
   return RTNORM;
 }

@@ -27,6 +27,9 @@ TEST(HostGeometry, IntersectionsHonourTheSegmentBounds) {
       {"touching at an end point", {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 5, 0}, 1, RTNORM, 1, 0},
       {"parallel", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, 0, RTNONE, 0, 0},
       {"collinear", {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, 0, RTNONE, 0, 0},
+      {"edge in space against a plumb line", {4, -5, 0}, {4, 5, 10}, {4, 0, 0}, {4, 0, 1}, 0,
+       RTNORM, 4, 0},
+      {"skew lines", {0, 0, 0}, {1, 0, 0}, {0.5, -1, 1}, {0.5, 1, 1}, 0, RTNONE, 0, 0},
       {"survey coordinates",
        {500000, 4500000, 0}, {500002, 4500002, 0}, {500000, 4500002, 0}, {500002, 4500000, 0},
        1, RTNORM, 500001, 4500001},
@@ -37,6 +40,9 @@ TEST(HostGeometry, IntersectionsHonourTheSegmentBounds) {
     if (c.rc == RTNORM) {
       EXPECT_DOUBLE_EQ(r[0], c.x) << c.name;
       EXPECT_DOUBLE_EQ(r[1], c.y) << c.name;
+    }
+    if (std::string(c.name) == "edge in space against a plumb line") {
+      EXPECT_DOUBLE_EQ(r[2], 5);
     }
     ads_point r2;
     EXPECT_EQ(acdbInters(c.a1, c.a2, c.b1, c.b2, c.teston, r2), c.rc) << c.name;
