@@ -11,7 +11,6 @@ static int notbuilt(const char* name) {
 
 int makecontours() { return notbuilt("contours"); }
 int generategrid() { return notbuilt("rmesh"); }
-int buildtin() { return notbuilt("triangulate"); }
 int drawtin() { return notbuilt("showtin"); }
 int computevolumes() { return notbuilt("volumes"); }
 int cutprofile() { return notbuilt("ztexsec"); }

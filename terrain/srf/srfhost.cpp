@@ -86,6 +86,66 @@ bool SdsDialogs::distof(const std::string& text, double& value) {
   return sds_distof(widen(text).c_str(), -1, &value) == RTNORM;
 }
 
+terrain::MakeStatus SdsEntities::make(const terrain::entitylist& list) {
+  resbuf* head = nullptr;
+  resbuf* tail = nullptr;
+  bool ok = true;
+  for (const auto& g : list) {
+    resbuf* rb = nullptr;
+    int code = g.code == 0 ? RTDXF0 : g.code;
+    if (auto s = std::get_if<std::string>(&g.value)) {
+      rb = sds_buildlist(code, widen(*s).c_str(), RTNONE);
+    } else if (auto i = std::get_if<int>(&g.value)) {
+      rb = sds_buildlist(code, *i, RTNONE);
+    } else if (auto d = std::get_if<double>(&g.value)) {
+      rb = sds_buildlist(code, *d, RTNONE);
+    } else if (auto p = std::get_if<terrain::point3>(&g.value)) {
+      const double pt[3] = {p->x, p->y, p->z};
+      rb = sds_buildlist(code, pt, RTNONE);
+    }
+    if (!rb) {
+      ok = false;
+      break;
+    }
+    if (tail) tail->rbnext = rb;
+    else head = rb;
+    tail = rb;
+  }
+  if (!ok) {
+    sds_relrb(head);
+    return terrain::MakeStatus::nolist;
+  }
+  int rc = sds_entmake(head);
+  sds_relrb(head);
+  return rc == RTNORM ? terrain::MakeStatus::made : terrain::MakeStatus::notmade;
+}
+
+void SdsEntities::eraselayer(const std::string& layer) {
+  resbuf* filter = sds_buildlist(8, widen(layer).c_str(), RTNONE);
+  sds_name ss;
+  int rc = sds_ssget(L"X", nullptr, nullptr, filter, ss);
+  sds_relrb(filter);
+  if (rc != RTNORM) return;
+  long n = 0;
+  sds_sslength(ss, &n);
+  for (long i = 0; i < n; ++i) {
+    sds_name e;
+    if (sds_ssname(ss, i, e) == RTNORM) sds_entdel(e);
+  }
+}
+
+void SdsEntities::zoomextents() { icedCommandS(RTSTR, L"_zoom", RTSTR, L"_e", RTNONE); }
+
+SdsEntities& entities() {
+  static SdsEntities e;
+  return e;
+}
+
+terrain::DialogTexts& texts() {
+  static terrain::DialogTexts t;
+  return t;
+}
+
 terrain::Project& project() {
   static terrain::Project p;
   return p;

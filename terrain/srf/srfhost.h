@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "dialogchecks.h"
+#include "dialogtables.h"
+#include "entitysink.h"
 #include "hostiface.h"
 #include "project.h"
 
@@ -40,10 +42,21 @@ class SdsDialogs : public terrain::DialogHost {
   bool distof(const std::string& text, double& value) override;
 };
 
+class SdsEntities : public terrain::EntitySink {
+ public:
+  terrain::MakeStatus make(const terrain::entitylist& list) override;
+  void eraselayer(const std::string& layer) override;
+  void zoomextents() override;
+};
+
 // Module-level state: the open project and the services, for as long as the
 // host keeps srf loaded.
 terrain::Project& project();
 SdsHost& host();
 SdsDialogs& dialogs();
+SdsEntities& entities();
+// Texts the dialogs preset and put back that are not settings (the TIN
+// display layer name among them), kept for the session.
+terrain::DialogTexts& texts();
 
 }  // namespace srf

@@ -1,0 +1,17 @@
+// The triangulate command: its dialog, then the file pipeline. The contour
+// and mesh commands run it too when the project's triangle file is missing.
+#pragma once
+
+#include "dialogtables.h"
+#include "hostiface.h"
+#include "project.h"
+#include "variant.h"
+
+namespace terrain {
+
+// RTNORM when the project triangle file was written, RTCAN when the dialog
+// was cancelled or the user broke off, RTERROR otherwise.
+int buildtin(TerrainHost& host, DialogHost& dialogs, Project& project, DialogTexts& texts,
+             const TerrainVariant& variant);
+
+}  // namespace terrain
