@@ -134,7 +134,7 @@ void SdsEntities::eraselayer(const std::string& layer) {
   }
 }
 
-void SdsEntities::zoomextents() { icedCommandS(RTSTR, L"_zoom", RTSTR, L"_e", RTNONE); }
+void SdsEntities::zoomextents() { icedCommandS(RTSTR, L"_zoom", RTSTR, L"e", RTNONE); }
 
 SdsEntities& entities() {
   static SdsEntities e;
