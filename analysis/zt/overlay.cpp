@@ -1,0 +1,172 @@
+// The overlay of two TINs: clipping, fans of prisms and their volumes.
+#include "overlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "planegrid.h"
+
+namespace overlay {
+
+double side(planpoint a, planpoint b, planpoint p) {
+  return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
+
+planpoint intersectxy(planpoint p, planpoint n, double sp, double sn) {
+  // An end on the line is the crossing itself: the shared vertices and edges
+  // of the two surfaces stay exact instead of moving by a rounding.
+  if (sn == 0) return n;
+  if (sp == 0) return p;
+  // One side is negative and the other not, so sp - sn never rounds to 0
+  // and t lies in [0, 1].
+  double t = sp / (sp - sn);
+  return {p.x + t * (n.x - p.x), p.y + t * (n.y - p.y)};
+}
+
+void clipbyedge(clippoly& poly, planpoint a, planpoint b, clippoly& work) {
+  const std::vector<planpoint>& v = poly.v;
+  size_t n = v.size();
+  work.v.clear();
+  if (n == 0) return;
+  double first = side(a, b, v[0]);
+  double sp = first;
+  for (size_t j = 0; j < n; ++j) {
+    planpoint p = v[j];
+    planpoint q = v[(j + 1) % n];
+    double sq = j + 1 == n ? first : side(a, b, q);
+    bool pin = sp < 0, qin = sq < 0;
+    if (pin != qin) work.v.push_back(intersectxy(p, q, sp, sq));
+    if (qin) work.v.push_back(q);
+    sp = sq;
+  }
+  poly.v.swap(work.v);
+}
+
+double planediff(const triangle& proposed, const triangle& existing, double x, double y) {
+  return profile::planez(proposed, x, y) - profile::planez(existing, x, y);
+}
+
+void fanprisms(const clippoly& poly, const triangle& proposed, const triangle& existing,
+               std::vector<prism>& store) {
+  const std::vector<planpoint>& v = poly.v;
+  size_t n = v.size();
+  if (n < 3) return;
+  // dz of every corner, V0 first; pieces of more than 6 corners (rounding)
+  // are fanned like the others.
+  std::vector<double> dz(n);
+  for (size_t i = 0; i < n; ++i) dz[i] = planediff(proposed, existing, v[i].x, v[i].y);
+  for (size_t k = 1; k + 1 < n; ++k)
+    store.push_back({v[0].x, v[0].y, dz[0], v[k].x, v[k].y, dz[k], v[k + 1].x, v[k + 1].y,
+                     dz[k + 1]});
+}
+
+void clipbytriangle(const triangle& existing, const triangle& proposed, std::vector<prism>& store,
+                    clipwork& w) {
+  w.poly.v.assign({{existing.x1, existing.y1}, {existing.x2, existing.y2}, {existing.x3, existing.y3}});
+  const planpoint p1{proposed.x1, proposed.y1}, p2{proposed.x2, proposed.y2},
+      p3{proposed.x3, proposed.y3};
+  clipbyedge(w.poly, p1, p2, w.work);
+  clipbyedge(w.poly, p2, p3, w.work);
+  clipbyedge(w.poly, p3, p1, w.work);
+  if (w.poly.v.size() > 2) fanprisms(w.poly, proposed, existing, store);
+}
+
+void overlayplain(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
+                  std::vector<prism>& store) {
+  clipwork w;
+  for (const triangle& p : proposed)
+    for (const triangle& e : existing) clipbytriangle(e, p, store, w);
+}
+
+namespace {
+
+using profile::planebox;
+using profile::planegrid;
+
+// A triangle's plan box widened by a margin far above the rounding of the
+// clip. Every corner of a clipped piece lies within the existing triangle's
+// box and, but for that rounding (a few units in the last place of the
+// coordinates and of the triangles' extent), within the proposed triangle;
+// so two triangles whose widened boxes do not meet leave no piece. Not
+// finite: none (such a triangle is clipped with every other).
+planebox widenedbox(const triangle& t) {
+  planebox b{std::min({t.x1, t.x2, t.x3}), std::min({t.y1, t.y2, t.y3}),
+             std::max({t.x1, t.x2, t.x3}), std::max({t.y1, t.y2, t.y3})};
+  if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) &&
+        std::isfinite(b.y1)))
+    return planebox::none();
+  double size = std::max({std::fabs(b.x0), std::fabs(b.x1), std::fabs(b.y0), std::fabs(b.y1)});
+  double extent = std::max(b.x1 - b.x0, b.y1 - b.y0);
+  double m = 1e-9 * (1 + size + extent);
+  if (!std::isfinite(m)) return planebox::none();
+  return {b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m};
+}
+
+bool meet(const planebox& a, const planebox& b) {
+  return !(a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0);
+}
+
+}  // namespace
+
+void overlaytins(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
+                 std::vector<prism>& store) {
+  std::vector<planebox> boxes;
+  boxes.reserve(existing.size());
+  for (const triangle& t : existing) boxes.push_back(widenedbox(t));
+  planegrid grid;
+  grid.setup(boxes);
+  // Listed for every proposed triangle: boxes that are not finite, and
+  // slivers across many cells.
+  std::vector<uint32_t> everywhere;
+  for (size_t i = 0; i < existing.size(); ++i) {
+    if (!boxes[i].valid() || grid.cellsof(boxes[i]) > 64)
+      everywhere.push_back(static_cast<uint32_t>(i));
+    else
+      grid.add(static_cast<uint32_t>(i), boxes[i]);
+  }
+
+  clipwork w;
+  std::vector<uint32_t> found;
+  for (const triangle& p : proposed) {
+    planebox pb = widenedbox(p);
+    if (!pb.valid()) {
+      for (const triangle& e : existing) clipbytriangle(e, p, store, w);
+      continue;
+    }
+    found.assign(everywhere.begin(), everywhere.end());
+    grid.visit(pb, [&](uint32_t i) { found.push_back(i); });
+    // File order of the existing triangles, each once.
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    for (uint32_t i : found)
+      if (!boxes[i].valid() || meet(boxes[i], pb)) clipbytriangle(existing[i], p, store, w);
+  }
+}
+
+totals sumprisms(const std::vector<prism>& store) {
+  // Plan distance of two corners, as the host's distance of the corners at
+  // elevation 0 gives it.
+  auto distance = [](double ax, double ay, double bx, double by) {
+    double dx = bx - ax, dy = by - ay;
+    return std::sqrt(dx * dx + dy * dy);
+  };
+  totals t;
+  for (const prism& p : store) {
+    double m = (p.dz1 + p.dz2 + p.dz3) / 3.0;
+    if (m == 0) continue;
+    double a = distance(p.x1, p.y1, p.x2, p.y2);
+    double b = distance(p.x2, p.y2, p.x3, p.y3);
+    double c = distance(p.x3, p.y3, p.x1, p.y1);
+    double s = (a + b + c) * 0.5;
+    double q = (s - a) * s * (s - b) * (s - c);
+    double area = std::sqrt(q);  // not a number when q < 0: adds nothing below
+    double v = area * m;
+    if (v < 0)
+      t.cut += v;
+    else if (v > 0)
+      t.fill += v;
+  }
+  return t;
+}
+
+}  // namespace overlay

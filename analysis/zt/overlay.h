@@ -1,0 +1,88 @@
+// Cut and fill between two TINs by overlaying their triangles: the plan of
+// every existing triangle is clipped to every proposed triangle, each piece
+// is fanned into triangles, and each of these becomes a prism whose height
+// at a corner is the proposed minus the existing elevation there. No grid,
+// so no grid error. Host-free: plain records in, prisms and totals out.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "profile.h"
+
+namespace overlay {
+
+using profile::triangle;
+
+struct planpoint {
+  double x, y;
+};
+
+// The piece of one existing triangle while it is clipped. A triangle clipped
+// by three half-planes has at most 6 corners; rounding can add more, so the
+// polygon grows rather than drop any.
+struct clippoly {
+  std::vector<planpoint> v;
+};
+
+// Three plan corners, each with dz = proposed minus existing elevation.
+struct prism {
+  double x1, y1, dz1, x2, y2, dz2, x3, y3, dz3;
+};
+
+// Cut (0 or negative) and fill (0 or positive) volumes.
+struct totals {
+  double cut = 0, fill = 0;
+};
+
+// Side of p against the directed line a->b: (c - a)(py - b) - (d - b)(px - a)
+// for a = (a, b), b = (c, d). Negative is strictly to the right, the inside
+// of a clockwise triangle.
+double side(planpoint a, planpoint b, planpoint p);
+
+// The crossing of the line a->b with the segment p-n whose ends lie on
+// different sides of it (sp, sn their sides: one negative, the other not),
+// taken along the segment: p + t (n - p) with t = sp / (sp - sn). Exact at an
+// end that lies on the line. It replaces the crossing of two infinite lines
+// from products of absolute coordinates, which throws the point far off where
+// the lines are nearly parallel, as along an edge the surfaces share.
+planpoint intersectxy(planpoint p, planpoint n, double sp, double sn);
+
+// Keeps the part of the polygon strictly right of a->b (a point on the line
+// is outside); `work` is scratch space, kept between calls to save allocations.
+void clipbyedge(clippoly& poly, planpoint a, planpoint b, clippoly& work);
+
+// dz at (x, y): the proposed plane minus the existing plane.
+double planediff(const triangle& proposed, const triangle& existing, double x, double y);
+
+// Appends the fan of prisms (V0 V1 V2), (V0 V2 V3), ... of a piece of 3 or
+// more corners, each corner with its own dz.
+void fanprisms(const clippoly& poly, const triangle& proposed, const triangle& existing,
+               std::vector<prism>& store);
+
+// Scratch polygons of the clip, reused from pair to pair.
+struct clipwork {
+  clippoly poly, work;
+};
+
+// Clips the plan of `existing` by the directed edges 1->2, 2->3, 3->1 of the
+// (clockwise) `proposed` triangle and fans what remains into the store.
+void clipbytriangle(const triangle& existing, const triangle& proposed, std::vector<prism>& store,
+                    clipwork& w);
+
+// Every proposed triangle in file order against every existing triangle in
+// file order: the plain form, and the oracle of `overlaytins`.
+void overlayplain(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
+                  std::vector<prism>& store);
+
+// The same prisms in the same order, from a plan grid of the existing
+// triangles that passes over only pairs whose clip is empty.
+void overlaytins(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
+                 std::vector<prism>& store);
+
+// Sums the prisms in store order: mean dz times the plan area by Heron's
+// rule; a prism of mean dz 0 is passed over, and one whose Heron product
+// rounds below 0 (a sliver) adds nothing.
+totals sumprisms(const std::vector<prism>& store);
+
+}  // namespace overlay

@@ -1,0 +1,20 @@
+// zt: cut and fill volumes between two triangle files. Function codes are
+// the table positions.
+#include "shell.h"
+#include "tinvolume.h"
+
+namespace {
+
+int ztvol(const resbuf*) { return zt::tinvolume(zt::volumeunit::yards); }
+int ztvolm(const resbuf*) { return zt::tinvolume(zt::volumeunit::metres); }
+
+const analysis::funcentry table[] = {
+    {L"ztvol", ztvol},    // 0: cubic yards
+    {L"ztvolm", ztvolm},  // 1: cubic metres
+};
+
+}  // namespace
+
+CADHOST_PLUGIN_EXPORT int icrxEntryPoint(int message) {
+  return analysis::entrypoint(table, message, L"zt");
+}

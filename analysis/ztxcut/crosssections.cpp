@@ -1,0 +1,107 @@
+// c:ztxcut: cross sections along the section lines of a project.
+//
+// The project is named by the LISP variable ztprojpath: its path and base
+// name without an extension. Its section definition file (.exd) holds one
+// line "left distance,station,left x,left y,right x,right y" per section;
+// the sections are written to its section output file (.exs).
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "profilehost_sds.h"
+#include "sds.h"
+#include "sections.h"
+
+namespace ztxcut {
+
+namespace {
+
+struct fileclose {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using file = std::unique_ptr<std::FILE, fileclose>;
+
+// The text of ztprojpath; false when it has no value or one that is not a
+// string.
+bool projectpath(std::string& base) {
+  resbuf* value = nullptr;
+  bool ok = sds_getsym(L"ztprojpath", &value) == RTNORM && value && value->restype == RTSTR;
+  if (ok) base = value->str();
+  if (value) sds_relrb(value);
+  return ok;
+}
+
+}  // namespace
+
+int crosssections() {
+  const profile::profilehost host = profile::sdsprofilehost();
+  profile::tinstore tin;
+  if (std::optional<int> rc = choosetin(tin)) return *rc;
+  profile::edgestore edges;
+  profile::buildedges(host, tin, edges);
+  // Inside tests with the ray to twice the largest x, the last holding
+  // triangle giving the elevation.
+  profile::trianglelocator locate(tin);
+
+  std::string base;
+  if (!projectpath(base)) {
+    sds_fail(L"\nThe LISP variable ztprojpath holds no project path (a string such as "
+             L"\"C:/jobs/road\"). Command Terminates.");
+    return RTERROR;
+  }
+  file exd(std::fopen((base + ".exd").c_str(), "r"));
+  if (!exd) {
+    sds_fail(L"\nCan't open existing section data. Command Terminates.");
+    return RTERROR;
+  }
+  file exs(std::fopen((base + ".exs").c_str(), "w"));
+  if (!exs) {
+    sds_fail(L"\nCan't open existing sections. Command Terminates.");
+    return RTERROR;
+  }
+
+  sections::sectionline s;
+  sections::lineread got = sections::readsectionline(exd.get(), s);
+  if (got == sections::lineread::end) {
+    sds_printf(L"\nUnable to extract sections!");
+    return RTNORM;
+  }
+  std::vector<profile::profilepoint> crossings;  // grows: every crossing is kept
+  bool lastcrossed = true;
+  long line = 1;
+  bool written = true;
+  while (got == sections::lineread::used) {
+    const double left[3] = {s.leftx, s.lefty, 0}, right[3] = {s.rightx, s.righty, 0};
+    sections::sectionends ends;  // nothing carries over from the section before
+    ends.leftoffset = -s.leftdistance;
+    ends.rightoffset = host.distance(left, right) - s.leftdistance;
+    ends.left = locate.elevation(s.leftx, s.lefty);
+    ends.right = locate.elevation(s.rightx, s.righty);
+    crossings.clear();
+    sections::cutsection(host, left, right, s.leftdistance, edges, crossings);
+    std::string block = sections::sectionblock(s.station, ends, crossings);
+    written = std::fwrite(block.data(), 1, block.size(), exs.get()) == block.size() && written;
+    lastcrossed = !crossings.empty();
+    got = sections::readsectionline(exd.get(), s);
+    ++line;
+  }
+  written = std::fclose(exs.release()) == 0 && written;
+  if (!written) {
+    sds_fail(L"\nCan't write existing sections. Command Terminates.");
+    return RTERROR;
+  }
+  if (got == sections::lineread::bad) {
+    // The read stops at the first character that does not fit: the lines
+    // before are written, the rest is not read.
+    sds_fail(widen("\nSection line " + std::to_string(line) +
+                   " is not six numbers separated by commas. Command Terminates.")
+                 .c_str());
+    return RTERROR;
+  }
+  if (!lastcrossed) sds_printf(L"\nUnable to extract sections!");
+  return RTNORM;
+}
+
+}  // namespace ztxcut

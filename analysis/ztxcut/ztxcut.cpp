@@ -1,0 +1,22 @@
+// ztxcut: cross sections and spot elevations of a TIN. Function codes are
+// the table positions; a command and its LISP function share one handler.
+#include "commands.h"
+#include "shell.h"
+
+namespace {
+
+int sections(const resbuf*) { return ztxcut::crosssections(); }
+int spots(const resbuf*) { return ztxcut::spotelevations(); }
+
+const analysis::funcentry table[] = {
+    {L"c:ztxcut", sections},  // 0
+    {L"ztxcut", sections},    // 1
+    {L"ztfel", spots},        // 2
+    {L"c:ztfel", spots},      // 3
+};
+
+}  // namespace
+
+CADHOST_PLUGIN_EXPORT int icrxEntryPoint(int message) {
+  return analysis::entrypoint(table, message, L"ztxcut");
+}
