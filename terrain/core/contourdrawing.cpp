@@ -1,0 +1,161 @@
+#include "contourdrawing.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "hosttypes.h"
+#include "numberfile.h"
+
+namespace terrain {
+
+// ---- contour elevations ------------------------------------------------------
+
+double wholequotient(double a, double b) {
+  const double q = a / b;
+  const double r = std::nearbyint(q);
+  // The texts, their quotient and the division each round by half a unit in
+  // the last place; a few units cover them.
+  if (std::fabs(q - r) <= 4 * DBL_EPSILON * std::fabs(r)) return r;
+  return std::trunc(q);
+}
+
+ContourLevels contourlevels(double start, double end, double dci, double dii) {
+  ContourLevels lv;
+  lv.interval = dci;
+  if (!(dci > 0)) return lv;
+  const double k = dii / dci;
+  double n = std::trunc(k);
+  if (std::fabs(n - k) > 0.9999) n = n + 1;
+  lv.indexstep = n * dci;
+  if (lv.indexstep == dci) {
+    lv.indexstep = 2 * dci;
+    lv.indexrewritten = true;
+  }
+  const double first = wholequotient(start, dci);
+  const double last = wholequotient(end, dci);
+  lv.first = first * dci;
+  lv.last = last * dci;
+  if (first <= last) lv.count = static_cast<std::int64_t>(last - first) + 1;
+  return lv;
+}
+
+void forlevels(const ContourLevels& levels, const std::function<bool(double)>& visit) {
+  // The count, not a comparison of the running sum with the last elevation,
+  // ends the run: the sum's rounding can carry it past the last elevation.
+  double d = levels.first;
+  for (std::int64_t i = 0; i < levels.count; ++i) {
+    if (!visit(d)) return;
+    d += levels.interval;
+  }
+}
+
+bool isindexcontour(double z, double indexstep) {
+  if (!(indexstep > 0)) return false;
+  const double q = z / indexstep;
+  double f = std::trunc(q);
+  if (std::fabs(f - q) > 0.9999) f = f >= 0 ? f + 1 : f - 1;
+  return !(std::fabs(std::fabs(f) - std::fabs(q)) > 0.0001);
+}
+
+// ---- the polylines ---------------------------------------------------------------
+
+entitylist contourvertexlist(const point3& p) {
+  return {{0, std::string("VERTEX")}, {10, p}};
+}
+
+entitylist contourseqendlist() { return {{0, std::string("SEQEND")}}; }
+
+namespace {
+
+// Reports a failed entity with the message of its kind; true when made.
+bool made(TerrainHost& host, MakeStatus status, const char* nolist, const char* notmade) {
+  if (status == MakeStatus::made) return true;
+  host.errorline(status == MakeStatus::nolist ? nolist : notmade);
+  return false;
+}
+
+}  // namespace
+
+int drawcontour(TerrainHost& host, ContourSink& sink, const std::vector<edge>& chain,
+                const ContourStyle& style) {
+  if (chain.empty()) return RTNORM;
+  const point3& first = chain.front().a;
+  const bool index = isindexcontour(first.z, style.indexstep);
+  const std::string& layer = index ? style.indexlayer : style.layer;
+  const double width = index ? style.indexwidth : style.width;
+  if (!made(host, sink.makepolylineheader(layer, first, width), kPolylineListFailed,
+            kPolylineNotMade)) {
+    return RTERROR;
+  }
+  if (!made(host, sink.make(contourvertexlist(first)), kVertexListFailed, kVertexNotMade)) {
+    return RTERROR;
+  }
+  for (const edge& r : chain) {
+    if (!made(host, sink.make(contourvertexlist(r.b)), kVertexListFailed, kVertexNotMade)) {
+      return RTERROR;
+    }
+  }
+  if (!made(host, sink.make(contourseqendlist()), kSeqendListFailed, kSeqendNotMade)) {
+    return RTERROR;
+  }
+  return RTNORM;
+}
+
+namespace {
+
+// Makes the two layers; false after the message of the list that could not be
+// built. Whether the host made a layer is not looked at.
+bool makelayers(TerrainHost& host, ContourSink& sink, const ProjectSettings& s) {
+  if (sink.make(layerlist(s.dcln, 3)) == MakeStatus::nolist) {
+    host.errorline(kContourLayerListFailed);
+    return false;
+  }
+  if (sink.make(layerlist(s.diln, 5)) == MakeStatus::nolist) {
+    host.errorline(kIndexLayerListFailed);
+    return false;
+  }
+  return true;
+}
+
+void eraselayers(ContourSink& sink, const ProjectSettings& s) {
+  sink.eraselayer(s.dcln);
+  sink.eraselayer(s.diln);
+}
+
+}  // namespace
+
+int drawcontours(TerrainHost& host, ContourSink& sink, const PlanServices& plan,
+                 const ContourVariant& variant, const ContourTin& tin,
+                 const ContourRequest& request, ScanMethod method) {
+  ProjectSettings& s = *request.settings;
+  const ContourLevels levels = contourlevels(texttoreal(request.start), texttoreal(request.end),
+                                             texttoreal(s.dci), texttoreal(s.dii));
+  if (levels.indexrewritten) assignsetting(s, *findsetting("dii"), host.formatreal(levels.indexstep));
+  ContourStyle style{s.dcln, s.diln, texttoreal(s.dcw), texttoreal(s.diw), levels.indexstep};
+
+  if (variant.eraselayersfirst) eraselayers(sink, s);
+  if (!makelayers(host, sink, s)) return RTERROR;
+  if (!variant.eraselayersfirst) eraselayers(sink, s);
+
+  const bool smooth = s.dcround != "0";
+  int result = RTNORM;
+  ContourWork work;
+  std::vector<edge> smoothed;
+  forlevels(levels, [&](double d) {
+    if (host.userbreak()) {
+      result = RTCAN;
+      return false;
+    }
+    const bool drawn =
+        contourelevation(tin, d, variant, method, work, [&](const std::vector<edge>& chain) {
+          if (!smooth) return drawcontour(host, sink, chain, style) == RTNORM;
+          smoothcontour(plan, chain, smoothed);
+          return drawcontour(host, sink, smoothed, style) == RTNORM;
+        });
+    if (!drawn) result = RTERROR;
+    return drawn;
+  });
+  return result;
+}
+
+}  // namespace terrain

@@ -1,0 +1,484 @@
+#include "contours.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "numberfile.h"
+#include "triangulate.h"
+
+namespace terrain {
+
+namespace {
+
+// Width of the bands of plan x that the indexes list points by. Twice the
+// matching tolerance (0.00001) either side of a point stays within the
+// neighbouring bands.
+constexpr double bandwidth = 0.0001;
+constexpr double bandreach = 0.00002;
+
+std::int64_t bandof(double x) {
+  const double k = std::floor(x / bandwidth);
+  if (!(k > -9.0e18)) return std::isnan(k) ? 0 : INT64_MIN / 2;
+  if (!(k < 9.0e18)) return INT64_MAX / 2;
+  return static_cast<std::int64_t>(k);
+}
+
+bool matches(const point3& a, const point3& b) { return compare2dtol(a, b) == 0; }
+
+}  // namespace
+
+// ---- loading ----------------------------------------------------------------
+
+TinLoad loadcontourtin(TerrainHost& host, const std::string& path, ContourTin& tin) {
+  tin = ContourTin{};
+  NumberReader in;
+  if (!in.open(path)) return TinLoad::cannotopen;
+  EdgeBuffer hull;
+  triangle t;
+  while (in.readtriangle(t) == ReadStatus::complete) {
+    if (host.userbreak()) return TinLoad::userbreak;
+    if (tin.triangles.empty()) tin.zmin = tin.zmax = t.v[0].z;
+    hull.toggle(t.v[0], t.v[1]);
+    hull.toggle(t.v[1], t.v[2]);
+    hull.toggle(t.v[2], t.v[0]);
+    for (const point3& v : t.v) {
+      tin.zmin = std::min(tin.zmin, v.z);
+      tin.zmax = std::max(tin.zmax, v.z);
+    }
+    tin.triangles.push_back(t);
+  }
+  tin.hull = hull.edges();
+  return TinLoad::loaded;
+}
+
+// ---- slicing ------------------------------------------------------------------
+
+namespace {
+
+// Slope of the edge a-b in z over one plan coordinate, and the coordinate at
+// elevation d on the line through the anchor q with that slope.
+double crossingof(double za, double zb, double ca, double cb, double zq, double cq, double d) {
+  const double s = (zb - za) / (cb - ca);
+  return (d - (zq - cq * s)) / s;
+}
+
+// The point of the edge a-b at elevation d, or false when d is outside the
+// edge's elevations. A vertex exactly at d is taken itself, `first` tested
+// before `second`; otherwise x and y are interpolated each on its own, x on
+// anchor qx and y on anchor qy, a coordinate that does not change along the
+// edge being taken as it is.
+bool edgecrossing(const point3& a, const point3& b, const point3& first, const point3& second,
+                  const point3& qx, const point3& qy, double d, point3& out) {
+  if (d < std::min(a.z, b.z) || d > std::max(a.z, b.z)) return false;
+  if (first.z == d) {
+    out = first;
+    return true;
+  }
+  if (second.z == d) {
+    out = second;
+    return true;
+  }
+  out.z = d;
+  if (a.x == b.x) {
+    out.x = a.x;
+    out.y = crossingof(a.z, b.z, a.y, b.y, qy.z, qy.y, d);
+  } else if (a.y == b.y) {
+    out.y = a.y;
+    out.x = crossingof(a.z, b.z, a.x, b.x, qx.z, qx.x, d);
+  } else {
+    out.x = crossingof(a.z, b.z, a.x, b.x, qx.z, qx.x, d);
+    out.y = crossingof(a.z, b.z, a.y, b.y, qy.z, qy.y, d);
+  }
+  return true;
+}
+
+}  // namespace
+
+void slicetriangles(const std::vector<triangle>& triangles, double d,
+                    std::vector<contourseg>& segs) {
+  segs.clear();
+  for (const triangle& t : triangles) {
+    const point3& p1 = t.v[0];
+    const point3& p2 = t.v[1];
+    const point3& p3 = t.v[2];
+    const double tmin = std::min(std::min(p1.z, p2.z), p3.z);
+    const double tmax = std::max(std::max(p1.z, p2.z), p3.z);
+    if (tmin == tmax || d < tmin || d > tmax) continue;
+    point3 pts[3];
+    int n = 0;
+    // Edge 1-2: p1 then p2 tested, anchor p1.
+    if (edgecrossing(p1, p2, p1, p2, p1, p1, d, pts[n])) ++n;
+    // Edge 2-3: p2 then p3 tested, anchor p2; for x of an edge level in y, p3.
+    if (edgecrossing(p2, p3, p2, p3, p2.y == p3.y ? p3 : p2, p2, d, pts[n])) ++n;
+    // Edge 3-1: p1 then p3 tested, anchor p3.
+    if (edgecrossing(p3, p1, p1, p3, p3, p3, d, pts[n])) ++n;
+    if (n == 3 && samepoint(pts[0], pts[1])) pts[1] = pts[2];
+    if (n >= 2 && !samepoint(pts[0], pts[1])) segs.push_back({pts[0], pts[1], segfree});
+  }
+}
+
+// ---- ordering -------------------------------------------------------------------
+
+namespace {
+
+void orient(std::vector<contourseg>& segs) {
+  for (contourseg& s : segs) {
+    if (compare3d(s.start, s.end) == 1) std::swap(s.start, s.end);
+  }
+}
+
+int compareseg(const contourseg& a, const contourseg& b) {
+  const int c = compare3d(a.start, b.start);
+  return c != 0 ? c : compare3d(a.end, b.end);
+}
+
+void removeduplicates(std::vector<contourseg>& segs) {
+  auto last = std::unique(segs.begin(), segs.end(), [](const contourseg& a, const contourseg& b) {
+    return samepoint(a.start, b.start) && samepoint(a.end, b.end);
+  });
+  segs.erase(last, segs.end());
+}
+
+}  // namespace
+
+void sortsegments(std::vector<contourseg>& segs) {
+  orient(segs);
+  // A bubble sort swaps only pairs strictly out of order, so it is stable.
+  std::stable_sort(segs.begin(), segs.end(), [](const contourseg& a, const contourseg& b) {
+    return compareseg(a, b) < 0;
+  });
+  removeduplicates(segs);
+}
+
+void sortsegmentsbubble(std::vector<contourseg>& segs) {
+  orient(segs);
+  bool swapped = true;
+  while (swapped && segs.size() > 1) {
+    swapped = false;
+    for (std::size_t i = 0; i + 1 < segs.size(); ++i) {
+      if (compareseg(segs[i], segs[i + 1]) > 0) {
+        std::swap(segs[i], segs[i + 1]);
+        swapped = true;
+      }
+    }
+  }
+  removeduplicates(segs);
+}
+
+bool loneinneredge(const contourseg& seg, const std::vector<triangle>& triangles) {
+  int found = 0;
+  for (const triangle& t : triangles) {
+    for (int i = 0; i < 3; ++i) {
+      const point3& a = t.v[i];
+      const point3& b = t.v[(i + 1) % 3];
+      if (samepoint(seg.start, a) && samepoint(seg.end, b)) ++found;
+      if (samepoint(seg.start, b) && samepoint(seg.end, a)) ++found;
+    }
+  }
+  return found == 2;
+}
+
+int countfreesegs(const std::vector<contourseg>& segs) {
+  int n = 0;
+  for (const contourseg& s : segs) {
+    if (s.state == segfree) ++n;
+  }
+  return n;
+}
+
+// ---- the segment pool ---------------------------------------------------------
+
+SegmentPool::SegmentPool(std::vector<contourseg>& segs, ScanMethod method)
+    : segs_(segs), method_(method), free_(countfreesegs(segs)) {
+  if (method_ != ScanMethod::indexed) return;
+  for (std::size_t i = 0; i < segs_.size(); ++i) {
+    starts_[bandof(segs_[i].start.x)].push_back(static_cast<std::int32_t>(i));
+    ends_[bandof(segs_[i].end.x)].push_back(static_cast<std::int32_t>(i));
+  }
+}
+
+template <class F>
+void SegmentPool::nearby(const point3& p, F&& visit) const {
+  const std::int64_t lo = bandof(p.x - bandreach);
+  const std::int64_t hi = bandof(p.x + bandreach);
+  for (std::int64_t k = lo; k <= hi; ++k) {
+    if (auto it = starts_.find(k); it != starts_.end()) {
+      for (std::int32_t i : it->second) visit(i);
+    }
+    if (auto it = ends_.find(k); it != ends_.end()) {
+      for (std::int32_t i : it->second) visit(i);
+    }
+  }
+}
+
+int SegmentPool::find(const point3& p) const {
+  if (method_ == ScanMethod::plain) {
+    for (std::size_t i = 0; i < segs_.size(); ++i) {
+      const contourseg& s = segs_[i];
+      if (s.state == segfree && (matches(s.start, p) || matches(s.end, p))) {
+        return static_cast<int>(i);
+      }
+    }
+    return -1;
+  }
+  int best = -1;
+  nearby(p, [&](std::int32_t i) {
+    const contourseg& s = segs_[static_cast<std::size_t>(i)];
+    if ((best < 0 || i < best) && s.state == segfree && (matches(s.start, p) || matches(s.end, p))) {
+      best = i;
+    }
+  });
+  return best;
+}
+
+bool SegmentPool::touches(const point3& p) const {
+  if (method_ == ScanMethod::plain) {
+    for (const contourseg& s : segs_) {
+      if (s.state != segtaken && (matches(p, s.start) || matches(p, s.end))) return true;
+    }
+    return false;
+  }
+  bool hit = false;
+  nearby(p, [&](std::int32_t i) {
+    const contourseg& s = segs_[static_cast<std::size_t>(i)];
+    if (!hit && s.state != segtaken && (matches(p, s.start) || matches(p, s.end))) hit = true;
+  });
+  return hit;
+}
+
+int SegmentPool::firstfree() const {
+  while (firstfree_ < static_cast<int>(segs_.size()) &&
+         segs_[static_cast<std::size_t>(firstfree_)].state != segfree) {
+    ++firstfree_;
+  }
+  return firstfree_ < static_cast<int>(segs_.size()) ? firstfree_ : -1;
+}
+
+void SegmentPool::take(int i) {
+  contourseg& s = segs_[static_cast<std::size_t>(i)];
+  if (s.state == segfree) --free_;
+  s.state = segtaken;
+  taken_.push_back(i);
+}
+
+void SegmentPool::settle() {
+  for (std::int32_t i : taken_) segs_[static_cast<std::size_t>(i)].state = segused;
+  taken_.clear();
+}
+
+// ---- the chain ----------------------------------------------------------------------
+
+int segmentinchain(const edge& candidate, const std::deque<edge>& chain) {
+  for (const edge& r : chain) {
+    if ((matches(r.a, candidate.a) && matches(r.b, candidate.b)) ||
+        (matches(r.b, candidate.a) && matches(r.a, candidate.b))) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void Chain::clear() {
+  records_.clear();
+  bystart_.clear();
+}
+
+void Chain::index(const edge& e) {
+  if (method_ == ScanMethod::indexed) bystart_[bandof(e.a.x)].push_back(e);
+}
+
+void Chain::unindex(const edge& e) {
+  if (method_ != ScanMethod::indexed) return;
+  std::vector<edge>& band = bystart_[bandof(e.a.x)];
+  for (std::size_t i = 0; i < band.size(); ++i) {
+    if (samepoint(band[i].a, e.a) && samepoint(band[i].b, e.b)) {
+      band[i] = band.back();
+      band.pop_back();
+      return;
+    }
+  }
+}
+
+void Chain::pushback(const edge& e) {
+  records_.push_back(e);
+  index(e);
+}
+
+void Chain::pushfront(const edge& e) {
+  records_.push_front(e);
+  index(e);
+}
+
+void Chain::popback() {
+  unindex(records_.back());
+  records_.pop_back();
+}
+
+void Chain::popfront() {
+  unindex(records_.front());
+  records_.pop_front();
+}
+
+int Chain::contains(const edge& candidate) const {
+  if (method_ == ScanMethod::plain) return segmentinchain(candidate, records_);
+  // A record equal in the same direction starts at the candidate's start; one
+  // equal reversed starts at the candidate's end.
+  for (const point3* p : {&candidate.a, &candidate.b}) {
+    const std::int64_t lo = bandof(p->x - bandreach);
+    const std::int64_t hi = bandof(p->x + bandreach);
+    for (std::int64_t k = lo; k <= hi; ++k) {
+      auto it = bystart_.find(k);
+      if (it == bystart_.end()) continue;
+      for (const edge& r : it->second) {
+        if ((matches(r.a, candidate.a) && matches(r.b, candidate.b)) ||
+            (matches(r.b, candidate.a) && matches(r.a, candidate.b))) {
+          return 1;
+        }
+      }
+    }
+  }
+  return 0;
+}
+
+// ---- growth -----------------------------------------------------------------------------
+
+namespace {
+
+bool closedexactly(const Chain& chain) { return samepoint(chain.front().a, chain.back().b); }
+
+// Growth at one end of the chain: from its last point, appending, or from its
+// first point, prepending. A segment found is oriented to run on from the
+// chain's end (or into its start); a near copy of a record is taken but not
+// added.
+bool grow(Chain& chain, SegmentPool& pool, bool atend) {
+  for (;;) {
+    const point3 p = atend ? chain.back().b : chain.front().a;
+    const int i = pool.find(p);
+    if (i < 0) return false;
+    const contourseg& s = pool[i];
+    const bool forward = matches(s.start, p) == atend;
+    const edge candidate = forward ? edge{s.start, s.end} : edge{s.end, s.start};
+    if (chain.contains(candidate) == 0) {
+      if (atend) {
+        chain.pushback(candidate);
+      } else {
+        chain.pushfront(candidate);
+      }
+    }
+    pool.take(i);
+    if (closedexactly(chain)) return true;
+  }
+}
+
+}  // namespace
+
+bool growatend(Chain& chain, SegmentPool& pool) { return grow(chain, pool, true); }
+
+bool growatstart(Chain& chain, SegmentPool& pool) { return grow(chain, pool, false); }
+
+void growchain(Chain& chain, SegmentPool& pool) {
+  chain.clear();
+  const int first = pool.firstfree();
+  if (first < 0) return;
+  chain.pushback({pool[first].start, pool[first].end});
+  pool.take(first);
+  if (growatend(chain, pool)) return;
+  growatstart(chain, pool);
+}
+
+// ---- the draw decision ---------------------------------------------------------------------
+
+bool onhull(const point3& p, const std::vector<edge>& hull) {
+  for (const edge& e : hull) {
+    const double x0 = e.a.x, y0 = e.a.y, x1 = e.b.x, y1 = e.b.y;
+    if (x0 != x1) {
+      // |m x + b - y| with b = y0 - m x0, taken relative to the edge's first
+      // point so that northings of millions keep the 0.001.
+      const double m = (y0 - y1) / (x0 - x1);
+      if (std::fabs(m * (p.x - x0) - (p.y - y0)) < 0.001) return true;
+    } else if (p.x == x0 && p.y >= std::min(y0, y1) && p.y <= std::max(y0, y1)) {
+      // A vertical edge holds its end points too: a contour ending at the
+      // corner between two vertical hull edges is on the hull.
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+bool closedbytolerance(const Chain& chain) { return matches(chain.front().a, chain.back().b); }
+
+}  // namespace
+
+bool extendchain(Chain& chain, const std::vector<edge>& hull, SegmentPool& pool) {
+  if (closedbytolerance(chain)) return true;
+  const bool firston = onhull(chain.front().a, hull);
+  const bool laston = onhull(chain.back().b, hull);
+  if (firston && laston) return true;
+  // A chain of one record has no point left to grow from once its record is
+  // dropped: it stays as it is.
+  if (!laston && chain.size() > 1) {
+    chain.popback();
+    growatend(chain, pool);
+  }
+  if (!firston && chain.size() > 1) {
+    chain.popfront();
+    growatstart(chain, pool);
+  }
+  return false;
+}
+
+bool keepchain(const Chain& chain, const std::vector<edge>& hull, const SegmentPool& pool,
+               const ContourVariant& variant) {
+  if (closedbytolerance(chain)) return true;
+  if (onhull(chain.front().a, hull) && onhull(chain.back().b, hull)) return true;
+  if (!variant.touchingtest) return false;
+  for (const edge& r : chain.records()) {
+    if (pool.touches(r.a) || pool.touches(r.b)) return true;
+  }
+  return false;
+}
+
+// ---- one elevation ------------------------------------------------------------------------------
+
+bool contourelevation(const ContourTin& tin, double d, const ContourVariant& variant,
+                      ScanMethod method, ContourWork& work,
+                      const std::function<bool(const std::vector<edge>&)>& draw) {
+  std::vector<contourseg>& segs = work.segs;
+  slicetriangles(tin.triangles, d, segs);
+  if (method == ScanMethod::plain) {
+    sortsegmentsbubble(segs);
+  } else {
+    sortsegments(segs);
+  }
+  if (segs.size() == 1 && loneinneredge(segs[0], tin.triangles)) segs.clear();
+  for (contourseg& s : segs) s.state = segfree;
+
+  SegmentPool pool(segs, method);
+  Chain chain(method);
+  while (pool.freecount() > 0) {
+    pool.settle();
+    growchain(chain, pool);
+    for (int pass = 0; pass < variant.repairpasses; ++pass) {
+      if (extendchain(chain, tin.hull, pool)) break;
+    }
+    if (keepchain(chain, tin.hull, pool, variant)) {
+      if (!draw(chain.tovector())) return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::vector<edge>> contourchains(const ContourTin& tin, double d,
+                                             const ContourVariant& variant, ScanMethod method) {
+  std::vector<std::vector<edge>> chains;
+  ContourWork work;
+  contourelevation(tin, d, variant, method, work, [&](const std::vector<edge>& c) {
+    chains.push_back(c);
+    return true;
+  });
+  return chains;
+}
+
+}  // namespace terrain

@@ -1,0 +1,218 @@
+// Contour slicing and chaining over a TIN.
+//
+// For one elevation every triangle gives at most one contour segment; the
+// segments are oriented, sorted and cleared of duplicates, then linked into
+// chains, and each chain is either drawn or dropped. Both builds of the terrain
+// model run this code; where they differ (how a chain is finished and what
+// makes a chain worth drawing) the difference is a ContourVariant.
+//
+// Matching of chain points uses compare2dtol (plan, tolerance 0.00001): the
+// crossing of one TIN edge is computed by two triangles from different anchor
+// vertices and may differ in its last digits. Closure during growth is exact
+// (compare3d); closure in the draw decision is by tolerance.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "hostiface.h"
+#include "records.h"
+
+namespace terrain {
+
+// ---- the TIN as contouring sees it -----------------------------------------
+
+struct ContourTin {
+  std::vector<triangle> triangles;  // file order
+  // Edges that belong to exactly one triangle: the outer rim and the rims of
+  // voids, in the order toggleedge leaves them.
+  std::vector<edge> hull;
+  // Lowest and highest vertex elevation; both 0 for an empty file.
+  double zmin = 0;
+  double zmax = 0;
+};
+
+enum class TinLoad {
+  loaded,
+  cannotopen,
+  userbreak,  // the break was seen while the triangles were read
+};
+
+// Reads every complete triangle of a triangle file, toggling its edges
+// (p1 p2), (p2 p3), (p3 p1) into the hull list (toggleedge's list, kept by
+// EdgeBuffer) and widening the elevation range. The user break is polled once
+// per triangle.
+TinLoad loadcontourtin(TerrainHost& host, const std::string& path, ContourTin& tin);
+
+// ---- segments of one elevation ---------------------------------------------
+
+enum SegmentState : std::int32_t {
+  segfree = 0,   // not yet in any chain
+  segtaken = 1,  // found by the chain being built
+  segused = 2,   // found by an earlier chain of this elevation
+};
+
+struct contourseg {
+  point3 start;  // both points at the contour elevation
+  point3 end;
+  std::int32_t state = segfree;
+};
+
+// Cuts every triangle at elevation d, in file order, appending at most one
+// segment per triangle (segs is cleared first). Flat triangles and those not
+// reaching d give nothing; a vertex exactly at d is taken as it is.
+void slicetriangles(const std::vector<triangle>& triangles, double d,
+                    std::vector<contourseg>& segs);
+
+// Orients every segment so that its start precedes its end (compare3d), sorts
+// by start and then end, and removes exact duplicates. The stable sort gives
+// the order of the bubble sort below, which stays as its oracle.
+void sortsegments(std::vector<contourseg>& segs);
+void sortsegmentsbubble(std::vector<contourseg>& segs);
+
+// True when a single remaining segment lies on an inner TIN edge: it equals
+// (exactly, either direction) a triangle edge exactly twice. Such a segment is
+// the boundary between two triangles rising away on both sides, and is
+// dropped.
+bool loneinneredge(const contourseg& seg, const std::vector<triangle>& triangles);
+
+// The number of free segments.
+int countfreesegs(const std::vector<contourseg>& segs);
+
+// ---- chaining ---------------------------------------------------------------
+
+// How the segment list is searched while chains grow: by scans from the first
+// record, as the rules are written, or through a plan index that finds the
+// same segment. The scans are the oracle of the index.
+enum class ScanMethod { plain, indexed };
+
+// Where the two builds differ in chaining.
+struct ContourVariant {
+  // After growth, chains that neither close nor reach the hull at both ends
+  // are repaired up to this many times: the outermost record at a dead end is
+  // dropped and growth tried again from the point before it (SRFsrf2000: 10).
+  int repairpasses = 0;
+  // A chain that meets a segment of its elevation outside itself (a chain
+  // drawn earlier, or a segment still free) is drawn (srf).
+  bool touchingtest = true;
+  // The contour and index layers are cleared before they are made
+  // (SRFsrf2000); srf makes them first.
+  bool eraselayersfirst = false;
+  // The project settings are saved after a complete run (srf).
+  bool savesettings = true;
+};
+
+inline constexpr ContourVariant srfcontours{};
+inline constexpr ContourVariant srf2000contours{10, false, true, false};
+
+// The segments of one elevation with the searches chaining makes in them.
+class SegmentPool {
+ public:
+  SegmentPool(std::vector<contourseg>& segs, ScanMethod method);
+
+  // Lowest index of a free segment whose start or end matches p, -1 when none.
+  int find(const point3& p) const;
+  // True when p matches the start or end of a segment not taken by the chain
+  // being built.
+  bool touches(const point3& p) const;
+  int firstfree() const;
+  int freecount() const { return free_; }
+  void take(int i);
+  // Every segment taken by the finished chain becomes used.
+  void settle();
+  const contourseg& operator[](int i) const { return segs_[static_cast<std::size_t>(i)]; }
+
+ private:
+  // Segments listed by the 0.0001-wide band of plan x that holds their start
+  // or end; a match within the tolerance lies in a neighbouring band.
+  using Bands = std::unordered_map<std::int64_t, std::vector<std::int32_t>>;
+  template <class F>
+  void nearby(const point3& p, F&& visit) const;
+
+  std::vector<contourseg>& segs_;
+  ScanMethod method_;
+  int free_ = 0;
+  mutable int firstfree_ = 0;
+  std::vector<std::int32_t> taken_;  // indices of state 1
+  Bands starts_;
+  Bands ends_;
+};
+
+// A chain under construction: records R[0] .. R[L-1], each record's end
+// meeting the next one's start.
+class Chain {
+ public:
+  explicit Chain(ScanMethod method) : method_(method) {}
+  void clear();
+  std::size_t size() const { return records_.size(); }
+  const edge& front() const { return records_.front(); }
+  const edge& back() const { return records_.back(); }
+  const std::deque<edge>& records() const { return records_; }
+  void pushback(const edge& e);
+  void pushfront(const edge& e);
+  void popback();
+  void popfront();
+  // 1 when a record equals the candidate in either direction (compare2dtol on
+  // both points), else 0.
+  int contains(const edge& candidate) const;
+  std::vector<edge> tovector() const { return {records_.begin(), records_.end()}; }
+
+ private:
+  void index(const edge& e);
+  void unindex(const edge& e);
+  ScanMethod method_;
+  std::deque<edge> records_;
+  std::unordered_map<std::int64_t, std::vector<edge>> bystart_;
+};
+
+// The rule as written: 1 when some record of the chain equals the candidate
+// in either direction, by compare2dtol on both points.
+int segmentinchain(const edge& candidate, const std::deque<edge>& chain);
+
+// Grows the chain at its end from its last point; stops when nothing matches
+// or the chain closes exactly. True when it closed.
+bool growatend(Chain& chain, SegmentPool& pool);
+// The same at the start, from the chain's first point.
+bool growatstart(Chain& chain, SegmentPool& pool);
+// Starts a chain with the first free segment and grows it at the end and,
+// unless it closed, at the start.
+void growchain(Chain& chain, SegmentPool& pool);
+
+// True when the point lies on some hull edge: within 0.001 along y of the line
+// through a non-vertical edge (no range check), or on a vertical edge's x with
+// y between its ends, the ends included.
+bool onhull(const point3& p, const std::vector<edge>& hull);
+
+// One repair pass (SRFsrf2000): true when the chain is closed or ends on the
+// hull at both ends; otherwise drops the record at each end that is off the
+// hull and grows again from there. A chain of one record is left as it is.
+bool extendchain(Chain& chain, const std::vector<edge>& hull, SegmentPool& pool);
+
+// The draw decision: closed (compare2dtol), both ends on the hull, or, with
+// the touching test, meeting a segment of the elevation that is not the
+// chain's own.
+bool keepchain(const Chain& chain, const std::vector<edge>& hull, const SegmentPool& pool,
+               const ContourVariant& variant);
+
+// Scratch of one elevation, reused from one elevation to the next.
+struct ContourWork {
+  std::vector<contourseg> segs;
+};
+
+// Slices, orders and chains one elevation and hands every chain to be drawn to
+// draw(), in order, each before the next chain is built. Stops and answers
+// false as soon as draw() answers false.
+bool contourelevation(const ContourTin& tin, double d, const ContourVariant& variant,
+                      ScanMethod method, ContourWork& work,
+                      const std::function<bool(const std::vector<edge>&)>& draw);
+
+// The chains drawn at one elevation (for tests and tools).
+std::vector<std::vector<edge>> contourchains(const ContourTin& tin, double d,
+                                             const ContourVariant& variant,
+                                             ScanMethod method = ScanMethod::indexed);
+
+}  // namespace terrain

@@ -1,0 +1,521 @@
+// Slicing, ordering, chaining and the draw decision.
+#include "contours.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "../terrain_core/fakehost.h"
+#include "../terrain_core/tinchecks.h"
+#include "contourfixtures.h"
+#include "trianglefile.h"
+#include "triangulate.h"
+
+namespace terrain::test {
+namespace {
+
+// ---- slicing ------------------------------------------------------------------
+
+struct SliceCase {
+  const char* name;
+  const char* triangle;  // x1 y1 z1 x2 y2 z2 x3 y3 z3, clockwise
+  double d;
+  bool yields;
+  point3 start, end;  // the segment when it yields one
+};
+
+class Slicing : public ::testing::TestWithParam<SliceCase> {};
+
+TEST_P(Slicing, GivesTheSegmentOfTheRules) {
+  const SliceCase& c = GetParam();
+  std::vector<contourseg> segs;
+  slicetriangles(trianglesof(c.triangle), c.d, segs);
+  if (!c.yields) {
+    EXPECT_TRUE(segs.empty());
+    return;
+  }
+  ASSERT_EQ(segs.size(), 1u);
+  EXPECT_TRUE(samepoint(segs[0].start, c.start));
+  EXPECT_TRUE(samepoint(segs[0].end, c.end));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Triangles, Slicing,
+    ::testing::Values(
+        // Edge 1-2 is vertical (x from p1), edge 2-3 level in y (x anchored
+        // on p3), edge 3-1 out of reach.
+        SliceCase{"crossing", "0 0 0  0 10 10  10 10 0", 5, true, {0, 5, 5}, {5, 10, 5}},
+        SliceCase{"vertex_between_the_others", "0 0 0  0 10 10  10 0 5", 5, true, {0, 5, 5},
+                  {10, 0, 5}},
+        SliceCase{"edge_at_the_level", "0 0 5  0 10 5  10 0 9", 5, true, {0, 0, 5}, {0, 10, 5}},
+        SliceCase{"flat_at_the_level", "0 0 5  0 10 5  10 0 5", 5, false, {}, {}},
+        SliceCase{"lowest_vertex_alone_at_the_level", "0 0 1  0 10 3  10 0 4", 1, false, {}, {}},
+        SliceCase{"highest_vertex_alone_at_the_level", "0 0 1  0 10 3  10 0 4", 4, false, {}, {}},
+        SliceCase{"below", "0 0 1  0 10 3  10 0 4", 0.5, false, {}, {}},
+        SliceCase{"above", "0 0 1  0 10 3  10 0 4", 4.5, false, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every segment point lies on its triangle's plane at the elevation, on the
+// triangle's rim.
+TEST(Slicing, PointsLieOnTheirTrianglePlaneAtTheElevation) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> c(0, 100), z(0, 10);
+  for (int n = 0; n < 2000; ++n) {
+    triangle t{{{c(rng), c(rng), z(rng)}, {c(rng), c(rng), z(rng)}, {c(rng), c(rng), z(rng)}}};
+    if (n % 5 == 0) t.v[1].z = 5;  // a vertex exactly at the level
+    std::vector<contourseg> segs;
+    slicetriangles({t}, 5, segs);
+    for (const contourseg& s : segs) {
+      for (const point3& p : {s.start, s.end}) {
+        EXPECT_EQ(p.z, 5);
+        // The point is on one of the edges: its distance to the edge line is 0
+        // within rounding, and it lies within the edge's extent.
+        bool onrim = false;
+        for (int k = 0; k < 3; ++k) {
+          const point3& a = t.v[k];
+          const point3& b = t.v[(k + 1) % 3];
+          const double len = std::hypot(b.x - a.x, b.y - a.y);
+          const double cross = ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / len;
+          const double along = ((b.x - a.x) * (p.x - a.x) + (b.y - a.y) * (p.y - a.y)) / len;
+          if (std::fabs(cross) < 1e-7 && along > -1e-7 && along < len + 1e-7) {
+            // Elevation of the edge at that point.
+            EXPECT_NEAR(a.z + (b.z - a.z) * along / len, 5, 1e-7);
+            onrim = true;
+          }
+        }
+        EXPECT_TRUE(onrim);
+      }
+    }
+  }
+}
+
+// ---- ordering ------------------------------------------------------------------
+
+TEST(Ordering, StableSortGivesTheBubbleSortsListWithoutDuplicates) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> c(0, 6);
+  std::vector<contourseg> segs;
+  for (int i = 0; i < 400; ++i) {
+    segs.push_back({{double(c(rng)), double(c(rng)), 1}, {double(c(rng)), double(c(rng)), 1}, 0});
+  }
+  std::vector<contourseg> fast = segs, plain = segs;
+  sortsegments(fast);
+  sortsegmentsbubble(plain);
+  ASSERT_EQ(fast.size(), plain.size());
+  for (std::size_t i = 0; i < fast.size(); ++i) {
+    EXPECT_TRUE(samepoint(fast[i].start, plain[i].start));
+    EXPECT_TRUE(samepoint(fast[i].end, plain[i].end));
+    EXPECT_LE(compare3d(fast[i].start, fast[i].end), 0);
+    if (i > 0) {
+      EXPECT_FALSE(samepoint(fast[i].start, fast[i - 1].start) &&
+                   samepoint(fast[i].end, fast[i - 1].end));
+    }
+  }
+}
+
+// An edge at the level shared by two rising triangles is cut by both and
+// kept once.
+TEST(Ordering, SharedEdgeAtTheLevelIsKeptOnce) {
+  auto tris = trianglesof("0 0 5  0 10 5  10 10 9   0 0 5  -10 10 9  0 10 5");
+  std::vector<contourseg> segs;
+  slicetriangles(tris, 5, segs);
+  ASSERT_EQ(segs.size(), 2u);
+  sortsegments(segs);
+  ASSERT_EQ(segs.size(), 1u);
+  EXPECT_TRUE(samepoint(segs[0].start, {0, 0, 5}));
+  EXPECT_TRUE(samepoint(segs[0].end, {0, 10, 5}));
+}
+
+// ---- the lone segment ------------------------------------------------------------
+
+struct LoneCase {
+  const char* name;
+  const char* triangles;
+  double d;
+  std::size_t chains;
+};
+
+class LoneSegment : public ::testing::TestWithParam<LoneCase> {};
+
+TEST_P(LoneSegment, InnerEdgeIsDroppedOthersStay) {
+  const LoneCase& c = GetParam();
+  const ContourTin tin = contourtinof(trianglesof(c.triangles));
+  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+    EXPECT_EQ(contourchains(tin, c.d, v).size(), c.chains);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tins, LoneSegment,
+    ::testing::Values(
+        LoneCase{"inner_edge", "0 0 5  0 10 5  10 10 9   0 0 5  -10 10 9  0 10 5", 5, 0},
+        LoneCase{"hull_edge", "0 0 5  0 10 5  10 10 9", 5, 1},
+        LoneCase{"crossing", "0 0 0  0 10 10  10 10 0", 5, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- chaining and the draw decision -------------------------------------------------
+
+// A cone on a 6 x 6 grid: every level between the rim and the peak is one
+// closed ring.
+TEST(Chaining, RingIsOneClosedChainDrawnOnce) {
+  const ContourTin tin = contourtinof(gridtin(6, 6, 10, [](int i, int j) {
+    return 10.0 - std::max(std::abs(i - 3), std::abs(j - 3)) * 3.0;
+  }));
+  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+    for (double d : {2.5, 4.5, 6.0, 8.5}) {
+      const auto chains = contourchains(tin, d, v);
+      ASSERT_EQ(chains.size(), 1u) << d;
+      const auto& c = chains[0];
+      EXPECT_EQ(compare2dtol(c.front().a, c.back().b), 0);
+      for (std::size_t i = 0; i + 1 < c.size(); ++i) EXPECT_EQ(compare2dtol(c[i].b, c[i + 1].a), 0);
+    }
+  }
+}
+
+// A ramp rising in x: every contour runs from the lower hull edge to the upper.
+TEST(Chaining, HullToHullIsDrawn) {
+  const ContourTin tin =
+      contourtinof(gridtin(5, 4, 10, [](int i, int j) { return i * 2.0 + j * 0.5; }));
+  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+    const auto chains = contourchains(tin, 4.25, v);
+    ASSERT_EQ(chains.size(), 1u);
+    EXPECT_TRUE(onhull(chains[0].front().a, tin.hull));
+    EXPECT_TRUE(onhull(chains[0].back().b, tin.hull));
+  }
+}
+
+// A ridge edge at the level runs from the left hull edge to a vertex inside
+// and meets nothing: neither build draws it. The contour around the raised
+// corner runs hull to hull and is drawn by both.
+TEST(Chaining, OpenChainEndingInsideAndMeetingNothingIsNotDrawn) {
+  const ContourTin tin = contourtinof(gridtin(4, 4, 10, [](int i, int j) {
+    if (i == 4 && j == 0) return 10.0;
+    return (j == 2 && i <= 2) ? 5.0 : 0.0;
+  }));
+  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+    const auto chains = contourchains(tin, 5, v);
+    ASSERT_EQ(chains.size(), 1u);
+    EXPECT_GT(chains[0].front().a.x, 30);
+  }
+}
+
+// A valley floor at the level from the left hull edge to Q inside, where the
+// contour turns up both slopes to the right hull edge: three arms meet at Q.
+// The first chain takes the floor and one arm; the second, from Q up the
+// other arm, ends inside the TIN and meets the first. srf draws it (it
+// touches a chain of its elevation); SRFsrf2000 finds nothing to repair it
+// with and drops it.
+TEST(Chaining, OpenChainMeetingAnotherIsDrawnBySrfOnly) {
+  const ContourTin tin = contourtinof(gridtin(2, 2, 10, [](int i, int j) {
+    if (j != 1) return 10.0;
+    return i == 2 ? 3.0 : 5.0;
+  }, 0, -10));
+  const auto srf = contourchains(tin, 5, srfcontours);
+  const auto arx = contourchains(tin, 5, srf2000contours);
+  ASSERT_EQ(srf.size(), 2u);
+  ASSERT_EQ(arx.size(), 1u);
+  EXPECT_TRUE(samepoint(srf[0].front().a, {0, 0, 5}));
+  EXPECT_EQ(srf[0].size(), 3u);
+  EXPECT_EQ(arx[0].size(), srf[0].size());
+  EXPECT_TRUE(samepoint(srf[1].front().a, {10, 0, 5}));
+  EXPECT_FALSE(onhull(srf[1].front().a, tin.hull));
+}
+
+// A contour ending at the corner between two vertical hull edges is on the
+// hull: the contour at 5 of this rectangular site runs from (0, 10) to
+// (20, 11.43) and is drawn.
+TEST(Chaining, ContourEndingAtCornerOfVerticalHullEdgesIsDrawn) {
+  const ContourTin all = contourtinof(trianglesof(
+      "0 0 0 10 10 4 10 0 2   0 0 0 0 10 5 10 10 4   0 10 5 10 20 9 10 10 4 "
+      "0 10 5 0 20 10 10 20 9   10 0 2 20 10 4.5 20 0 3   10 0 2 10 10 4 20 10 4.5 "
+      "10 10 4 20 20 8 20 10 4.5   10 10 4 10 20 9 20 20 8"));
+  ASSERT_EQ(all.triangles.size(), 8u);
+  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+    const auto chains = contourchains(all, 5, v);
+    ASSERT_EQ(chains.size(), 1u);
+    const point3 a = chains[0].front().a, b = chains[0].back().b;
+    const point3 lo = compare2d(a, b) < 0 ? a : b;
+    const point3 hi = compare2d(a, b) < 0 ? b : a;
+    EXPECT_TRUE(samepoint(lo, {0, 10, 5}));
+    EXPECT_EQ(hi.x, 20);
+    EXPECT_NEAR(hi.y, 11.43, 0.005);
+  }
+}
+
+// ---- the hull test --------------------------------------------------------------------
+
+struct HullCase {
+  const char* name;
+  edge hulledge;
+  point3 p;
+  bool on;
+};
+
+class HullTest : public ::testing::TestWithParam<HullCase> {};
+
+TEST_P(HullTest, PointOnHull) {
+  const HullCase& c = GetParam();
+  EXPECT_EQ(onhull(c.p, {c.hulledge}), c.on);
+}
+
+constexpr double E = 500000, N = 4500000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, HullTest,
+    ::testing::Values(
+        HullCase{"on_a_sloped_edge", {{0, 0, 0}, {10, 5, 0}}, {4, 2, 0}, true},
+        HullCase{"within_0_001_along_y", {{0, 0, 0}, {10, 5, 0}}, {4, 2.0009, 0}, true},
+        HullCase{"beyond_0_001_along_y", {{0, 0, 0}, {10, 5, 0}}, {4, 2.0011, 0}, false},
+        HullCase{"on_the_line_beyond_the_end", {{0, 0, 0}, {10, 5, 0}}, {30, 15.0005, 0}, true},
+        HullCase{"vertical_strictly_inside", {{3, 0, 0}, {3, 10, 0}}, {3, 4, 0}, true},
+        HullCase{"vertical_at_an_end", {{3, 0, 0}, {3, 10, 0}}, {3, 10, 0}, true},
+        HullCase{"vertical_at_the_other_end", {{3, 10, 0}, {3, 0, 0}}, {3, 10, 0}, true},
+        HullCase{"vertical_beyond_an_end", {{3, 0, 0}, {3, 10, 0}}, {3, 10.0001, 0}, false},
+        HullCase{"vertical_off_its_x", {{3, 0, 0}, {3, 10, 0}}, {3.0000001, 4, 0}, false},
+        // Slope 1e7: m x + b - y from absolute coordinates cancels terms of
+        // 5e12, whose last digit is 0.001.
+        HullCase{"steep_edge_at_survey_coordinates",
+                 {{E, N, 0}, {E + 0.00001, N + 100, 0}},
+                 {E + 0.000005, N + 50, 0},
+                 true},
+        HullCase{"beside_a_steep_edge_at_survey_coordinates",
+                 {{E, N, 0}, {E + 0.00001, N + 100, 0}},
+                 {E + 0.000005, N + 50.01, 0},
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the repair pass -------------------------------------------------------------------
+
+// A chain with both ends inside and nothing left in the pool loses one record
+// at each end on every pass; a chain of one record stays.
+TEST(Repair, DeadEndsLoseOneRecordAtEachEndPerPass) {
+  std::vector<contourseg> segs;  // the pool is empty
+  SegmentPool pool(segs, ScanMethod::indexed);
+  const std::vector<edge> hull{{{-100, -100, 0}, {-100, 100, 0}}};  // far away, vertical
+  Chain chain(ScanMethod::indexed);
+  for (int i = 0; i < 6; ++i) chain.pushback({{double(i), 0, 1}, {double(i + 1), 0, 1}});
+  EXPECT_FALSE(extendchain(chain, hull, pool));
+  ASSERT_EQ(chain.size(), 4u);
+  EXPECT_EQ(chain.front().a.x, 1);
+  EXPECT_EQ(chain.back().b.x, 5);
+  EXPECT_FALSE(extendchain(chain, hull, pool));
+  EXPECT_FALSE(extendchain(chain, hull, pool));
+  ASSERT_EQ(chain.size(), 1u);
+  EXPECT_FALSE(extendchain(chain, hull, pool));
+  ASSERT_EQ(chain.size(), 1u);
+  EXPECT_EQ(chain.front().a.x, 2);
+}
+
+// A closed chain, or one on the hull at both ends, needs no repair.
+TEST(Repair, ClosedOrHullBoundChainIsLeftAlone) {
+  std::vector<contourseg> segs;
+  SegmentPool pool(segs, ScanMethod::plain);
+  const std::vector<edge> hull{{{0, -10, 0}, {0, 10, 0}}, {{5, -10, 0}, {5, 10, 0}}};
+  Chain open(ScanMethod::plain);
+  open.pushback({{0, 0, 1}, {2, 1, 1}});
+  open.pushback({{2, 1, 1}, {5, 0, 1}});
+  EXPECT_TRUE(extendchain(open, hull, pool));
+  EXPECT_EQ(open.size(), 2u);
+  Chain ring(ScanMethod::plain);
+  ring.pushback({{1, 1, 1}, {2, 1, 1}});
+  ring.pushback({{2, 1, 1}, {2, 2, 1}});
+  ring.pushback({{2, 2, 1}, {1, 1.000001, 1}});
+  EXPECT_TRUE(extendchain(ring, hull, pool));
+  EXPECT_EQ(ring.size(), 3u);
+}
+
+// Growth at the end: a segment matching only within the tolerance is found,
+// oriented, and a near copy of a record already in the chain is taken but not
+// added.
+TEST(Growth, TakesNearCopiesWithoutAddingThem) {
+  std::vector<contourseg> segs{
+      {{0, 0, 1}, {1, 0, 1}, 0},
+      {{1.000001, 0, 1}, {2, 0, 1}, 0},
+      {{1.000002, 0, 1}, {2.000004, 0, 1}, 0},  // the same segment within 0.00001
+      {{3, 0, 1}, {2.000002, 0, 1}, 0},         // found by its end: reversed
+  };
+  for (ScanMethod m : {ScanMethod::plain, ScanMethod::indexed}) {
+    std::vector<contourseg> s = segs;
+    SegmentPool pool(s, m);
+    Chain chain(m);
+    growchain(chain, pool);
+    ASSERT_EQ(chain.size(), 3u);
+    EXPECT_EQ(chain.records()[1].a.x, 1.000001);
+    EXPECT_EQ(chain.records()[2].a.x, 2.000002);
+    EXPECT_EQ(chain.records()[2].b.x, 3);
+    EXPECT_EQ(pool.freecount(), 0);
+  }
+}
+
+// ---- the plan index against the scans --------------------------------------------------
+
+// Random TINs with elevations on a 0.5 grid, so that vertices lie exactly at
+// contour levels, flat triangles occur and chains branch: the indexed searches
+// give the scans' chains, record for record, in both builds.
+TEST(Oracle, IndexedSearchesGiveTheScansChains) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> c(0, 100);
+    std::uniform_int_distribution<int> z(0, 8);
+    std::vector<point3> pts;
+    for (int i = 0; i < 300; ++i) pts.push_back({std::round(c(rng) * 100) / 100,
+                                                  std::round(c(rng) * 100) / 100, z(rng) * 0.5});
+    const ContourTin tin = contourtinof(tinof(pts));
+    EXPECT_EQ(tin.hull.size(), toggledhull(tin.triangles).size());
+    for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+      for (double d = 0; d <= 4; d += 0.25) {
+        const auto plain = contourchains(tin, d, v, ScanMethod::plain);
+        const auto fast = contourchains(tin, d, v, ScanMethod::indexed);
+        ASSERT_EQ(plain.size(), fast.size()) << seed << " " << d;
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+          ASSERT_EQ(plain[i].size(), fast[i].size());
+          for (std::size_t j = 0; j < plain[i].size(); ++j) {
+            EXPECT_TRUE(samepoint(plain[i][j].a, fast[i][j].a));
+            EXPECT_TRUE(samepoint(plain[i][j].b, fast[i][j].b));
+          }
+        }
+      }
+    }
+  }
+}
+
+// ---- invariants on a surveyed surface ------------------------------------------------------
+
+std::vector<triangle> hillsite(double dx, double dy) {
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<double> c(0, 200);
+  std::vector<point3> pts;
+  for (int i = 0; i < 400; ++i) {
+    const double x = std::round(c(rng) * 1000) / 1000, y = std::round(c(rng) * 1000) / 1000;
+    double z = std::round((30 - 0.002 * ((x - 90) * (x - 90) + (y - 110) * (y - 110)) +
+                           3 * std::sin(x / 17)) * 1000) / 1000;
+    if (z == std::round(z)) z += 0.0005;  // no vertex at a whole elevation
+    pts.push_back({x, y, z});
+  }
+  return moved(tinof(pts), dx, dy);
+}
+
+// Elevation of the TIN at a plan point: from the first triangle holding it.
+bool tinelevation(const std::vector<triangle>& tris, const point3& p, double& z) {
+  for (const triangle& t : tris) {
+    const point3& a = t.v[0];
+    const point3& b = t.v[1];
+    const point3& c = t.v[2];
+    const double den = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+    const double l1 = ((b.y - c.y) * (p.x - c.x) + (c.x - b.x) * (p.y - c.y)) / den;
+    const double l2 = ((c.y - a.y) * (p.x - c.x) + (a.x - c.x) * (p.y - c.y)) / den;
+    const double l3 = 1 - l1 - l2;
+    if (l1 > -1e-9 && l2 > -1e-9 && l3 > -1e-9) {
+      z = l1 * a.z + l2 * b.z + l3 * c.z;
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(Invariants, EveryContourVertexLiesOnTheTinAtItsElevation) {
+  const ContourTin tin = contourtinof(hillsite(0, 0));
+  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+    int chains = 0;
+    for (double d = 10; d <= 32; d += 2) {
+      for (const auto& chain : contourchains(tin, d, v)) {
+        ++chains;
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+          for (const point3& p : {chain[i].a, chain[i].b}) {
+            EXPECT_EQ(p.z, d);
+            double z = 0;
+            ASSERT_TRUE(tinelevation(tin.triangles, p, z));
+            EXPECT_NEAR(z, d, 1e-7);
+          }
+          if (i > 0) {
+            EXPECT_EQ(compare2dtol(chain[i - 1].b, chain[i].a), 0);
+          }
+        }
+        // Closed, or on the hull at both ends (neither build draws anything
+        // else here: no vertex lies at an even level).
+        const bool closed = compare2dtol(chain.front().a, chain.back().b) == 0;
+        EXPECT_TRUE(closed || (onhull(chain.front().a, tin.hull) && onhull(chain.back().b, tin.hull)));
+      }
+    }
+    EXPECT_GT(chains, 10);
+  }
+}
+
+// The vertices of a drawn chain, moved back by (dx, dy).
+std::vector<point3> verticesof(const std::vector<edge>& chain, double dx, double dy) {
+  std::vector<point3> v{{chain.front().a.x - dx, chain.front().a.y - dy, chain.front().a.z}};
+  for (const edge& r : chain) v.push_back({r.b.x - dx, r.b.y - dy, r.b.z});
+  return v;
+}
+
+bool samepolyline(const std::vector<point3>& a, std::vector<point3> b) {
+  auto near = [](const std::vector<point3>& u, const std::vector<point3>& w) {
+    for (std::size_t i = 0; i < u.size(); ++i) {
+      if (std::fabs(u[i].x - w[i].x) > 1e-6 || std::fabs(u[i].y - w[i].y) > 1e-6 || u[i].z != w[i].z) {
+        return false;
+      }
+    }
+    return true;
+  };
+  if (a.size() != b.size()) return false;
+  if (near(a, b)) return true;
+  std::reverse(b.begin(), b.end());
+  return near(a, b);
+}
+
+// Moved to survey coordinates the same site gives the same polylines, moved.
+// Where two segments start at one crossing point, computed from two triangles,
+// the last digits that order them change with the coordinates, and a chain
+// may come out in the other direction: the same polyline.
+TEST(Invariants, SurveyCoordinatesGiveTheSameContoursMoved) {
+  const ContourTin here = contourtinof(hillsite(0, 0));
+  const ContourTin there = contourtinof(hillsite(E, N));
+  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+    for (double d = 10; d <= 32; d += 1.5) {
+      const auto a = contourchains(here, d, v);
+      const auto b = contourchains(there, d, v);
+      ASSERT_EQ(a.size(), b.size()) << d;
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_TRUE(samepolyline(verticesof(a[i], 0, 0), verticesof(b[i], E, N))) << d;
+      }
+    }
+  }
+}
+
+// ---- loading -------------------------------------------------------------------------------
+
+TEST(Loading, ReadsTrianglesHullAndRange) {
+  TempFolder dir("contour_loading");
+  const auto tris = gridtin(3, 2, 10, [](int i, int j) { return i * 1.5 - j; });
+  ASSERT_TRUE(writetrianglefile(dir.file("site.tin"), tris));
+  RecordingHost host;
+  ContourTin tin;
+  ASSERT_EQ(loadcontourtin(host, dir.file("site.tin"), tin), TinLoad::loaded);
+  EXPECT_EQ(tin.triangles.size(), tris.size());
+  EXPECT_EQ(host.polls, static_cast<int>(tris.size()));
+  EXPECT_EQ(tin.zmin, -2);
+  EXPECT_EQ(tin.zmax, 4.5);
+  const auto plain = toggledhull(tin.triangles);
+  ASSERT_EQ(tin.hull.size(), plain.size());
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_TRUE(samepoint(tin.hull[i].a, plain[i].a));
+    EXPECT_TRUE(samepoint(tin.hull[i].b, plain[i].b));
+  }
+  EXPECT_EQ(tin.hull.size(), 10u);
+
+  host.polls = 0;
+  host.breakafter = 3;
+  EXPECT_EQ(loadcontourtin(host, dir.file("site.tin"), tin), TinLoad::userbreak);
+  EXPECT_EQ(loadcontourtin(host, dir.file("missing.tin"), tin), TinLoad::cannotopen);
+
+  writefile(dir.file("empty.tin"), "");
+  ASSERT_EQ(loadcontourtin(host, dir.file("empty.tin"), tin), TinLoad::loaded);
+  EXPECT_TRUE(tin.triangles.empty());
+  EXPECT_EQ(tin.zmin, 0);
+  EXPECT_EQ(tin.zmax, 0);
+}
+
+}  // namespace
+}  // namespace terrain::test
