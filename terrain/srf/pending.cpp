@@ -10,9 +10,5 @@ static int notbuilt(const char* name) {
 }
 
 int makecontours() { return notbuilt("contours"); }
-int generategrid() { return notbuilt("rmesh"); }
-int drawtin() { return notbuilt("showtin"); }
-int computevolumes() { return notbuilt("volumes"); }
-int cutprofile() { return notbuilt("ztexsec"); }
 
 }  // namespace srf

@@ -1,0 +1,23 @@
+// The mesh, TIN display and grid volume commands: their dialogs, then the
+// core's drawing and volume work.
+#pragma once
+
+#include "dialogtables.h"
+#include "entitysink.h"
+#include "hostiface.h"
+#include "project.h"
+#include "variant.h"
+
+namespace terrain {
+
+// c:rmesh. 0 when done, RTERROR after a failure, RTCAN after Cancel or a
+// break. `buildtin` runs the triangulate command when the TIN is missing.
+int generategrid(TerrainHost& host, DialogHost& dialogs, EntitySink& sink, Project& project,
+                 const std::function<void()>& buildtin);
+// c:showtin. RTNORM, RTERROR, RTCAN.
+int drawtin(TerrainHost& host, DialogHost& dialogs, EntitySink& sink, Project& project,
+            DialogTexts& texts);
+// c:volumes. RTNORM, RTERROR, RTCAN. Needs no open project.
+int computevolumes(TerrainHost& host, DialogHost& dialogs, Project& project);
+
+}  // namespace terrain

@@ -1,0 +1,16 @@
+// c:rmesh, c:showtin and c:volumes in srf.
+#include "commands.h"
+#include "drawcommands.h"
+#include "srfhost.h"
+
+namespace srf {
+
+int generategrid() {
+  return terrain::generategrid(host(), dialogs(), entities(), project(), [] { buildtin(); });
+}
+
+int drawtin() { return terrain::drawtin(host(), dialogs(), entities(), project(), texts()); }
+
+int computevolumes() { return terrain::computevolumes(host(), dialogs(), project()); }
+
+}  // namespace srf
