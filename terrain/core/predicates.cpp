@@ -259,6 +259,11 @@ bool removedby(const triangle& t, const point3& p, bool oncircle) {
   return s > 0 || (oncircle && s == 0);
 }
 
+bool removedbyclockwise(const triangle& t, const point3& p, bool oncircle) {
+  const int s = -incircleccw(t.v[0], t.v[1], t.v[2], p);
+  return s > 0 || (oncircle && s == 0);
+}
+
 namespace {
 
 // Sign of the in-circle determinant: positive when d lies inside the circle of

@@ -238,7 +238,9 @@ triangle TriangleBuilder::geometry(const Tri& t) const {
 }
 
 bool TriangleBuilder::removes(std::int32_t t, const point3& p) const {
-  return removedby(geometry(tris_[t]), p, rule_ == CircleRule::oncircle);
+  // Every triangle made here turns clockwise (the super triangle does, or
+  // nothing is inserted).
+  return removedbyclockwise(geometry(tris_[t]), p, rule_ == CircleRule::oncircle);
 }
 
 std::size_t TriangleBuilder::band(double y) const {

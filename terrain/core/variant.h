@@ -37,11 +37,13 @@ struct TerrainVariant {
 // The IntelliCAD-family build.
 inline constexpr TerrainVariant srfvariant{};
 
-// The AutoCAD release 15 build: chunks of at most 59,999 records (the fixed
-// buffer of 60,000 keeps one slot for the merge's end marker), merge by
-// compare3d, no "Optimizing" line, one triangle list, on-circle removal, no
-// meter.
-inline constexpr TerrainVariant srf2000variant{59999, MergeOrder::full, false,
+// The AutoCAD release 15 build: merge by compare3d, no "Optimizing" line, one
+// triangle list, on-circle removal, no meter. Its fixed sort buffer of 60,000
+// records (chunks of 59,999 and the merge's end marker) grows here like srf's:
+// merging by compare3d, chunks give the file one chunk gives, and each further
+// chunk cost a pass over all points sorted so far.
+inline constexpr std::size_t kSrf2000Chunk = 59999;
+inline constexpr TerrainVariant srf2000variant{0, MergeOrder::full, false,
                                                CircleRule::oncircle, false, false};
 
 }  // namespace terrain

@@ -189,15 +189,18 @@ std::string manypoints(int n) {
   return text;
 }
 
+// SRFsrf2000 sorted in chunks of 59,999 records; its sort here takes one
+// chunk, which must give the same file.
 TEST(PointSort, ChunkedSortGivesTheFileOfOneChunk) {
   TempFolder dir("sort_chunks");
   const std::string points = manypoints(130001);  // three chunks of 59,999 and more
-  TerrainVariant onechunk = srf2000variant;
-  onechunk.sortchunk = 0;
-  const SortRun whole = sort(dir, points, onechunk, true, "2", "38");
-  const SortRun chunked = sort(dir, points, srf2000variant, true, "2", "38");
-  EXPECT_EQ(chunked.status, RTNORM);
-  EXPECT_EQ(chunked.sorted, whole.sorted);
+  TerrainVariant chunks = srf2000variant;
+  chunks.sortchunk = kSrf2000Chunk;
+  const SortRun chunked = sort(dir, points, chunks, true, "2", "38");
+  const SortRun whole = sort(dir, points, srf2000variant, true, "2", "38");
+  EXPECT_EQ(whole.status, RTNORM);
+  EXPECT_EQ(whole.sorted, chunked.sorted);
+  EXPECT_TRUE(whole.host.printed.empty());
   EXPECT_TRUE(chunked.host.printed.empty());
 }
 
