@@ -120,6 +120,34 @@ terrain::MakeStatus SdsEntities::make(const terrain::entitylist& list) {
   return rc == RTNORM ? terrain::MakeStatus::made : terrain::MakeStatus::notmade;
 }
 
+terrain::MakeStatus SdsEntities::makepolylineheader(const std::string& layer,
+                                                    const terrain::point3& first, double width) {
+  const double pt[3] = {first.x, first.y, first.z};
+  resbuf* rb = sds_buildlist(RTDXF0, L"POLYLINE", 8, widen(layer).c_str(), 10, pt, 40, width, 41,
+                             width, 66, 1, RTNONE);
+  if (!rb) return terrain::MakeStatus::nolist;
+  int rc = sds_entmake(rb);
+  sds_relrb(rb);
+  return rc == RTNORM ? terrain::MakeStatus::made : terrain::MakeStatus::notmade;
+}
+
+double SdsPlan::angle(const terrain::point3& from, const terrain::point3& to) const {
+  const double a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
+  return sds_angle(a, b);
+}
+
+terrain::point3 SdsPlan::polar(const terrain::point3& from, double angle, double distance) const {
+  const double a[3] = {from.x, from.y, from.z};
+  sds_point r;
+  sds_polar(a, angle, distance, r);
+  return {r[0], r[1], r[2]};
+}
+
+const SdsPlan& plan() {
+  static SdsPlan p;
+  return p;
+}
+
 void SdsEntities::eraselayer(const std::string& layer) {
   resbuf* filter = sds_buildlist(8, widen(layer).c_str(), RTNONE);
   sds_name ss;

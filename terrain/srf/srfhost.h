@@ -8,6 +8,7 @@
 
 #include "dialogchecks.h"
 #include "dialogtables.h"
+#include "contourdrawing.h"
 #include "entitysink.h"
 #include "hostiface.h"
 #include "project.h"
@@ -42,11 +43,19 @@ class SdsDialogs : public terrain::DialogHost {
   bool distof(const std::string& text, double& value) override;
 };
 
-class SdsEntities : public terrain::EntitySink {
+class SdsEntities : public terrain::ContourSink {
  public:
   terrain::MakeStatus make(const terrain::entitylist& list) override;
+  terrain::MakeStatus makepolylineheader(const std::string& layer, const terrain::point3& first,
+                                         double width) override;
   void eraselayer(const std::string& layer) override;
   void zoomextents() override;
+};
+
+class SdsPlan : public terrain::PlanServices {
+ public:
+  double angle(const terrain::point3& from, const terrain::point3& to) const override;
+  terrain::point3 polar(const terrain::point3& from, double angle, double distance) const override;
 };
 
 // Module-level state: the open project and the services, for as long as the
@@ -55,6 +64,7 @@ terrain::Project& project();
 SdsHost& host();
 SdsDialogs& dialogs();
 SdsEntities& entities();
+const SdsPlan& plan();
 // Texts the dialogs preset and put back that are not settings (the TIN
 // display layer name among them), kept for the session.
 terrain::DialogTexts& texts();

@@ -1,0 +1,19 @@
+// The contours command: the triangle file (triangulating first when it is
+// missing), the dialog with its presets from the TIN's elevation range, the
+// drawing, and the settings saved after a complete run where the build does.
+#pragma once
+
+#include <functional>
+
+#include "contourdrawing.h"
+#include "dialogtables.h"
+#include "project.h"
+
+namespace terrain {
+
+// RTNORM, RTERROR after a message, RTCAN after Cancel or a break.
+int makecontours(TerrainHost& host, DialogHost& dialogs, ContourSink& sink,
+                 const PlanServices& plan, Project& project, DialogTexts& texts,
+                 const ContourVariant& variant, const std::function<void()>& buildtin);
+
+}  // namespace terrain

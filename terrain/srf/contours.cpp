@@ -1,0 +1,13 @@
+// c:contours in srf.
+#include "commands.h"
+#include "contourcommand.h"
+#include "srfhost.h"
+
+namespace srf {
+
+int makecontours() {
+  return terrain::makecontours(host(), dialogs(), entities(), plan(), project(), texts(),
+                               terrain::srfcontours, [] { buildtin(); });
+}
+
+}  // namespace srf
