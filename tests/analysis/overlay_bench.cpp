@@ -1,0 +1,87 @@
+// Time of the volume command's work on two large surfaces: the two triangle
+// files read, overlaid and summed, at survey coordinates. Run by hand:
+//   analysis_bench [triangles per surface, default 200000]
+// The plain pair scan is timed on a small sample and its prisms compared.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "overlay.h"
+#include "randomtin.h"
+
+namespace {
+
+double seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void writetin(const std::string& path, const std::vector<profile::triangle>& tin) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  for (const auto& t : tin)
+    std::fprintf(f, "%lf %lf %lf %lf %lf %lf %lf %lf %lf\n", t.x1, t.y1, t.z1, t.x2, t.y2, t.z2,
+                 t.x3, t.y3, t.z3);
+  std::fclose(f);
+}
+
+std::vector<profile::triangle> readtin(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  profile::tinstore tin;
+  profile::readtriangles(f, tin);
+  std::fclose(f);
+  return std::move(tin.triangles);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long want = argc > 1 ? std::atol(argv[1]) : 200000;
+  int ne = static_cast<int>(std::sqrt(want / 2.0));
+  int np = ne + 7;  // other cells: no edge of one surface lies along the other's
+  const double x0 = 500000, y0 = 4500000, size = 3000;
+  std::mt19937 rng(1);
+  auto ground = [](double x, double y) { return 200 + 10 * std::sin(x / 300) * std::cos(y / 200); };
+  auto design = [](double x, double y) { return 195 + 0.004 * x + 0.003 * y; };
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = tmp ? tmp : "/tmp";
+  std::string epath = folder + "/bench_existing.tin", ppath = folder + "/bench_proposed.tin";
+  writetin(epath, testtin::randomtin(rng, rng, ne, size, x0, y0, ground));
+  writetin(ppath, testtin::randomtin(rng, rng, np, size, x0, y0, design));
+
+  auto start = std::chrono::steady_clock::now();
+  auto proposed = readtin(ppath);
+  auto existing = readtin(epath);
+  double tread = seconds(start);
+  start = std::chrono::steady_clock::now();
+  std::vector<overlay::prism> prisms;
+  overlay::overlaytins(proposed, existing, prisms);
+  double toverlay = seconds(start);
+  start = std::chrono::steady_clock::now();
+  overlay::totals t = overlay::sumprisms(prisms);
+  double tsum = seconds(start);
+  std::printf("existing %zu, proposed %zu triangles; %zu prisms (%.0f MB)\n", existing.size(),
+              proposed.size(), prisms.size(), prisms.size() * sizeof(overlay::prism) / 1e6);
+  std::printf("read %.2f s, overlay %.2f s, sum %.2f s\n", tread, toverlay, tsum);
+  std::printf("Cut=%lf\tFill=%lf\n", -t.cut, t.fill);
+
+  // The plain scan on the first 200 proposed triangles, against the grid.
+  std::vector<profile::triangle> sample(proposed.begin(),
+                                        proposed.begin() + std::min<size_t>(200, proposed.size()));
+  std::vector<overlay::prism> plain, fast;
+  start = std::chrono::steady_clock::now();
+  overlay::overlayplain(sample, existing, plain);
+  double tplain = seconds(start);
+  overlay::overlaytins(sample, existing, fast);
+  bool same = plain.size() == fast.size() &&
+              std::memcmp(plain.data(), fast.data(), plain.size() * sizeof(overlay::prism)) == 0;
+  std::printf("plain scan of %zu proposed triangles: %.2f s (the whole: about %.0f s); "
+              "same prisms: %s\n",
+              sample.size(), tplain, tplain * double(proposed.size()) / double(sample.size()),
+              same ? "yes" : "NO");
+  std::remove(epath.c_str());
+  std::remove(ppath.c_str());
+  return same ? 0 : 1;
+}

@@ -1,0 +1,85 @@
+// Section definition lines and the blocks of the section output file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "sections.h"
+
+namespace {
+
+using sections::lineread;
+
+struct readcase {
+  const char* name;
+  const char* text;
+  std::vector<lineread> reads;
+};
+
+class ReadSectionLine : public testing::TestWithParam<readcase> {};
+
+TEST_P(ReadSectionLine, UsesALineOnlyWhenItsReadEndsBeforeTheEndOfTheFile) {
+  const readcase& c = GetParam();
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  std::fputs(c.text, f);
+  std::rewind(f);
+  for (size_t i = 0; i < c.reads.size(); ++i) {
+    sections::sectionline s{};
+    EXPECT_EQ(sections::readsectionline(f, s), c.reads[i]) << "read " << i + 1;
+    if (c.reads[i] == lineread::used && i == 0) {
+      EXPECT_EQ(s.leftdistance, 10);
+      EXPECT_EQ(s.station, 100.5);
+      EXPECT_EQ(s.righty, 5);
+    }
+  }
+  std::fclose(f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadSectionLine,
+    testing::Values(
+        readcase{"WithLineEnd", "10,100.5,0,5,20,5\n", {lineread::used, lineread::end}},
+        readcase{"WithoutLineEnd", "10,100.5,0,5,20,5", {lineread::end}},
+        readcase{"CrLfAndBlanksBeforeNumbers", "10, 100.5, 0,\t5,20,5\r\n1,2,3,4,5,6\r\n",
+                 {lineread::used, lineread::used, lineread::end}},
+        readcase{"BlankBeforeAComma", "10 ,100.5,0,5,20,5\n", {lineread::bad}},
+        readcase{"SeventhNumber", "10,100.5,0,5,20,5,7\n", {lineread::used, lineread::bad}},
+        readcase{"Empty", "", {lineread::end}}),
+    [](const testing::TestParamInfo<readcase>& i) { return std::string(i.param.name); });
+
+struct blockcase {
+  const char* name;
+  sections::sectionends ends;
+  std::vector<profile::profilepoint> crossings;
+  const char* block;
+};
+
+class SectionBlock : public testing::TestWithParam<blockcase> {};
+
+TEST_P(SectionBlock, WritesItsLinesUnderTheirRules) {
+  const blockcase& c = GetParam();
+  EXPECT_EQ(sections::sectionblock(100, c.ends, c.crossings), c.block);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SectionBlock,
+    testing::Values(
+        blockcase{"CrossingsInOffsetOrderBetweenTheEnds",
+                  {-10, 10, 1.5, 3.5},
+                  {{2, 2.7}, {-6, 1.9}, {7, 3.2}},
+                  "100.000000\n-10.000000 1.500000\n-6.000000 1.900000\n2.000000 2.700000\n"
+                  "7.000000 3.200000\n10.000000 3.500000\nX\n"},
+        blockcase{"NoCrossingRightEndOnly", {-1, 1, 2, 2}, {}, "1.000000 2.000000\nX\n"},
+        blockcase{"NoCrossingNoEnd", {-1, 1, std::nullopt, std::nullopt}, {}, "X\n"},
+        blockcase{"OneCrossingWrittenTwice",
+                  {-2.5, 2.5, std::nullopt, 1.5},
+                  {{0.5, 1.3}},
+                  "100.000000\n0.500000 1.300000\n0.500000 1.300000\n2.500000 1.500000\nX\n"},
+        blockcase{"EndsAtExactlyOneTenthLeftOut",
+                  {-1, 1, 0.1, 0.1},
+                  {{0, 0.5}},
+                  "100.000000\n0.000000 0.500000\n0.000000 0.500000\nX\n"}),
+    [](const testing::TestParamInfo<blockcase>& i) { return std::string(i.param.name); });
+
+}  // namespace

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Derives from each case at the origin its twin at survey coordinates.
+
+<case>_survey/ gets the case's files moved by (500000, 4500000): the plan
+coordinates of the triangle files (.tin), of the section lines (.exd), of
+the points answered in script.scr and echoed in expected.out, and of the
+leaders in leaders.txt. Elevations, offsets, stations and volumes do not
+move, so expected/ is copied as it is. The twin's goldens are the origin's,
+moved: the case passes only when the results at survey coordinates agree
+with those at the origin. Rerun after updating an origin case.
+"""
+import os
+import re
+import shutil
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DX, DY = 500000.0, 4500000.0
+NUMBER = r"-?\d+(?:\.\d+)?"
+POINT = re.compile(r"^(%s),(%s)(?:,(%s))?$" % (NUMBER, NUMBER, NUMBER))
+
+
+def num(v):
+    """The shortest text that reads back as v, as the host writes points."""
+    for prec in (15, 16, 17):
+        t = "%.*g" % (prec, v)
+        if float(t) == v:
+            return t
+    return t
+
+
+def movepoint(text):
+    m = POINT.match(text)
+    if not m:
+        return None
+    x, y, z = m.group(1), m.group(2), m.group(3)
+    moved = num(float(x) + DX) + "," + num(float(y) + DY)
+    return moved + ("," + z if z is not None else "")
+
+
+def isnumber(t):
+    try:
+        float(t)
+        return True
+    except ValueError:
+        return False
+
+
+def movetin(text):
+    """x and y of each vertex: positions 0, 1, 3, 4, 6, 7 of each line."""
+    out = []
+    for line in text.split("\n"):
+        tokens = line.split(" ")
+        for i, t in enumerate(tokens):
+            if i % 3 != 2 and isnumber(t):
+                tokens[i] = "%f" % (float(t) + (DX if i % 3 == 0 else DY))
+        out.append(" ".join(tokens))
+    return "\n".join(out)
+
+
+def moveexd(text):
+    """left x, left y, right x, right y: fields 2 to 5 of each line."""
+    out = []
+    for line in text.split("\n"):
+        fields = line.split(",")
+        for i in range(2, min(6, len(fields))):
+            t = fields[i].strip()
+            if isnumber(t):
+                fields[i] = fields[i].replace(t, num(float(t) + (DX if i % 2 == 0 else DY)))
+        out.append(",".join(fields))
+    return "\n".join(out)
+
+
+def movescript(text):
+    lines = []
+    for line in text.split("\n"):
+        moved = movepoint(line.strip())
+        lines.append(moved if moved is not None else line)
+    return "\n".join(lines)
+
+
+def movetranscript(text):
+    """Point answers echoed after a prompt's ": "."""
+    lines = []
+    for line in text.split("\n"):
+        head, sep, tail = line.rpartition(": ")
+        moved = movepoint(tail) if sep else None
+        lines.append(head + sep + moved if moved is not None else line)
+    return "\n".join(lines)
+
+
+def moveleaders(text):
+    lines = []
+    for line in text.split("\n"):
+        if not line:
+            lines.append(line)
+            continue
+        points, tab, label = line.partition("\t")
+        lines.append(" ".join(movepoint(p) for p in points.split()) + tab + label)
+    return "\n".join(lines)
+
+
+def rewrite(src, dst, move):
+    with open(src, encoding="utf-8", newline="") as f:
+        text = f.read()
+    with open(dst, "w", encoding="utf-8", newline="") as f:
+        f.write(move(text))
+
+
+def twin(case):
+    src = os.path.join(HERE, case)
+    dst = os.path.join(HERE, case + "_survey")
+    shutil.rmtree(dst, ignore_errors=True)
+    for root, _, files in os.walk(src):
+        rel = os.path.relpath(root, src)
+        os.makedirs(os.path.join(dst, rel), exist_ok=True)
+        for name in files:
+            s = os.path.join(root, name)
+            d = os.path.join(dst, rel, name)
+            top = rel.split(os.sep)[0]
+            if top == "input" and name.endswith(".tin"):
+                rewrite(s, d, movetin)
+            elif top == "input" and name.endswith(".exd"):
+                rewrite(s, d, moveexd)
+            elif rel == "." and name == "script.scr":
+                rewrite(s, d, movescript)
+            elif rel == "." and name == "expected.out":
+                rewrite(s, d, movetranscript)
+            elif rel == "." and name == "leaders.txt":
+                rewrite(s, d, moveleaders)
+            else:
+                shutil.copy(s, d)
+
+
+def main():
+    for case in sorted(os.listdir(HERE)):
+        path = os.path.join(HERE, case)
+        if case.endswith("_survey") or not os.path.exists(os.path.join(path, "script.scr")):
+            continue
+        twin(case)
+
+
+if __name__ == "__main__":
+    main()
