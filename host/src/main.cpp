@@ -97,6 +97,12 @@ void define_host_lisp() {
     for (auto& form : lisp::read_all(ss.str())) last = S().lispenv.eval(form);
     return last;
   });
+  // (findfile "name"): the name when such a file exists, else nil.
+  env.define_builtin("findfile", [](auto& a) -> lisp::value {
+    std::string name = textarg(a, 0, "findfile");
+    std::error_code ec;
+    return fs::is_regular_file(name, ec) ? lisp::make_string(name) : nullptr;
+  });
   env.define_builtin("command", [](auto& a) -> lisp::value {
     std::vector<buildarg> args;
     for (auto& v : a) {
