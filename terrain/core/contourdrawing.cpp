@@ -1,5 +1,6 @@
 #include "contourdrawing.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -35,7 +36,8 @@ ContourLevels contourlevels(double start, double end, double dci, double dii) {
   const double last = wholequotient(end, dci);
   lv.first = first * dci;
   lv.last = last * dci;
-  if (first <= last) lv.count = static_cast<std::int64_t>(last - first) + 1;
+  // More elevations than a 64-bit count holds could never be drawn anyway.
+  if (first <= last) lv.count = static_cast<std::int64_t>(std::min(last - first, 9.0e18)) + 1;
   return lv;
 }
 

@@ -279,8 +279,10 @@ int segmentinchain(const edge& candidate, const std::deque<edge>& chain) {
 }
 
 void Chain::clear() {
+  // Only the bands in use are emptied: clearing the whole map would cost its
+  // bucket count, which a long chain leaves large, for every short chain after.
+  for (const edge& r : records_) bystart_.erase(bandof(r.a.x));
   records_.clear();
-  bystart_.clear();
 }
 
 void Chain::index(const edge& e) {

@@ -1,5 +1,7 @@
-// Contours of a large TIN, timed: terrain_contours_bench [points] [elevations]
-// (defaults 100,000 points, about 200,000 triangles, and 100 elevations).
+// Contours of a large TIN, timed:
+//   terrain_contours_bench [points] [elevations] [plain]
+// (defaults 100,000 points, about 200,000 triangles, and 100 elevations;
+// "plain" searches the segments by scans instead of the plan index).
 // Triangulates a rolling surface of random points at survey coordinates,
 // writes the triangle file, loads it and draws every elevation raw and then
 // smoothed into a sink that only counts.
@@ -56,6 +58,8 @@ double seconds(std::chrono::steady_clock::time_point since) {
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int elevations = argc > 2 ? std::atoi(argv[2]) : 100;
+  const ScanMethod method =
+      argc > 3 && std::string(argv[3]) == "plain" ? ScanMethod::plain : ScanMethod::indexed;
   const double e0 = 500000, n0 = 4500000, side = 3000;
 
   std::mt19937 rng(1);
@@ -97,7 +101,7 @@ int main(int argc, char** argv) {
     const StandardPlanServices plan;
     t0 = std::chrono::steady_clock::now();
     const int rc = drawcontours(host, sink, plan, srfcontours, tin,
-                                {std::to_string(tin.zmin), std::to_string(tin.zmax), &s});
+                                {std::to_string(tin.zmin), std::to_string(tin.zmax), &s}, method);
     std::printf("%s: %d, %ld polylines, %ld vertices in %.2f s\n",
                 rounding[0] == '0' ? "raw" : "smoothed", rc, sink.polylines, sink.vertices,
                 seconds(t0));

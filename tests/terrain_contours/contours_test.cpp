@@ -10,6 +10,7 @@
 #include "../terrain_core/fakehost.h"
 #include "../terrain_core/tinchecks.h"
 #include "contourfixtures.h"
+#include "smoothing.h"
 #include "trianglefile.h"
 #include "triangulate.h"
 
@@ -465,6 +466,8 @@ bool samepolyline(const std::vector<point3>& a, std::vector<point3> b) {
   return near(a, b);
 }
 
+const StandardPlanServices plan;
+
 // Moved to survey coordinates the same site gives the same polylines, moved.
 // Where two segments start at one crossing point, computed from two triangles,
 // the last digits that order them change with the coordinates, and a chain
@@ -472,6 +475,7 @@ bool samepolyline(const std::vector<point3>& a, std::vector<point3> b) {
 TEST(Invariants, SurveyCoordinatesGiveTheSameContoursMoved) {
   const ContourTin here = contourtinof(hillsite(0, 0));
   const ContourTin there = contourtinof(hillsite(E, N));
+  int smoothed = 0;
   for (const ContourVariant& v : {srfcontours, srf2000contours}) {
     for (double d = 10; d <= 32; d += 1.5) {
       const auto a = contourchains(here, d, v);
@@ -479,9 +483,24 @@ TEST(Invariants, SurveyCoordinatesGiveTheSameContoursMoved) {
       ASSERT_EQ(a.size(), b.size()) << d;
       for (std::size_t i = 0; i < a.size(); ++i) {
         EXPECT_TRUE(samepolyline(verticesof(a[i], 0, 0), verticesof(b[i], E, N))) << d;
+        // Smoothed in the same direction, the curves agree as well.
+        if (std::fabs(a[i][0].b.x + E - b[i][0].b.x) > 1e-6 ||
+            std::fabs(a[i][0].b.y + N - b[i][0].b.y) > 1e-6) {
+          continue;
+        }
+        ++smoothed;
+        std::vector<edge> sa, sb;
+        smoothcontour(plan, a[i], sa);
+        smoothcontour(plan, b[i], sb);
+        ASSERT_EQ(sa.size(), sb.size());
+        for (std::size_t j = 0; j < sa.size(); ++j) {
+          EXPECT_NEAR(sa[j].b.x + E, sb[j].b.x, 1e-6);
+          EXPECT_NEAR(sa[j].b.y + N, sb[j].b.y, 1e-6);
+        }
       }
     }
   }
+  EXPECT_GT(smoothed, 10);
 }
 
 // ---- loading -------------------------------------------------------------------------------
