@@ -1,6 +1,8 @@
 // A host that records what the terrain core asks of it.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,7 +43,9 @@ class RecordingHost : public TerrainHost {
 class TempFolder {
  public:
   explicit TempFolder(const std::string& name) {
-    path_ = std::filesystem::temp_directory_path() / ("terrain_core_" + name);
+    // The process id keeps tests that CTest runs side by side apart.
+    path_ = std::filesystem::temp_directory_path() /
+            ("terrain_core_" + name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
