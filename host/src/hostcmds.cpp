@@ -8,6 +8,7 @@
 #include "api_internal.h"
 #include "sds.h"
 #include "session.h"
+#include "svgview.h"
 
 namespace cadhost {
 namespace {
@@ -246,6 +247,11 @@ int host_command_status(const std::string& word, const std::vector<std::string>&
     return RTNORM;
   }
   if (w == "apps") return apps();
+  if (w == "view") {  // svgview.cpp
+    std::string path;
+    answer r = a.next("\nSave view as SVG: ", path);
+    return r == answer::cancel || r == answer::eof ? RTCAN : view_command(path);
+  }
   return -1;
 }
 
@@ -253,7 +259,7 @@ bool is_host_command(const std::string& word) {
   std::string w = lower(word);
   while (!w.empty() && (w[0] == '_' || w[0] == '.')) w.erase(0, 1);
   static const char* names[] = {"zoom", "z",   "leader", "lead", "save", "saveas", "qsave",
-                                "open", "new", "close",  "end",  "quit", "apps"};
+                                "open", "new", "close",  "end",  "quit", "apps", "view"};
   for (auto n : names)
     if (w == n) return true;
   return false;

@@ -1,0 +1,25 @@
+// The host's view of a drawing: model space in plan as an SVG picture.
+#pragma once
+
+#include <string>
+
+#include "drawing.h"
+
+namespace cadhost {
+
+// The SVG text of the drawing in plan (x right, y up), framed by what the
+// last zoom set or else by the drawing's extents.
+std::string svg_view(const drawing& d);
+
+// Writes svg_view(d) to `path`; false with `error` set when it cannot.
+bool write_svg_view(const drawing& d, const std::string& path, std::string& error);
+
+// The host command `view`: writes the current drawing's view to `path` and
+// answers RTNORM, or reports on the transcript and answers RTERROR.
+int view_command(const std::string& path);
+
+// The RGB value (0xRRGGBB) of an AutoCAD Color Index 1..255 on a dark
+// background (7 is white); 0 and 256 (BYBLOCK, BYLAYER) answer white.
+unsigned aci_rgb(int aci);
+
+}  // namespace cadhost

@@ -1,0 +1,215 @@
+// The SVG view of a drawing: colours, the frame, arcs of bulges, layers that
+// are off or frozen, faces with hidden edges, text and leaders.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "svgview.h"
+
+using namespace cadhost;
+
+namespace {
+
+entity make(const std::string& type, const std::string& layer, std::vector<group> groups) {
+  entity e;
+  e.type = type;
+  e.groups.push_back({8, widen(layer)});
+  for (auto& g : groups) e.groups.push_back(g);
+  return e;
+}
+
+group pt(int code, double x, double y, double z = 0) { return {code, hostpoint{x, y, z}}; }
+group real(int code, double v) { return {code, v}; }
+group integer(int code, int32_t v) { return {code, v}; }
+group str(int code, const std::wstring& s) { return {code, s}; }
+
+int count(const std::string& s, const std::string& what) {
+  int n = 0;
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The picture without its <desc>, which names the drawing's own coordinates.
+std::string body(const std::string& svg) {
+  return std::regex_replace(svg, std::regex("<desc>[^<]*</desc>\n"), "");
+}
+
+}  // namespace
+
+TEST(AciColour, NamedHuesShadesAndGreys) {
+  struct row {
+    int aci;
+    unsigned rgb;
+  };
+  const row rows[] = {
+      {1, 0xFF0000}, {2, 0xFFFF00}, {3, 0x00FF00}, {4, 0x00FFFF}, {5, 0x0000FF},
+      {6, 0xFF00FF}, {7, 0xFFFFFF}, {8, 0x808080}, {9, 0xC0C0C0},
+      {10, 0xFF0000}, {11, 0xFF7F7F}, {12, 0xCC0000}, {13, 0xCC6666}, {14, 0x990000},
+      {15, 0x994C4C}, {16, 0x7F0000}, {17, 0x7F3F3F}, {18, 0x4C0000}, {19, 0x4C2626},
+      {20, 0xFF3F00}, {21, 0xFF9F7F}, {30, 0xFF7F00}, {40, 0xFFBF00}, {50, 0xFFFF00},
+      {90, 0x00FF00}, {130, 0x00FFFF}, {170, 0x0000FF}, {210, 0xFF00FF}, {240, 0xFF003F},
+      {250, 0x333333}, {251, 0x505050}, {252, 0x696969}, {253, 0x828282}, {254, 0xBEBEBE},
+      {255, 0xFFFFFF},
+      // BYBLOCK and BYLAYER have no colour of their own.
+      {0, 0xFFFFFF}, {256, 0xFFFFFF}};
+  for (const row& r : rows) EXPECT_EQ(aci_rgb(r.aci), r.rgb) << "ACI " << r.aci;
+}
+
+TEST(SvgView, EmptyDrawingIsAPictureOfTheBackgroundOnly) {
+  drawing d;
+  std::string svg = svg_view(d);
+  EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"", 0), 0u);
+  EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\""), std::string::npos);
+  EXPECT_EQ(count(svg, "<g "), 0);
+  EXPECT_NE(svg.find("</svg>\n"), std::string::npos);
+}
+
+// Bulge 1 is a half circle turning left (counter-clockwise, SVG's negative
+// sweep), -tan(22.5 deg) a quarter turning right, 2 more than a half circle.
+TEST(SvgView, BulgesBecomeArcsOfTheirRadiusAndTurn) {
+  drawing d;
+  d.layers.push_back(layer{"ROAD", 1});
+  d.append(make("LWPOLYLINE", "ROAD",
+                {integer(90, 5), pt(10, 0, 0), pt(10, 40, 0), real(42, 1), pt(10, 40, 20),
+                 real(42, -0.41421356237309503), pt(10, 50, 30), real(42, 2), pt(10, 60, 30)}));
+  std::string svg = svg_view(d);
+  EXPECT_NE(svg.find("<g data-layer=\"ROAD\" stroke=\"#ff0000\">"), std::string::npos);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(svg, m, std::regex("<path d=\"([^\"]*)\"")));
+  std::string path = m[1];
+  EXPECT_TRUE(std::regex_search(path, std::regex(" A10,10 0 0,0 ")));
+  EXPECT_TRUE(std::regex_search(path, std::regex(" A10,10 0 0,1 ")));
+  // chord 10, bulge 2: radius 10 * 5 / 8 and the large arc.
+  EXPECT_TRUE(std::regex_search(path, std::regex(" A6.25,6.25 0 1,0 ")));
+}
+
+// The same drawing moved to survey coordinates gives the same picture: the
+// picture's coordinates are relative to the framed box.
+TEST(SvgView, SurveyCoordinatesGiveTheSamePictureAsTheOrigin) {
+  auto build = [](double e, double n) {
+    drawing d;
+    d.append(make("LINE", "0", {pt(10, e + 0.25, n + 0.5), pt(11, e + 10.25, n + 5.5)}));
+    d.append(make("3DFACE", "0", {pt(10, e + 1, n + 1, 7), pt(11, e + 3, n + 1, 8),
+                                  pt(12, e + 2, n + 4, 9), pt(13, e + 2, n + 4, 9)}));
+    d.append(make("TEXT", "0", {pt(10, e + 4, n + 2), real(40, 0.5), str(1, L"A1")}));
+    return svg_view(d);
+  };
+  std::string origin = build(0, 0), survey = build(500000, 4500000);
+  EXPECT_EQ(body(origin), body(survey));
+  EXPECT_NE(survey.find("from 500000.25,4500000.5 to 500010.25,4500005.5"), std::string::npos);
+  // y grows upwards: the line's end (higher north) is higher in the picture.
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(survey, m,
+                                std::regex("<line x1=\"([^\"]+)\" y1=\"([^\"]+)\" x2=\"([^\"]+)\" y2=\"([^\"]+)\"")));
+  EXPECT_LT(std::stod(m[1]), std::stod(m[3]));
+  EXPECT_GT(std::stod(m[2]), std::stod(m[4]));
+  EXPECT_NE(survey.find("<polygon points="), std::string::npos);
+}
+
+TEST(SvgView, FrameIsTheLastZoomElseTheExtents) {
+  drawing d;
+  d.append(make("LINE", "0", {pt(10, 0, 0), pt(11, 100, 50)}));
+  std::string extents = svg_view(d);
+  EXPECT_NE(extents.find("from 0,0 to 100,50"), std::string::npos);
+  d.zoom.set = true;
+  d.zoom.min = {10, 10, 0};
+  d.zoom.max = {30, 20, 0};
+  std::string zoomed = svg_view(d);
+  EXPECT_NE(zoomed.find("from 10,10 to 30,20"), std::string::npos);
+  // The margin is 2 % of the longer side on each side: 20 + 0.8 by 10 + 0.8.
+  EXPECT_NE(zoomed.find("viewBox=\"0 0 20.8 10.8\""), std::string::npos);
+  EXPECT_NE(zoomed.find("<line "), std::string::npos);  // outside the frame, still written
+}
+
+TEST(SvgView, LayersOffOrFrozenAreNotDrawn) {
+  drawing d;
+  d.layers.push_back(layer{"OFF", -4});
+  d.layers.push_back(layer{"FROZEN", 6, "CONTINUOUS", 1});
+  d.layers.push_back(layer{"ON", 3});
+  for (const char* l : {"OFF", "FROZEN", "ON"})
+    d.append(make("LINE", l, {pt(10, 0, 0), pt(11, 1, 1)}));
+  std::string svg = svg_view(d);
+  EXPECT_EQ(count(svg, "<line "), 1);
+  EXPECT_NE(svg.find("data-layer=\"ON\" stroke=\"#00ff00\""), std::string::npos);
+  EXPECT_EQ(svg.find("data-layer=\"OFF\""), std::string::npos);
+  EXPECT_EQ(svg.find("data-layer=\"FROZEN\""), std::string::npos);
+}
+
+TEST(SvgView, EntityColourTrueColourAndByBlock) {
+  drawing d;
+  d.layers.push_back(layer{"L", 5});
+  d.append(make("LINE", "L", {integer(62, 1), pt(10, 0, 0), pt(11, 1, 1)}));
+  d.append(make("LINE", "L", {integer(420, 0x123456), pt(10, 0, 0), pt(11, 1, 1)}));
+  d.append(make("LINE", "L", {integer(62, 256), pt(10, 0, 0), pt(11, 1, 1)}));
+  entity ins = make("INSERT", "L", {str(2, L"ZTNODE"), integer(62, 30), pt(10, 0, 0)});
+  int64_t h = d.append(ins);
+  entity att = make("ATTRIB", "0", {integer(62, 0), pt(10, 1, 0), real(40, 1), str(1, L"7")});
+  att.owner = h;
+  d.append(att);
+  entity hidden = make("ATTRIB", "0", {pt(10, 1, 1), real(40, 1), str(1, L"secret"), integer(70, 1)});
+  hidden.owner = h;
+  d.append(hidden);
+  std::string svg = svg_view(d);
+  EXPECT_NE(svg.find("stroke=\"#ff0000\"/>"), std::string::npos);
+  EXPECT_NE(svg.find("stroke=\"#123456\"/>"), std::string::npos);
+  EXPECT_NE(svg.find("fill=\"#ff7f00\">7</text>"), std::string::npos);  // from its insert
+  EXPECT_EQ(svg.find("secret"), std::string::npos);
+}
+
+// Edge k of a 3DFACE runs from corner k to corner k + 1; bit k of group 70
+// hides it. A triangle repeats its third corner.
+TEST(SvgView, FaceEdgesHiddenByTheirFlags) {
+  drawing d;
+  d.append(make("3DFACE", "0", {pt(10, 0, 0), pt(11, 10, 0), pt(12, 10, 10), pt(13, 10, 10),
+                                integer(70, 2)}));
+  d.append(make("3DFACE", "0", {pt(10, 0, 0), pt(11, 10, 0), pt(12, 10, 10), pt(13, 0, 10)}));
+  std::string svg = svg_view(d);
+  EXPECT_EQ(count(svg, "<polygon points=\""), 1);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(svg, m, std::regex("<path d=\"([^\"]*)\"")));
+  EXPECT_EQ(count(m[1], "M"), 2);  // edges 1 and 4; edge 3 has no length
+  ASSERT_TRUE(std::regex_search(svg, m, std::regex("<polygon points=\"([^\"]*)\"")));
+  EXPECT_EQ(count(m[1], ","), 4);
+}
+
+TEST(SvgView, TextIsEscapedAndMtextCodesGiveItsLines) {
+  drawing d;
+  d.append(make("TEXT", "0", {pt(10, 0, 0), real(40, 1), str(1, L"Cut & <fill> \"x\"\x01")}));
+  d.append(make("MTEXT", "0", {pt(10, 0, 10), real(40, 1), integer(71, 7),
+                               str(3, L"{\\H2x;Big}\\P"), str(1, L"a\\~b \\S1^2; \\\\ \\{x\\}")}));
+  std::string svg = svg_view(d);
+  EXPECT_NE(svg.find(">Cut &amp; &lt;fill&gt; &quot;x&quot;</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">Big</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">a\u00A0b 1/2 \\ {x}</text>"), std::string::npos);
+}
+
+TEST(SvgView, PolylineWidthMeshAndLeaderArrow) {
+  drawing d;
+  int64_t p = d.append(make("POLYLINE", "0", {integer(66, 1), real(40, 2), real(41, 2), pt(10, 0, 0)}));
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {100.0, 0.0}, {100.0, 100.0}}) {
+    entity v = make("VERTEX", "0", {pt(10, x, y)});
+    v.owner = p;
+    d.append(v);
+  }
+  int64_t m = d.append(make("POLYLINE", "0", {integer(66, 1), integer(70, 16), integer(71, 2),
+                                             integer(72, 2), pt(10, 0, 0)}));
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 10.0}, {10.0, 0.0}, {10.0, 10.0}}) {
+    entity v = make("VERTEX", "0", {pt(10, x, y, 5), integer(70, 64)});
+    v.owner = m;
+    d.append(v);
+  }
+  d.append(make("LEADER", "0", {integer(71, 1), real(40, 5), integer(76, 2), pt(10, 50, 50),
+                                pt(10, 80, 50)}));
+  std::string svg = svg_view(d);
+  EXPECT_NE(svg.find("style=\"stroke-width:2;vector-effect:none\""), std::string::npos);
+  // Two rows and two columns of the mesh.
+  std::smatch s;
+  ASSERT_TRUE(std::regex_search(svg, s, std::regex("<path d=\"(M[^\"]*)\"/>\n<path d=\"(M[^\"]*)\"/>")));
+  EXPECT_EQ(count(s[1], "M"), 4);
+  // The arrow: tip at the leader's start, 5 long, filled.
+  ASSERT_TRUE(std::regex_search(svg, s, std::regex("<polygon points=\"([^ ]+) ([^ ]+) ([^\"]+)\" style=\"fill:#ffffff\"")));
+  std::string tip = s[1];
+  EXPECT_NE(svg.find("<path d=\"M" + tip + " L"), std::string::npos);
+}
