@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make libgtest-dev libgmock-dev python3 python3-ezdxf libxml2-utils)
+packages=(cmake g++ make libgtest-dev libgmock-dev python3 python3-ezdxf libxml2-utils chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
