@@ -444,6 +444,25 @@ bool keepchain(const Chain& chain, const std::vector<edge>& hull, const SegmentP
 
 // ---- one elevation ------------------------------------------------------------------------------
 
+bool chainsegments(std::vector<contourseg>& segs, const std::vector<edge>& hull,
+                   const ContourVariant& variant, ScanMethod method,
+                   const std::function<bool(const std::vector<edge>&)>& draw) {
+  for (contourseg& s : segs) s.state = segfree;
+  SegmentPool pool(segs, method);
+  Chain chain(method);
+  while (pool.freecount() > 0) {
+    pool.settle();
+    growchain(chain, pool);
+    for (int pass = 0; pass < variant.repairpasses; ++pass) {
+      if (extendchain(chain, hull, pool)) break;
+    }
+    if (keepchain(chain, hull, pool, variant)) {
+      if (!draw(chain.tovector())) return false;
+    }
+  }
+  return true;
+}
+
 bool contourelevation(const ContourTin& tin, double d, const ContourVariant& variant,
                       ScanMethod method, ContourWork& work,
                       const std::function<bool(const std::vector<edge>&)>& draw) {
@@ -455,21 +474,7 @@ bool contourelevation(const ContourTin& tin, double d, const ContourVariant& var
     sortsegments(segs);
   }
   if (segs.size() == 1 && loneinneredge(segs[0], tin.triangles)) segs.clear();
-  for (contourseg& s : segs) s.state = segfree;
-
-  SegmentPool pool(segs, method);
-  Chain chain(method);
-  while (pool.freecount() > 0) {
-    pool.settle();
-    growchain(chain, pool);
-    for (int pass = 0; pass < variant.repairpasses; ++pass) {
-      if (extendchain(chain, tin.hull, pool)) break;
-    }
-    if (keepchain(chain, tin.hull, pool, variant)) {
-      if (!draw(chain.tovector())) return false;
-    }
-  }
-  return true;
+  return chainsegments(segs, tin.hull, variant, method, draw);
 }
 
 std::vector<std::vector<edge>> contourchains(const ContourTin& tin, double d,

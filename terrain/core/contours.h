@@ -203,6 +203,13 @@ struct ContourWork {
   std::vector<contourseg> segs;
 };
 
+// Chains the ordered segments of one elevation (all states are reset to free)
+// and hands every chain to be drawn to draw(), in order, each before the next
+// chain is built. Stops and answers false as soon as draw() answers false.
+bool chainsegments(std::vector<contourseg>& segs, const std::vector<edge>& hull,
+                   const ContourVariant& variant, ScanMethod method,
+                   const std::function<bool(const std::vector<edge>&)>& draw);
+
 // Slices, orders and chains one elevation and hands every chain to be drawn to
 // draw(), in order, each before the next chain is built. Stops and answers
 // false as soon as draw() answers false.

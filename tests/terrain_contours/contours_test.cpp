@@ -287,6 +287,13 @@ INSTANTIATE_TEST_SUITE_P(
                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The vertices of a drawn chain, moved back by (dx, dy).
+std::vector<point3> verticesof(const std::vector<edge>& chain, double dx, double dy) {
+  std::vector<point3> v{{chain.front().a.x - dx, chain.front().a.y - dy, chain.front().a.z}};
+  for (const edge& r : chain) v.push_back({r.b.x - dx, r.b.y - dy, r.b.z});
+  return v;
+}
+
 // ---- the repair pass -------------------------------------------------------------------
 
 // A chain with both ends inside and nothing left in the pool loses one record
@@ -307,6 +314,35 @@ TEST(Repair, DeadEndsLoseOneRecordAtEachEndPerPass) {
   EXPECT_FALSE(extendchain(chain, hull, pool));
   ASSERT_EQ(chain.size(), 1u);
   EXPECT_EQ(chain.front().a.x, 2);
+}
+
+// Three segments meet at B: from A on the hull, to a dead end C inside, and to
+// D on the hull. Growth from A takes the dead end (the lower index). srf draws
+// A-B-C, since B touches the segment still free, and then B-D; SRFsrf2000
+// drops C on its first repair pass, grows from B to D and draws A-B-D.
+TEST(Repair, DeadEndIsReplacedByTheWayToTheHull) {
+  const point3 A{0, 0, 1}, B{1, 0, 1}, C{1, -3, 1}, D{1, 5, 1};
+  const std::vector<edge> hull{{{0, -10, 0}, {0, 10, 0}}, {{-10, 5, 0}, {10, 5, 0}}};
+  for (ScanMethod m : {ScanMethod::plain, ScanMethod::indexed}) {
+    for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+      std::vector<contourseg> segs{{A, B, 0}, {C, B, 0}, {B, D, 0}};
+      std::vector<std::vector<point3>> drawn;
+      chainsegments(segs, hull, v, m, [&](const std::vector<edge>& chain) {
+        drawn.push_back(verticesof(chain, 0, 0));
+        return true;
+      });
+      const bool srf = v.touchingtest;
+      ASSERT_EQ(drawn.size(), srf ? 2u : 1u);
+      const std::vector<point3> first = srf ? std::vector<point3>{A, B, C} : std::vector<point3>{A, B, D};
+      ASSERT_EQ(drawn[0].size(), first.size());
+      for (std::size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(samepoint(drawn[0][i], first[i]));
+      if (srf) {
+        ASSERT_EQ(drawn[1].size(), 2u);
+        EXPECT_TRUE(samepoint(drawn[1][0], B));
+        EXPECT_TRUE(samepoint(drawn[1][1], D));
+      }
+    }
+  }
 }
 
 // A closed chain, or one on the hull at both ends, needs no repair.
@@ -442,13 +478,6 @@ TEST(Invariants, EveryContourVertexLiesOnTheTinAtItsElevation) {
     }
     EXPECT_GT(chains, 10);
   }
-}
-
-// The vertices of a drawn chain, moved back by (dx, dy).
-std::vector<point3> verticesof(const std::vector<edge>& chain, double dx, double dy) {
-  std::vector<point3> v{{chain.front().a.x - dx, chain.front().a.y - dy, chain.front().a.z}};
-  for (const edge& r : chain) v.push_back({r.b.x - dx, r.b.y - dy, r.b.z});
-  return v;
 }
 
 bool samepolyline(const std::vector<point3>& a, std::vector<point3> b) {
