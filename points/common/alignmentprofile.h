@@ -1,0 +1,116 @@
+// ztexpro: the profile of a TIN along an alignment (a LWPOLYLINE or POLYLINE
+// picked in the drawing), written as a profile file. Shared by ZTQXptdump and
+// ZTptdumpa, which differ only in how they read the triangle file.
+//
+// Header only, compiled into each plug-in: the profile library is linked
+// into the plug-ins, not into points_common.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "entitydata.h"
+#include "profile.h"
+
+namespace points {
+
+enum class tinreading {
+  // Release 18: the triangles are kept, so the profile begins and ends with
+  // the TIN's elevation at the alignment's first and last vertex.
+  triangles,
+  // Release 15: the file is counted, then read once for its edges; no
+  // triangle store, so no start and end lines.
+  edgesonly,
+};
+
+namespace profilecommand {
+
+// A triangle file open for reading, closed on every path.
+struct tinfile {
+  std::FILE* f;
+  explicit tinfile(const std::string& path) : f(std::fopen(path.c_str(), "r")) {}
+  ~tinfile() {
+    if (f) std::fclose(f);
+  }
+  tinfile(const tinfile&) = delete;
+  tinfile& operator=(const tinfile&) = delete;
+};
+
+inline const char* const cantopen = "\nCan't open point file. Command Terminates.";
+
+// The edge store of the triangle file and, read that way, its triangles.
+// Answers RTNORM, or RTERROR after its message.
+inline int readtin(const profile::profilehost& host, const std::string& path,
+                   tinreading reading, profile::tinstore& tin, profile::edgestore& edges) {
+  tinfile in(path);
+  if (!in.f) {
+    host.print(cantopen);
+    return RTERROR;
+  }
+  profile::readresult r;
+  if (reading == tinreading::triangles) {
+    r = profile::readtriangles(in.f, tin);
+    if (r.ok) profile::buildedges(host, tin, edges);
+  } else {
+    // The counting pass sizes the edge store (three edges a counted record);
+    // then the file is opened again and read once for its edges.
+    long count = 0;
+    r = profile::countrecords(in.f, 9, count);
+    if (r.ok) {
+      edges.reserve(3 * static_cast<size_t>(count));
+      std::fclose(in.f);
+      in.f = std::fopen(path.c_str(), "r");
+      if (!in.f) {
+        host.print(cantopen);
+        return RTERROR;
+      }
+      r = profile::buildedges(host, in.f, edges);
+    }
+  }
+  if (!r.ok) {
+    host.print(profile::badtextmessage("TIN file", r.badrecord));
+    return RTERROR;
+  }
+  return RTNORM;
+}
+
+}  // namespace profilecommand
+
+// Asks for the alignment, the start station and the triangle file, then
+// walks the alignment over the TIN's edges and writes the profile file.
+// Answers RTERROR when the triangle file cannot be opened or holds text that
+// is not numbers, RTNORM in every other case (nothing picked, not a
+// polyline, a dialog dismissed, no crossing, the profile written).
+inline int extractprofile(const profile::profilehost& host, tinreading reading) {
+  int64_t ent[2] = {0, 0};
+  double picked[3] = {0, 0, 0};
+  if (host.entsel("\nSelect an alignment: ", ent, picked) != RTNORM) {
+    host.print("\nNothing selected!");
+    return RTNORM;
+  }
+  {
+    profile::entitydata data(host, ent);
+    std::string type = profile::entitytype(data.list());
+    if (type != "LWPOLYLINE" && type != "POLYLINE") {
+      host.print("\nYou must select a polyline!");
+      return RTNORM;
+    }
+  }
+  double startstation = 0;
+  if (host.getreal("Enter starting station: ", startstation) != RTNORM) startstation = 0;
+
+  // flags 4: any extension accepted.
+  std::string path;
+  if (host.getfiled("Select a TIN file", "", "tin", 4, path) != RTNORM) return RTNORM;
+
+  profile::tinstore tin;
+  profile::edgestore edges;
+  if (int rc = profilecommand::readtin(host, path, reading, tin, edges); rc != RTNORM)
+    return rc;
+  profile::profilealignment(host, ent, startstation, edges,
+                            reading == tinreading::triangles ? &tin : nullptr);
+  return RTNORM;
+}
+
+}  // namespace points
