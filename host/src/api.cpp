@@ -601,37 +601,39 @@ int acdbInters(const double* a1, const double* a2, const double* b1, const doubl
 }
 
 // ---- messages ---------------------------------------------------------
+// Every printf of both families writes the formatted text to the command line.
+template <class C>
+static int printline(const C* fmt, va_list ap) {
+  transcript(mark::plain, vformat(fmt, ap));
+  return RTNORM;
+}
 int sds_printf(const wchar_t* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  std::string s = vformat(fmt, ap);
+  int rc = printline(fmt, ap);
   va_end(ap);
-  transcript(mark::plain, s);
-  return RTNORM;
+  return rc;
 }
 int sds_printf(const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  std::string s = vformat(fmt, ap);
+  int rc = printline(fmt, ap);
   va_end(ap);
-  transcript(mark::plain, s);
-  return RTNORM;
+  return rc;
 }
 int acutPrintf(const wchar_t* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  std::string s = vformat(fmt, ap);
+  int rc = printline(fmt, ap);
   va_end(ap);
-  transcript(mark::plain, s);
-  return RTNORM;
+  return rc;
 }
 int acutPrintf(const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  std::string s = vformat(fmt, ap);
+  int rc = printline(fmt, ap);
   va_end(ap);
-  transcript(mark::plain, s);
-  return RTNORM;
+  return rc;
 }
 int sds_alert(const wchar_t* t) { return do_alert(W(t)); }
 int sds_alert(const char* t) { return do_alert(N(t)); }
@@ -653,13 +655,10 @@ int sds_usrbrk() {
 int acedUsrBrk() { return sds_usrbrk(); }
 
 static void drawbar(int pct) {
-  if (!isatty(STDOUT_FILENO)) return;
   int filled = pct / 2;
-  std::string bar = "\r[" + std::string(static_cast<size_t>(filled), '#') +
-                    std::string(static_cast<size_t>(50 - filled), ' ') + "] " +
-                    std::to_string(pct) + "%";
-  std::fwrite(bar.data(), 1, bar.size(), stdout);
-  std::fflush(stdout);
+  show_progress("[" + std::string(static_cast<size_t>(filled), '#') +
+                std::string(static_cast<size_t>(50 - filled), ' ') + "] " +
+                std::to_string(pct) + "%");
 }
 int sds_progressstart() {
   progress_on = true;
@@ -675,11 +674,7 @@ int sds_progresspercent(int pct) {
   return RTNORM;
 }
 int sds_progressstop() {
-  if (progress_on && progress_last >= 0 && isatty(STDOUT_FILENO)) {
-    std::string clear = "\r" + std::string(60, ' ') + "\r";
-    std::fwrite(clear.data(), 1, clear.size(), stdout);
-    std::fflush(stdout);
-  }
+  if (progress_on && progress_last >= 0) show_progress("");
   progress_on = false;
   return RTNORM;
 }
