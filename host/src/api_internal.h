@@ -19,5 +19,8 @@ int setvar(const std::string& name, const resbuf* value);
 int do_alert(const std::string& text);
 void do_fail(const std::string& text);
 void install_break_handler();
+// Shows `line` as the progress bar on a terminal (nothing when the output is
+// no terminal); "" takes the bar away. Transcript output goes above it.
+void show_progress(const std::string& line);
 
 }  // namespace cadhost

@@ -1,6 +1,7 @@
 // The cadhost session: transcript, input queue, drawings, plug-ins, LISP
 // functions they define, and the command loop.
 #include "session.h"
+#include "api_internal.h"
 #include "sds.h"
 
 #include <dlfcn.h>
@@ -34,11 +35,35 @@ bool pending_newline = false;  // after an echoed answer
 bool active = false;
 bool interactive_input = false;
 
+// The progress bar on a terminal is a line of its own below the output:
+// output written while it shows takes its place and the bar follows on the
+// next line start, so no text is overwritten and no stale bar stays behind.
+std::string bar;        // "" when no bar is shown
+bool bar_drawn = false;  // on the current line, which it alone holds
+
+void write(const std::string& s) { std::fwrite(s.data(), 1, s.size(), stdout); }
+
+void hide_bar() {
+  if (!bar_drawn) return;
+  write("\r\033[K");
+  bar_drawn = false;
+}
+
+void draw_bar() {
+  if (bar.empty() || bar_drawn) return;
+  if (!at_line_start) write("\n");  // a line the output left open stays as it is
+  at_line_start = true;
+  write("\r" + bar);
+  bar_drawn = true;
+}
+
 void out(const std::string& s) {
   if (s.empty()) return;
-  std::fwrite(s.data(), 1, s.size(), stdout);
-  std::fflush(stdout);
+  hide_bar();
+  write(s);
   at_line_start = s.back() == '\n';
+  if (at_line_start) draw_bar();
+  std::fflush(stdout);
 }
 
 const char* markname(mark m) {
@@ -52,6 +77,14 @@ const char* markname(mark m) {
   }
 }
 }  // namespace
+
+void show_progress(const std::string& line) {
+  if (!isatty(STDOUT_FILENO)) return;
+  hide_bar();
+  bar = line;
+  draw_bar();
+  std::fflush(stdout);
+}
 
 void transcript(mark kind, const std::string& text) {
   if (kind == mark::echo) {
