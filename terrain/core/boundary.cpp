@@ -17,7 +17,16 @@ bool readboundary(const std::string& path, std::vector<edge>& segments) {
 }
 
 bool crossesboundary(const triangle& t, const std::vector<edge>& segments) {
+  const double xlo = std::min({t.v[0].x, t.v[1].x, t.v[2].x});
+  const double xhi = std::max({t.v[0].x, t.v[1].x, t.v[2].x});
+  const double ylo = std::min({t.v[0].y, t.v[1].y, t.v[2].y});
+  const double yhi = std::max({t.v[0].y, t.v[1].y, t.v[2].y});
   for (const edge& s : segments) {
+    // A segment clear of the triangle's extent crosses none of its edges.
+    if (std::max(s.a.x, s.b.x) < xlo || std::min(s.a.x, s.b.x) > xhi ||
+        std::max(s.a.y, s.b.y) < ylo || std::min(s.a.y, s.b.y) > yhi) {
+      continue;
+    }
     for (int k = 0; k < 3; ++k) {
       if (segmentscross(t.v[k], t.v[(k + 1) % 3], s.a, s.b)) return true;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <map>
 #include <tuple>
 
 #include "boundary.h"
@@ -139,6 +141,119 @@ bool patchfits(const std::vector<triangle>& removed, const std::vector<triangle>
   return true;
 }
 
+// The fault forced into the removed triangles by flipping, for regions the
+// outline patch cannot fill: a long fault whose edge the patch's super
+// triangle takes away, a vertex whose every triangle the fault crosses, a
+// region that touches itself. Every edge the fault crosses is flipped as soon
+// as its quadrilateral is convex, until none crosses (Sloan); then edges are
+// flipped while a triangle beside them has the point across strictly inside
+// its circle, never the fault's edge or a fault held before. Flips keep the
+// region and its vertices; all tests exact.
+class FaultPatch {
+ public:
+  FaultPatch(const std::vector<triangle>& removed, const point3& p1, const point3& p2,
+             const HeldFaults& held)
+      : p1_(p1), p2_(p2), held_(held), tris_(removed) {
+    for (std::size_t i = 0; i < tris_.size(); ++i) index(i);
+  }
+
+  // False when a vertex lies on the fault between its ends, or the flips do
+  // not end.
+  bool insert() {
+    for (const triangle& t : tris_) {
+      for (const point3& v : t.v) {
+        if (!sameplan(v, p1_) && !sameplan(v, p2_) && segmentsmeet(v, v, p1_, p2_)) return false;
+      }
+    }
+    std::deque<std::pair<point3, point3>> crossing;
+    for (const auto& [e, i] : at_) {
+      if (compare3d(e.first, e.second) < 0 && segmentscross(e.first, e.second, p1_, p2_)) {
+        crossing.push_back(e);
+      }
+    }
+    std::size_t budget = 1000 + 64 * crossing.size() * crossing.size();
+    while (!crossing.empty()) {
+      if (budget-- == 0) return false;
+      const auto [u, w] = crossing.front();
+      crossing.pop_front();
+      const auto near = at_.find({u, w});
+      const auto far = at_.find({w, u});
+      if (near == at_.end() || far == at_.end()) return false;
+      const point3 v = third(tris_[near->second], u, w), x = third(tris_[far->second], w, u);
+      if (!segmentscross(u, w, v, x)) {  // not convex: later
+        crossing.push_back({u, w});
+        continue;
+      }
+      flipedge(near->second, far->second, u, w, v, x);
+      if (segmentscross(v, x, p1_, p2_)) crossing.push_back({v, x});
+    }
+    // Delaunay again, the faults kept.
+    std::vector<std::pair<point3, point3>> queue;
+    for (const auto& entry : at_) queue.push_back(entry.first);
+    while (!queue.empty()) {
+      const auto [u, w] = queue.back();
+      queue.pop_back();
+      if (fixed(u, w)) continue;
+      const auto near = at_.find({u, w});
+      const auto far = at_.find({w, u});
+      if (near == at_.end() || far == at_.end()) continue;  // the region's boundary
+      const point3 v = third(tris_[near->second], u, w), x = third(tris_[far->second], w, u);
+      if (incircle(u, w, v, x) <= 0 || !segmentscross(u, w, v, x)) continue;
+      flipedge(near->second, far->second, u, w, v, x);
+      queue.insert(queue.end(), {{u, x}, {x, w}, {w, v}, {v, u}});
+    }
+    return true;
+  }
+
+  const std::vector<triangle>& triangles() const { return tris_; }
+
+ private:
+  struct Before {
+    bool operator()(const std::pair<point3, point3>& l, const std::pair<point3, point3>& r) const {
+      const int c = compare3d(l.first, r.first);
+      return c != 0 ? c < 0 : compare3d(l.second, r.second) < 0;
+    }
+  };
+
+  bool fixed(const point3& u, const point3& w) const {
+    auto is = [&](const point3& a, const point3& b) {
+      return (sameplan(u, a) && sameplan(w, b)) || (sameplan(u, b) && sameplan(w, a));
+    };
+    if (is(p1_, p2_)) return true;
+    return std::any_of(held_.begin(), held_.end(), [&](const edge& f) { return is(f.a, f.b); });
+  }
+  static point3 third(const triangle& t, const point3& a, const point3& b) {
+    for (const point3& v : t.v) {
+      if (!samepoint(v, a) && !samepoint(v, b)) return v;
+    }
+    return t.v[0];
+  }
+  void index(std::size_t i) {
+    const triangle& t = tris_[i];
+    for (int k = 0; k < 3; ++k) at_[{t.v[k], t.v[(k + 1) % 3]}] = i;
+  }
+  void unindex(std::size_t i) {
+    const triangle& t = tris_[i];
+    for (int k = 0; k < 3; ++k) at_.erase({t.v[k], t.v[(k + 1) % 3]});
+  }
+  // Triangles (u, w, v) and (w, u, x), clockwise, become (v, u, x) and
+  // (v, x, w), clockwise as well when the quadrilateral is convex.
+  void flipedge(std::size_t i, std::size_t j, const point3& u, const point3& w, const point3& v,
+                const point3& x) {
+    unindex(i);
+    unindex(j);
+    tris_[i] = triangle{{v, u, x}};
+    tris_[j] = triangle{{v, x, w}};
+    index(i);
+    index(j);
+  }
+
+  point3 p1_, p2_;
+  const HeldFaults& held_;
+  std::vector<triangle> tris_;
+  std::map<std::pair<point3, point3>, std::size_t, Before> at_;  // directed edge -> triangle
+};
+
 std::string missingmessage(const point3& p1, const point3& p2) {
   return "Fault line (" + formatlf(p1.x) + "," + formatlf(p1.y) + "," + formatlf(p1.z) + ")-(" +
          formatlf(p2.x) + "," + formatlf(p2.y) + "," + formatlf(p2.z) +
@@ -149,6 +264,9 @@ std::string missingmessage(const point3& p1, const point3& p2) {
 
 int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int ordinal,
                 CircleRule rule, HeldFaults& held) {
+  // A region whose outline cannot be closed is forced by flips, or reported
+  // missing; the ordinal is no longer a result.
+  static_cast<void>(ordinal);
   if (list.empty()) return RTNONE;
   point3 p1 = fault.a, p2 = fault.b;
   snaptovertex(list, p1);
@@ -157,7 +275,13 @@ int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int 
 
   // A triangle edge crosses the fault when the two segments meet in plan,
   // except at the fault's own ends.
+  const double fxlo = std::min(p1.x, p2.x), fxhi = std::max(p1.x, p2.x);
+  const double fylo = std::min(p1.y, p2.y), fyhi = std::max(p1.y, p2.y);
   auto crosses = [&](const point3& a, const point3& b) {
+    if (std::max(a.x, b.x) < fxlo || std::min(a.x, b.x) > fxhi || std::max(a.y, b.y) < fylo ||
+        std::min(a.y, b.y) > fyhi) {
+      return false;  // clear of the fault's extent
+    }
     if (compare2dtol(a, p1) == 0 || compare2dtol(a, p2) == 0 || compare2dtol(b, p1) == 0 ||
         compare2dtol(b, p2) == 0) {
       return false;
@@ -187,13 +311,14 @@ int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int 
     return RTNONE;
   }
 
-  std::vector<triangle> made;
-  for (int side = 0; side < 2; ++side) {
-    // Walk the region's boundary from P2 back to P1: with the fault itself it
-    // outlines one side.
-    std::vector<edge> outline;
+  // Walk the region's boundary from P2 back to P1, once around each side of
+  // the fault: with the fault itself each walk outlines one side.
+  std::vector<edge> outlines[2];
+  bool closed = true;
+  for (std::vector<edge>& outline : outlines) {
     toggleedge(p1, p2, outline);
-    while (!outline.empty() && compare2dtol(outline.back().b, p1) != 0 && !region.empty()) {
+    while (closed && !outline.empty() && compare2dtol(outline.back().b, p1) != 0 &&
+           !region.empty()) {
       if (host.userbreak()) return RTCAN;
       const point3 end = outline.back().b;
       std::size_t i = 0;
@@ -206,8 +331,8 @@ int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int 
         }
       }
       if (i == region.size()) {
-        restore();
-        return ordinal;
+        closed = false;  // the region's boundary leads nowhere from here
+        break;
       }
       const edge e = region[i];
       region.erase(region.begin() + static_cast<std::ptrdiff_t>(i));
@@ -217,10 +342,14 @@ int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int 
         toggleedge(e.a, e.b, outline);
       }
     }
-    if (outline.empty()) {
-      restore();
-      return ordinal;
-    }
+    closed = closed && !outline.empty();
+  }
+
+  // Each side triangulated anew from its outline points.
+  std::vector<triangle> made;
+  bool complete = closed;
+  for (const std::vector<edge>& outline : outlines) {
+    if (!complete) break;
     std::vector<point3> points;
     point3 lowest = outline[0].b, highest = outline[0].b;
     for (const edge& e : outline) {
@@ -233,17 +362,23 @@ int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int 
     for (const triangle& t : retriangulatepatch(points, lowest, highest, rule)) {
       if (insidesegments(t, outline.data(), outline.size())) made.push_back(t);
     }
-    if (!std::any_of(made.begin(), made.end(),
-                     [&](const triangle& t) { return hasedgetol(t, p1, p2); })) {
+    complete = std::any_of(made.begin(), made.end(),
+                           [&](const triangle& t) { return hasedgetol(t, p1, p2); });
+  }
+  if (!complete || !patchfits(removed, made, held)) {
+    // The outline patch does not fit (a long fault whose edge the patch's
+    // super triangle takes, a vertex all of whose triangles the fault
+    // crosses, a region touching itself): force the fault in by flips.
+    FaultPatch patch(removed, p1, p2, held);
+    const bool forced = patch.insert();
+    made = patch.triangles();
+    const bool isedge = std::any_of(made.begin(), made.end(),
+                                   [&](const triangle& t) { return hasedgetol(t, p1, p2); });
+    if (!forced || !isedge || !patchfits(removed, made, held)) {
       restore();
       host.print(missingmessage(p1, p2));
       return 0;
     }
-  }
-  if (!patchfits(removed, made, held)) {
-    restore();
-    host.print(missingmessage(p1, p2));
-    return 0;
   }
   list.insert(list.end(), made.begin(), made.end());
   held.push_back({p1, p2});

@@ -32,8 +32,8 @@ using HeldFaults = std::vector<edge>;
 
 // Forces one fault into the list. RTCAN on a user break; otherwise RTNONE
 // when it was passed over (an end is no vertex, or it crosses no edge), 0 when
-// inserted or reported missing, the ordinal when the region's outline could
-// not be closed.
+// inserted or reported missing (a vertex on it, or it crosses a fault held
+// before). The ordinal numbers the fault's record.
 int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int ordinal,
                 CircleRule rule, HeldFaults& held);
 

@@ -77,24 +77,52 @@ TEST(FaultLines, HorizontalFaultCrossesAVerticalEdge) {
   expectsameregion(r.before, r.after);
 }
 
-// Thin triangles along the fault are neither dropped nor lose a vertex.
+// Thin triangles along the fault: the patch's super triangle lies inside the
+// circle of the thin triangle on (2, -0.001), which the fault still makes.
 TEST(FaultLines, ThinPatchKeepsEveryVertex) {
-  const Insertion r =
-      insert({{0, 0, 1}, {4, 0, 2}, {2, -0.001, 3}, {2.001, 0.002, 4}}, {{0, 0, 0}, {4, 0, 0}});
-  expectsameregion(r.before, r.after);
-  // (2, -0.001) lies just off the fault, so the fault cannot be one edge.
-  EXPECT_EQ(r.host.printed,
-            "Fault line (0.000000,0.000000,1.000000)-(4.000000,0.000000,2.000000) missing for "
-            "triangulation.\nApplying Fault Lines...");
+  for (CircleRule rule : {CircleRule::strictinside, CircleRule::oncircle}) {
+    const Insertion r = insert({{0, 0, 1}, {4, 0, 2}, {2, -0.001, 3}, {2.001, 0.002, 4}},
+                               {{0, 0, 0}, {4, 0, 0}}, rule);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.host.printed, "");
+    EXPECT_TRUE(hasedge(r.after, {0, 0, 0}, {4, 0, 0}));
+    expectsameregion(r.before, r.after);
+  }
 }
 
-// A vertex all of whose triangles the fault crosses: the fault is reported
-// missing and the triangles stay.
+// A long fault across a dense TIN: points lie close to it on both sides.
+TEST(FaultLines, LongFaultAcrossManyTriangles) {
+  std::mt19937 gen(2);
+  std::uniform_int_distribution<int> coord(0, 100000);
+  std::vector<point3> pts = {{0, 0, 0}, {100, 50.5, 0}};
+  for (int i = 0; i < 3000; ++i) pts.push_back({coord(gen) / 1000.0, coord(gen) / 1000.0, 1});
+  const Insertion r = insert(pts, {{0, 0, 0}, {100, 50.5, 0}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.host.printed, "");
+  EXPECT_TRUE(hasedge(r.after, {0, 0, 0}, {100, 50.5, 0}));
+  expectsameregion(r.before, r.after);
+}
+
+// A vertex all of whose triangles the fault crosses is kept, beside the fault.
 TEST(FaultLines, EnclosedVertexIsNotDropped) {
   const Insertion r = insert({{-5, 0, 1}, {5, 0, 2}, {0, 0.05, 3}, {0, 1, 4}, {0.5, -0.3, 5}, {-0.5, -0.3, 6}},
                              {{-5, 0, 0}, {5, 0, 0}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.host.printed, "");
+  EXPECT_TRUE(hasedge(r.after, {-5, 0, 0}, {5, 0, 0}));
   expectsameregion(r.before, r.after);
-  EXPECT_NE(r.host.printed.find("missing for triangulation"), std::string::npos);
+}
+
+// A vertex on the fault between its ends: no single edge can hold the fault.
+TEST(FaultLines, VertexOnTheFaultReportsItMissing) {
+  const Insertion r = insert({{0, 0, 1}, {2, 2, 2}, {1, 1, 3}, {0, 2, 4}, {2, 0, 5}, {1, -1, 6}},
+                             {{0, 0, 0}, {2, 2, 0}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.host.printed,
+            "Fault line (0.000000,0.000000,1.000000)-(2.000000,2.000000,2.000000) missing for "
+            "triangulation.\nApplying Fault Lines...");
+  // The triangles stay, those the fault crossed moved to the end.
+  expectsameregion(r.before, r.after);
 }
 
 // A fault crossing one held before is reported missing; the earlier stays.
@@ -123,9 +151,17 @@ TEST(FaultLines, CrossingFaultKeepsTheEarlierOne) {
 TEST(FaultLines, RandomFaultsKeepAValidTin) {
   std::mt19937 gen(21);
   std::uniform_int_distribution<int> coord(0, 2000);
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < 6; ++round) {
+    // Random points, and a grid (four points on each circle) every third round.
     std::vector<point3> pts;
-    for (int i = 0; i < 150; ++i) pts.push_back({coord(gen) / 20.0, coord(gen) / 20.0, coord(gen) / 100.0});
+    for (int i = 0; i < 150; ++i) {
+      if (round % 3 == 2) {
+        pts.push_back({(i % 12) * 5.0, (i / 12) * 5.0, coord(gen) / 100.0});
+      } else {
+        pts.push_back({coord(gen) / 20.0, coord(gen) / 20.0, coord(gen) / 100.0});
+      }
+    }
+    const CircleRule rule = round % 2 ? CircleRule::oncircle : CircleRule::strictinside;
     std::vector<triangle> list = tinof(pts);
     pts = test::verticesof(list);
     const std::vector<triangle> original = list;
@@ -136,13 +172,14 @@ TEST(FaultLines, RandomFaultsKeepAValidTin) {
     for (int f = 0; f < 12; ++f) {
       const edge fault{pts[pick(gen)], pts[pick(gen)]};
       const std::size_t printed = host.printed.size();
-      const int status = insertfault(host, list, fault, f + 1, CircleRule::strictinside, held);
+      const int status = insertfault(host, list, fault, f + 1, rule, held);
       if (status == 0 && host.printed.size() == printed) faults.push_back(fault);
       expectsameregion(original, list);
     }
-    // Every fault inserted is still an edge at the end.
+    // Every fault inserted is still an edge at the end; the others crossed
+    // an earlier one (random faults often do) or passed through a vertex.
     for (const edge& f : faults) EXPECT_TRUE(hasedge(list, f.a, f.b));
-    EXPECT_FALSE(faults.empty());
+    EXPECT_GE(faults.size(), 3u);
   }
 }
 

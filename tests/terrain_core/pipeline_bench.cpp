@@ -1,6 +1,9 @@
 // Benchmark, not a test: the whole triangulate pipeline on a generated point
-// file. Usage: terrain_pipeline_bench [points] [srf|srf2000]
+// file. Usage: terrain_pipeline_bench [points] [srf|srf2000] [faults+boundary]
+// The third argument adds 20 fault lines between points of the file and a
+// boundary of a 64-sided outer loop with a 16-sided void.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,28 +34,52 @@ int main(int argc, char** argv) {
   const bool other = argc > 2 && std::string(argv[2]) == "srf2000";
   const auto dir = std::filesystem::temp_directory_path() / "terrain_pipeline_bench";
   std::filesystem::create_directories(dir);
+  const bool extras = argc > 3;
   {
-    // Survey points at survey coordinates, millimetre values.
+    // Survey points at survey coordinates, millimetre values, on a square of 1 km.
     std::mt19937 gen(1);
     std::uniform_int_distribution<long> d(0, 1000000);
     std::FILE* f = std::fopen((dir / "site.dat").c_str(), "w");
+    std::FILE* faults = std::fopen((dir / "site.flt").c_str(), "w");
     for (long i = 0; i < n; ++i) {
-      std::fprintf(f, "%.3f %.3f %.3f\n", 500000 + d(gen) / 1000.0, 4500000 + d(gen) / 1000.0,
-                   100 + d(gen) / 10000.0);
+      const double x = 500000 + d(gen) / 1000.0, y = 4500000 + d(gen) / 1000.0;
+      std::fprintf(f, "%.3f %.3f %.3f\n", x, y, 100 + d(gen) / 10000.0);
+    }
+    // Twenty slanting faults of about 800 m side by side, their ends surveyed.
+    for (int k = 0; k < 20; ++k) {
+      const double x0 = 500050.0 + 45 * k, y0 = 4500100.0, x1 = x0 + 30.5, y1 = 4500900.0;
+      std::fprintf(f, "%.3f %.3f 100\n%.3f %.3f 101\n", x0, y0, x1, y1);
+      std::fprintf(faults, "%.3f %.3f 0 %.3f %.3f 0\n", x0, y0, x1, y1);
     }
     std::fclose(f);
+    std::fclose(faults);
+    std::FILE* b = std::fopen((dir / "site.bnd").c_str(), "w");
+    auto ring = [&](int sides, double radius) {
+      for (int k = 0; k < sides; ++k) {
+        const double a0 = 2 * M_PI * k / sides, a1 = 2 * M_PI * (k + 1) / sides;
+        std::fprintf(b, "%f %f 0 %f %f 0\n", 500500 + radius * std::cos(a0),
+                     4500500 + radius * std::sin(a0), 500500 + radius * std::cos(a1),
+                     4500500 + radius * std::sin(a1));
+      }
+    };
+    ring(64, 450);
+    ring(16, 100);
+    std::fclose(b);
   }
   terrain::TriangulateSettings s;
   s.pointfile = (dir / "site.dat").string();
   s.tempfolder = dir.string();
+  s.usefaults = s.useboundary = extras;
+  s.faultfile = (dir / "site.flt").string();
+  s.boundaryfile = (dir / "site.bnd").string();
   QuietHost host;
   const auto start = std::chrono::steady_clock::now();
   const int status =
       terrain::buildtinfiles(host, other ? terrain::srf2000variant : terrain::srfvariant, s);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%ld points, %s: status %d, %.2f s\n", n, other ? "SRFsrf2000" : "srf", status,
-              seconds);
+  std::printf("%ld points%s, %s: status %d, %.2f s\n", n, extras ? " with faults and boundary" : "",
+              other ? "SRFsrf2000" : "srf", status, seconds);
   std::filesystem::remove_all(dir);
   return status == RTNORM ? 0 : 1;
 }
