@@ -16,6 +16,44 @@ bool readboundary(const std::string& path, std::vector<edge>& segments) {
   return true;
 }
 
+namespace {
+
+bool clearof(const edge& s, double xlo, double xhi, double ylo, double yhi) {
+  return std::max(s.a.x, s.b.x) < xlo || std::min(s.a.x, s.b.x) > xhi ||
+         std::max(s.a.y, s.b.y) < ylo || std::min(s.a.y, s.b.y) > yhi;
+}
+
+bool crossesone(const triangle& t, const edge& s) {
+  for (int k = 0; k < 3; ++k) {
+    if (segmentscross(t.v[k], t.v[(k + 1) % 3], s.a, s.b)) return true;
+  }
+  return false;
+}
+
+// The interior point ((x1 + 2 x2 + x3) / 4, (y1 + 2 y2 + y3) / 4) as the
+// inside test computes it.
+point3 interiorpoint(const triangle& t) {
+  const point3& p1 = t.v[0];
+  const point3& p2 = t.v[1];
+  const point3& p3 = t.v[2];
+  return {((p2.x + p3.x) * 0.5 + (p2.x + p1.x) * 0.5) * 0.5,
+          ((p2.y + p3.y) * 0.5 + (p2.y + p1.y) * 0.5) * 0.5, 0};
+}
+
+bool countsfor(const edge& segment, const point3& p) {
+  const point3& s1 = segment.a;
+  const point3& s2 = segment.b;
+  if (!(std::min(s1.y, s2.y) < p.y && p.y <= std::max(s1.y, s2.y))) return false;
+  if (!(p.x <= std::max(s1.x, s2.x))) return false;
+  if (s1.x != s2.x) {
+    const double xi = (p.y - s1.y) * (s2.x - s1.x) / (s2.y - s1.y) + s1.x;
+    if (!(xi >= p.x || std::fabs(p.x - xi) < 0.001)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool crossesboundary(const triangle& t, const std::vector<edge>& segments) {
   const double xlo = std::min({t.v[0].x, t.v[1].x, t.v[2].x});
   const double xhi = std::max({t.v[0].x, t.v[1].x, t.v[2].x});
@@ -23,35 +61,66 @@ bool crossesboundary(const triangle& t, const std::vector<edge>& segments) {
   const double yhi = std::max({t.v[0].y, t.v[1].y, t.v[2].y});
   for (const edge& s : segments) {
     // A segment clear of the triangle's extent crosses none of its edges.
-    if (std::max(s.a.x, s.b.x) < xlo || std::min(s.a.x, s.b.x) > xhi ||
-        std::max(s.a.y, s.b.y) < ylo || std::min(s.a.y, s.b.y) > yhi) {
-      continue;
-    }
-    for (int k = 0; k < 3; ++k) {
-      if (segmentscross(t.v[k], t.v[(k + 1) % 3], s.a, s.b)) return true;
-    }
+    if (!clearof(s, xlo, xhi, ylo, yhi) && crossesone(t, s)) return true;
   }
   return false;
 }
 
 bool insideboundary(const triangle& t, const edge* segments, std::size_t count) {
-  const point3& p1 = t.v[0];
-  const point3& p2 = t.v[1];
-  const point3& p3 = t.v[2];
-  const double px = ((p2.x + p3.x) * 0.5 + (p2.x + p1.x) * 0.5) * 0.5;
-  const double py = ((p2.y + p3.y) * 0.5 + (p2.y + p1.y) * 0.5) * 0.5;
+  const point3 p = interiorpoint(t);
   int crossings = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const point3& s1 = segments[i].a;
-    const point3& s2 = segments[i].b;
-    if (!(std::min(s1.y, s2.y) < py && py <= std::max(s1.y, s2.y))) continue;
-    if (!(px <= std::max(s1.x, s2.x))) continue;
-    if (s1.x != s2.x) {
-      const double xi = (py - s1.y) * (s2.x - s1.x) / (s2.y - s1.y) + s1.x;
-      if (!(xi >= px || std::fabs(px - xi) < 0.001)) continue;
-    }
-    ++crossings;
+  for (std::size_t i = 0; i < count; ++i) crossings += countsfor(segments[i], p) ? 1 : 0;
+  return crossings % 2 == 1;
+}
+
+BoundaryIndex::BoundaryIndex(std::vector<edge> segments) : segments_(std::move(segments)) {
+  if (segments_.empty()) return;
+  double low = segments_[0].a.y, high = low;
+  for (const edge& s : segments_) {
+    low = std::min({low, s.a.y, s.b.y});
+    high = std::max({high, s.a.y, s.b.y});
   }
+  const std::size_t count = std::min<std::size_t>(4096, segments_.size());
+  bands_.resize(count);
+  low_ = low;
+  scale_ = high > low ? static_cast<double>(count) / (high - low) : 0;
+  for (std::size_t i = 0; i < segments_.size(); ++i) {
+    const edge& s = segments_[i];
+    const std::size_t first = band(std::min(s.a.y, s.b.y)), last = band(std::max(s.a.y, s.b.y));
+    for (std::size_t b = first; b <= last; ++b) bands_[b].push_back(i);
+  }
+  seen_.assign(segments_.size(), 0);
+}
+
+std::size_t BoundaryIndex::band(double y) const {
+  const double b = (y - low_) * scale_;
+  if (!(b > 0)) return 0;
+  return std::min(bands_.size() - 1, static_cast<std::size_t>(b));
+}
+
+bool BoundaryIndex::crosses(const triangle& t) const {
+  if (segments_.empty()) return false;
+  const double xlo = std::min({t.v[0].x, t.v[1].x, t.v[2].x});
+  const double xhi = std::max({t.v[0].x, t.v[1].x, t.v[2].x});
+  const double ylo = std::min({t.v[0].y, t.v[1].y, t.v[2].y});
+  const double yhi = std::max({t.v[0].y, t.v[1].y, t.v[2].y});
+  ++stamp_;
+  for (std::size_t b = band(ylo), last = band(yhi); b <= last; ++b) {
+    for (std::size_t i : bands_[b]) {
+      if (seen_[i] == stamp_) continue;
+      seen_[i] = stamp_;
+      if (!clearof(segments_[i], xlo, xhi, ylo, yhi) && crossesone(t, segments_[i])) return true;
+    }
+  }
+  return false;
+}
+
+bool BoundaryIndex::inside(const triangle& t) const {
+  if (segments_.empty()) return false;
+  const point3 p = interiorpoint(t);
+  // A segment that counts spans p.y, so it is filed in p.y's band.
+  int crossings = 0;
+  for (std::size_t i : bands_[band(p.y)]) crossings += countsfor(segments_[i], p) ? 1 : 0;
   return crossings % 2 == 1;
 }
 

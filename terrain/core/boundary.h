@@ -29,4 +29,24 @@ bool crossesboundary(const triangle& t, const std::vector<edge>& segments);
 // vertical or passes at or right of P, or less than 0.001 left of it.
 bool insideboundary(const triangle& t, const edge* segments, std::size_t count);
 
+// Both tests against one boundary/void file for many triangles: the segments
+// are filed by horizontal bands, so a triangle meets only the segments of the
+// bands it spans. Same answers as crossesboundary and insideboundary.
+class BoundaryIndex {
+ public:
+  explicit BoundaryIndex(std::vector<edge> segments);
+  bool crosses(const triangle& t) const;
+  bool inside(const triangle& t) const;
+  const std::vector<edge>& segments() const { return segments_; }
+
+ private:
+  std::size_t band(double y) const;
+  std::vector<edge> segments_;
+  double low_ = 0;
+  double scale_ = 0;
+  std::vector<std::vector<std::size_t>> bands_;  // segment numbers by band
+  mutable std::vector<std::size_t> seen_;
+  mutable std::size_t stamp_ = 0;
+};
+
 }  // namespace terrain

@@ -71,9 +71,8 @@ int buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
       host.alert("Could not open boundary file.");
       return RTERROR;
     }
-    const auto keep = [&](const triangle& t) {
-      return !crossesboundary(t, boundary) && insideboundary(t, boundary.data(), boundary.size());
-    };
+    const BoundaryIndex index(std::move(boundary));
+    const auto keep = [&](const triangle& t) { return !index.crosses(t) && index.inside(t); };
     if (!copystep(host, faulted, tin, keep)) return RTERROR;
   } else if (!copystep(host, faulted, tin)) {
     return RTERROR;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "fakehost.h"
 
 namespace terrain {
@@ -75,6 +78,32 @@ TEST(Boundary, InsideTestRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(insideboundary(t, &c.segment, 1), c.counts);
+  }
+}
+
+TEST(Boundary, IndexAnswersAsThePlainTests) {
+  std::mt19937 gen(12);
+  std::uniform_int_distribution<int> d(0, 400);
+  // A jagged loop of 60 sides, a void of 12, and a stray segment.
+  std::vector<point3> outer, inner;
+  for (int k = 0; k < 60; ++k) {
+    const double a = 2 * M_PI * k / 60, r = 150 + d(gen) / 8.0;
+    outer.push_back({200 + r * std::cos(a), 200 + r * std::sin(a), 0});
+  }
+  for (int k = 0; k < 12; ++k) {
+    const double a = 2 * M_PI * k / 12;
+    inner.push_back({200 + 40 * std::cos(a), 200 + 40 * std::sin(a), 0});
+  }
+  std::vector<edge> segs = loop(outer);
+  const auto voidloop = loop(inner);
+  segs.insert(segs.end(), voidloop.begin(), voidloop.end());
+  segs.push_back({{0, 0, 0}, {400, 390, 0}});
+  const BoundaryIndex index(segs);
+  for (int i = 0; i < 20000; ++i) {
+    const point3 a{d(gen) * 1.0, d(gen) * 1.0, 0};
+    const triangle t = tri(a, {a.x + d(gen) / 20.0, a.y + d(gen) / 20.0, 0}, {a.x + d(gen) / 20.0, a.y, 0});
+    ASSERT_EQ(index.crosses(t), crossesboundary(t, segs));
+    ASSERT_EQ(index.inside(t), insideboundary(t, segs.data(), segs.size()));
   }
 }
 
