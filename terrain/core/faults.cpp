@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -16,10 +18,22 @@
 
 namespace terrain {
 
-void snaptovertex(const std::vector<triangle>& list, point3& p) {
+namespace {
+
+// A plan extent: the triangles a step looks at are those that reach into it.
+struct Extent {
+  double xlo, ylo, xhi, yhi;
+};
+
+// The nearest vertex in plan of the triangles visited (in list order, the
+// earlier on equal distance), when at most 0.1 away.
+template <class Store>
+void snapin(const Store& store, point3& p) {
   const point3* nearest = nullptr;
   double best = 0;
-  for (const triangle& t : list) {
+  // Vertices within 0.1 lie in this extent (with room for rounding).
+  const double r = 0.1 * (1 + 1e-9) + 1e-9 * (std::fabs(p.x) + std::fabs(p.y));
+  store.visit(Extent{p.x - r, p.y - r, p.x + r, p.y + r}, [&](const triangle& t) {
     for (const point3& v : t.v) {
       const double d = std::sqrt((p.x - v.x) * (p.x - v.x) + (p.y - v.y) * (p.y - v.y));
       if (!nearest || d < best) {
@@ -27,31 +41,23 @@ void snaptovertex(const std::vector<triangle>& list, point3& p) {
         best = d;
       }
     }
-  }
+  });
   if (nearest && best <= 0.1) p = *nearest;
 }
 
-std::vector<triangle> retriangulatepatch(const std::vector<point3>& points, const point3& lowest,
-                                         const point3& highest, CircleRule rule) {
-  TriangleBuilder builder(supertriangle(lowest, highest, 800), rule, false, lowest, highest,
-                          points.size());
-  for (const point3& p : points) builder.insert(p);
-  return builder.triangles();
-}
-
-namespace {
-
 // The end takes the elevation of the first vertex with exactly its x and y.
-bool ontovertex(const std::vector<triangle>& list, point3& p) {
-  for (const triangle& t : list) {
+template <class Store>
+bool ontovertex(const Store& store, point3& p) {
+  bool found = false;
+  store.visit(Extent{p.x, p.y, p.x, p.y}, [&](const triangle& t) {
     for (const point3& v : t.v) {
-      if (sameplan(v, p)) {
+      if (!found && sameplan(v, p)) {
         p.z = v.z;
-        return true;
+        found = true;
       }
     }
-  }
-  return false;
+  });
+  return found;
 }
 
 bool hasedge(const triangle& t, const point3& a, const point3& b) {
@@ -67,6 +73,215 @@ bool anyhasedge(const std::vector<triangle>& list, const point3& a, const point3
   return std::any_of(list.begin(), list.end(),
                      [&](const triangle& t) { return hasedge(t, a, b); });
 }
+
+template <class Store>
+bool storehasedge(const Store& store, const point3& a, const point3& b) {
+  bool found = false;
+  store.visit(Extent{a.x, a.y, a.x, a.y}, [&](const triangle& t) { found = found || hasedge(t, a, b); });
+  return found;
+}
+
+// The list itself, scanned from the start at every step.
+class ListStore {
+ public:
+  explicit ListStore(std::vector<triangle>& list) : list_(list) {}
+  bool empty() const { return list_.empty(); }
+  template <class F>
+  void visit(const Extent&, F f) const {
+    for (const triangle& t : list_) f(t);
+  }
+  // Takes out, in list order, the triangles taken() accepts (all of them
+  // reach the segment a-b).
+  template <class P>
+  std::vector<triangle> takeout(const point3&, const point3&, P taken) {
+    std::vector<triangle> out;
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+      const triangle t = list_[i];
+      if (taken(t)) {
+        out.push_back(t);
+      } else {
+        list_[keep++] = t;
+      }
+    }
+    list_.resize(keep);
+    return out;
+  }
+  void append(const std::vector<triangle>& more) { list_.insert(list_.end(), more.begin(), more.end()); }
+
+ private:
+  std::vector<triangle>& list_;
+};
+
+}  // namespace
+
+void snaptovertex(const std::vector<triangle>& list, point3& p) {
+  struct {
+    const std::vector<triangle>& list;
+    void visit(const Extent&, const std::function<void(const triangle&)>& f) const {
+      for (const triangle& t : list) f(t);
+    }
+  } const all{list};
+  snapin(all, p);
+}
+
+// ---- TriangleGrid -----------------------------------------------------------------
+
+TriangleGrid::TriangleGrid(const std::vector<triangle>& list) {
+  if (list.empty()) return;
+  xlo_ = xhi_ = list[0].v[0].x;
+  ylo_ = yhi_ = list[0].v[0].y;
+  for (const triangle& t : list) {
+    for (const point3& v : t.v) {
+      xlo_ = std::min(xlo_, v.x);
+      xhi_ = std::max(xhi_, v.x);
+      ylo_ = std::min(ylo_, v.y);
+      yhi_ = std::max(yhi_, v.y);
+    }
+  }
+  // About two triangles a cell.
+  std::size_t side = 1;
+  while (side * side * 2 < list.size() && side < 4096) ++side;
+  columns_ = rows_ = side;
+  cellx_ = xhi_ > xlo_ ? static_cast<double>(side) / (xhi_ - xlo_) : 0;
+  celly_ = yhi_ > ylo_ ? static_cast<double>(side) / (yhi_ - ylo_) : 0;
+  cells_.resize(columns_ * rows_);
+  append(list);
+}
+
+std::size_t TriangleGrid::column(double x) const {
+  const double c = (x - xlo_) * cellx_;
+  if (!(c > 0)) return 0;
+  return std::min(columns_ - 1, static_cast<std::size_t>(c));
+}
+
+std::size_t TriangleGrid::row(double y) const {
+  const double r = (y - ylo_) * celly_;
+  if (!(r > 0)) return 0;
+  return std::min(rows_ - 1, static_cast<std::size_t>(r));
+}
+
+void TriangleGrid::append(const std::vector<triangle>& more) {
+  for (const triangle& t : more) {
+    const auto id = static_cast<std::uint32_t>(tris_.size());
+    tris_.push_back(t);
+    alive_.push_back(true);
+    ++count_;
+    if (cells_.empty()) continue;
+    const double xl = std::min({t.v[0].x, t.v[1].x, t.v[2].x});
+    const double xh = std::max({t.v[0].x, t.v[1].x, t.v[2].x});
+    const double yl = std::min({t.v[0].y, t.v[1].y, t.v[2].y});
+    const double yh = std::max({t.v[0].y, t.v[1].y, t.v[2].y});
+    for (std::size_t r = row(yl); r <= row(yh); ++r) {
+      for (std::size_t c = column(xl); c <= column(xh); ++c) cells_[r * columns_ + c].push_back(id);
+    }
+  }
+}
+
+void TriangleGrid::collect(std::size_t r, std::size_t c0, std::size_t c1,
+                           std::vector<std::uint32_t>& ids) const {
+  for (std::size_t c = c0; c <= c1; ++c) {
+    for (std::uint32_t id : cells_[r * columns_ + c]) {
+      if (alive_[id]) ids.push_back(id);
+    }
+  }
+}
+
+// Triangles are numbered in list order: later ones were appended later.
+static std::vector<std::uint32_t> inorder(std::vector<std::uint32_t> ids) {
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  return ids;
+}
+
+std::vector<std::uint32_t> TriangleGrid::near(double xl, double yl, double xh, double yh) const {
+  std::vector<std::uint32_t> ids;
+  if (cells_.empty()) return ids;
+  for (std::size_t r = row(yl); r <= row(yh); ++r) collect(r, column(xl), column(xh), ids);
+  return inorder(std::move(ids));
+}
+
+std::vector<std::uint32_t> TriangleGrid::along(const point3& a, const point3& b) const {
+  std::vector<std::uint32_t> ids;
+  if (cells_.empty()) return ids;
+  // Row by row, the cells of the segment's x range within the row, one more
+  // on each side for rounding. A triangle that meets the segment has the
+  // meeting point in its extent, so it is filed in one of these cells.
+  const std::size_t r0 = row(std::min(a.y, b.y)), r1 = row(std::max(a.y, b.y));
+  for (std::size_t r = r0; r <= r1; ++r) {
+    double xl = std::min(a.x, b.x), xh = std::max(a.x, b.x);
+    if (a.y != b.y && celly_ > 0) {
+      const double y0 = std::max(std::min(a.y, b.y), ylo_ + static_cast<double>(r) / celly_);
+      const double y1 = std::min(std::max(a.y, b.y), ylo_ + static_cast<double>(r + 1) / celly_);
+      const double x0 = a.x + (y0 - a.y) * (b.x - a.x) / (b.y - a.y);
+      const double x1 = a.x + (y1 - a.y) * (b.x - a.x) / (b.y - a.y);
+      xl = std::max(xl, std::min(x0, x1));
+      xh = std::min(xh, std::max(x0, x1));
+    }
+    std::size_t c0 = column(xl), c1 = column(xh);
+    if (c0 > 0) --c0;
+    if (c1 + 1 < columns_) ++c1;
+    if (r > 0 && r == r0) collect(r - 1, c0, c1, ids);
+    collect(r, c0, c1, ids);
+    if (r + 1 < rows_ && r == r1) collect(r + 1, c0, c1, ids);
+  }
+  return inorder(std::move(ids));
+}
+
+void TriangleGrid::remove(std::uint32_t id) {
+  alive_[id] = false;
+  --count_;
+}
+
+std::vector<triangle> TriangleGrid::triangles() const {
+  std::vector<triangle> out;
+  out.reserve(count_);
+  for (std::size_t i = 0; i < tris_.size(); ++i) {
+    if (alive_[i]) out.push_back(tris_[i]);
+  }
+  return out;
+}
+
+namespace {
+
+// The grid as a store: a step looks only at the triangles whose cells its
+// extent reaches, in list order, so it finds what the plain scan finds.
+class GridStore {
+ public:
+  explicit GridStore(TriangleGrid& grid) : grid_(grid) {}
+  bool empty() const { return grid_.count() == 0; }
+  template <class F>
+  void visit(const Extent& e, F f) const {
+    for (std::uint32_t id : grid_.near(e.xlo, e.ylo, e.xhi, e.yhi)) f(grid_.at(id));
+  }
+  template <class P>
+  std::vector<triangle> takeout(const point3& a, const point3& b, P taken) {
+    std::vector<triangle> out;
+    for (std::uint32_t id : grid_.along(a, b)) {
+      if (taken(grid_.at(id))) {
+        out.push_back(grid_.at(id));
+        grid_.remove(id);
+      }
+    }
+    return out;
+  }
+  void append(const std::vector<triangle>& more) { grid_.append(more); }
+
+ private:
+  TriangleGrid& grid_;
+};
+
+}  // namespace
+
+std::vector<triangle> retriangulatepatch(const std::vector<point3>& points, const point3& lowest,
+                                         const point3& highest, CircleRule rule) {
+  TriangleBuilder builder(supertriangle(lowest, highest, 800), rule, false, lowest, highest,
+                          points.size());
+  for (const point3& p : points) builder.insert(p);
+  return builder.triangles();
+}
+
+namespace {
 
 bool hasedgetol(const triangle& t, const point3& a, const point3& b) {
   for (int k = 0; k < 3; ++k) {
@@ -262,15 +477,14 @@ std::string missingmessage(const point3& p1, const point3& p2) {
 
 }  // namespace
 
-int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int ordinal,
-                CircleRule rule, HeldFaults& held) {
-  // A region whose outline cannot be closed is forced by flips, or reported
-  // missing; the ordinal is no longer a result.
-  static_cast<void>(ordinal);
+namespace {
+
+template <class Store>
+int insertfaultin(TerrainHost& host, Store& list, edge fault, CircleRule rule, HeldFaults& held) {
   if (list.empty()) return RTNONE;
   point3 p1 = fault.a, p2 = fault.b;
-  snaptovertex(list, p1);
-  snaptovertex(list, p2);
+  snapin(list, p1);
+  snapin(list, p2);
   if (!ontovertex(list, p1) || !ontovertex(list, p2)) return RTNONE;
 
   // A triangle edge crosses the fault when the two segments meet in plan,
@@ -288,26 +502,20 @@ int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int 
     }
     return segmentsmeet(a, b, p1, p2);
   };
-  std::vector<triangle> removed;
+  const std::vector<triangle> removed = list.takeout(p1, p2, [&](const triangle& t) {
+        return crosses(t.v[0], t.v[1]) || crosses(t.v[1], t.v[2]) || crosses(t.v[2], t.v[0]);
+      });
   EdgeBuffer boundary;  // of the removed triangles
-  std::size_t keep = 0;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const triangle t = list[i];
-    if (crosses(t.v[0], t.v[1]) || crosses(t.v[1], t.v[2]) || crosses(t.v[2], t.v[0])) {
-      boundary.toggle(t.v[0], t.v[1]);
-      boundary.toggle(t.v[1], t.v[2]);
-      boundary.toggle(t.v[2], t.v[0]);
-      removed.push_back(t);
-    } else {
-      list[keep++] = t;
-    }
+  for (const triangle& t : removed) {
+    boundary.toggle(t.v[0], t.v[1]);
+    boundary.toggle(t.v[1], t.v[2]);
+    boundary.toggle(t.v[2], t.v[0]);
   }
-  list.resize(keep);
   std::vector<edge> region = boundary.edges();
-  auto restore = [&] { list.insert(list.end(), removed.begin(), removed.end()); };
+  auto restore = [&] { list.append(removed); };
   if (region.size() < 4) {
     restore();
-    if (anyhasedge(list, p1, p2)) held.push_back({p1, p2});
+    if (storehasedge(list, p1, p2)) held.push_back({p1, p2});
     return RTNONE;
   }
 
@@ -380,9 +588,27 @@ int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int 
       return 0;
     }
   }
-  list.insert(list.end(), made.begin(), made.end());
+  list.append(made);
   held.push_back({p1, p2});
   return 0;
+}
+
+}  // namespace
+
+int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int ordinal,
+                CircleRule rule, HeldFaults& held) {
+  // A region whose outline cannot be closed is forced by flips, or reported
+  // missing; the ordinal is no longer a result.
+  static_cast<void>(ordinal);
+  ListStore store(list);
+  return insertfaultin(host, store, fault, rule, held);
+}
+
+int insertfault(TerrainHost& host, TriangleGrid& grid, edge fault, int ordinal, CircleRule rule,
+                HeldFaults& held) {
+  static_cast<void>(ordinal);
+  GridStore store(grid);
+  return insertfaultin(host, store, fault, rule, held);
 }
 
 int applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings) {
@@ -414,6 +640,8 @@ int applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSet
     return RTERROR;
   }
 
+  TriangleGrid grid(list);
+  list.clear();
   HeldFaults held;
   int ordinal = 0;
   for (;;) {
@@ -434,10 +662,10 @@ int applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSet
              (compare2dtol(f.a, b.b) == 0 && compare2dtol(f.b, b.a) == 0);
     });
     if (alongboundary) continue;
-    if (insertfault(host, list, f, ordinal, variant.circlerule, held) == RTCAN) return RTCAN;
+    if (insertfault(host, grid, f, ordinal, variant.circlerule, held) == RTCAN) return RTCAN;
   }
   host.print("Done\n");
-  for (const triangle& t : list) out.tri(t);
+  for (const triangle& t : grid.triangles()) out.tri(t);
   return 0;
 }
 

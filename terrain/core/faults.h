@@ -8,6 +8,7 @@
 // x1 y1 x2 y2 when the dimension is 2 (elevations 0), else x1 y1 z1 x2 y2 z2.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,40 @@ using HeldFaults = std::vector<edge>;
 // before). The ordinal numbers the fault's record.
 int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int ordinal,
                 CircleRule rule, HeldFaults& held);
+
+// The triangle list of the fault step, filed in a grid of cells so that each
+// fault looks only at the triangles near it. The list order is kept:
+// triangles appended come after all others.
+class TriangleGrid {
+ public:
+  explicit TriangleGrid(const std::vector<triangle>& list);
+  void append(const std::vector<triangle>& more);
+  void remove(std::uint32_t id);
+  const triangle& at(std::uint32_t id) const { return tris_[id]; }
+  std::size_t count() const { return count_; }
+  // The triangles whose extent may reach into the given one, in list order.
+  std::vector<std::uint32_t> near(double xlo, double ylo, double xhi, double yhi) const;
+  // Those that may meet the segment a-b, in list order.
+  std::vector<std::uint32_t> along(const point3& a, const point3& b) const;
+  // The list, in order.
+  std::vector<triangle> triangles() const;
+
+ private:
+  std::size_t column(double x) const;
+  std::size_t row(double y) const;
+  void collect(std::size_t r, std::size_t c0, std::size_t c1, std::vector<std::uint32_t>& ids) const;
+  std::vector<triangle> tris_;  // numbered in list order
+  std::vector<bool> alive_;
+  std::size_t count_ = 0;
+  double xlo_ = 0, ylo_ = 0, xhi_ = 0, yhi_ = 0;
+  double cellx_ = 0, celly_ = 0;  // cells per unit
+  std::size_t columns_ = 0, rows_ = 0;
+  std::vector<std::vector<std::uint32_t>> cells_;
+};
+
+// The same insertion on the grid: the same list results.
+int insertfault(TerrainHost& host, TriangleGrid& grid, edge fault, int ordinal, CircleRule rule,
+                HeldFaults& held);
 
 // Settings of the fault step.
 struct FaultSettings {

@@ -183,6 +183,35 @@ TEST(FaultLines, RandomFaultsKeepAValidTin) {
   }
 }
 
+// The grid the fault step works on finds the triangles the list scans find:
+// the same list, in the same order, after every fault.
+TEST(FaultLines, GridGivesTheListOfThePlainScans) {
+  std::mt19937 gen(33);
+  std::uniform_int_distribution<int> coord(0, 4000);
+  std::vector<point3> pts;
+  for (int i = 0; i < 600; ++i) pts.push_back({500000 + coord(gen) / 20.0, 4500000 + coord(gen) / 40.0, coord(gen) / 100.0});
+  std::vector<triangle> list = tinof(pts);
+  pts = test::verticesof(list);
+  TriangleGrid grid(list);
+  std::uniform_int_distribution<std::size_t> pick(0, pts.size() - 1);
+  HeldFaults heldlist, heldgrid;
+  RecordingHost hostlist, hostgrid;
+  for (int f = 0; f < 40; ++f) {
+    // Faults from a vertex to one some way off, some ends moved within the snap.
+    point3 a = pts[pick(gen)], b = pts[pick(gen)];
+    if (f % 3 == 0) a.x += 0.07;
+    if (f % 4 == 0) b = {a.x + 10.123, a.y - 3.5, 0};
+    EXPECT_EQ(insertfault(hostlist, list, {a, b}, f + 1, CircleRule::strictinside, heldlist),
+              insertfault(hostgrid, grid, {a, b}, f + 1, CircleRule::strictinside, heldgrid));
+    const auto fromgrid = grid.triangles();
+    ASSERT_EQ(fromgrid.size(), list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      for (int k = 0; k < 3; ++k) ASSERT_TRUE(samepoint(fromgrid[i].v[k], list[i].v[k]));
+    }
+  }
+  EXPECT_EQ(hostgrid.printed, hostlist.printed);
+}
+
 // ---- the fault step ----------------------------------------------------------------
 
 struct FaultRun {
