@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds the suite and runs the demo script
-# in demo-output/, leaving the drawing (DXF) and the transcript there.
+# Installs what the build needs, builds the suite and runs the demo on the
+# sample site (examples/site) in demo-output/, leaving every file it makes there.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -14,10 +14,13 @@ cmake --build "$build" -j"$(nproc)" >/dev/null
 out="$root/demo-output"
 rm -rf "$out"
 mkdir -p "$out"
-cp -r examples/demo/. "$out/"
+cp -r examples/site/. "$out/"
 cd "$out"
-export CADHOST_PLUGIN_PATH="$root/$build/plugins:$root/$build/testplugins"
+export CADHOST_PLUGIN_PATH="$root/$build/plugins"
 export TEMP="$out"
-"$root/$build/host/cadhost" --save drawing.dxf demo.scr | tee transcript.txt
+"$root/$build/host/cadhost" --drawing site.dxf --save site-out.dxf demo.scr | tee transcript.txt
 echo
-echo "The drawing is in $out/drawing.dxf, the transcript in $out/transcript.txt."
+echo "In $out: the drawing site-out.dxf and its views contours.svg and site.svg,"
+echo "the TIN site.tin, volumes in transcript.txt, the road profile road.pfl,"
+echo "the sections site.exs, the point exports site-*.asc and site.xml, the node"
+echo "listing and the point dump ztnodes.dat."

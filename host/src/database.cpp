@@ -198,6 +198,23 @@ resbuf* entget(const int64_t n[2]) {
   add(0, widen(e->type));
   if (e->owner) add(330, hostname{e->owner, n[1]});
   add(5, widen(handlehex(e->handle)));
+  if (e->type == "LWPOLYLINE") {
+    // Each vertex shows its widths and bulge (40, 41, 42), 0 where the
+    // drawing leaves them out, as the host's entity data always does.
+    for (size_t i = 0; i < e->groups.size(); ++i) {
+      const group& g = e->groups[i];
+      if (g.code == 40 || g.code == 41 || g.code == 42) continue;
+      add(g.code, g.value);
+      if (g.code != 10) continue;
+      for (int code : {40, 41, 42}) {
+        resval_t v = 0.0;
+        for (size_t k = i + 1; k < e->groups.size() && e->groups[k].code != 10; ++k)
+          if (e->groups[k].code == code) v = e->groups[k].value;
+        add(code, v);
+      }
+    }
+    return head;
+  }
   for (auto& g : e->groups) add(g.code, g.value);
   return head;
 }
