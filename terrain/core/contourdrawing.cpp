@@ -143,7 +143,10 @@ int drawcontours(TerrainHost& host, ContourSink& sink, const PlanServices& plan,
   int result = RTNORM;
   ContourWork work;
   std::vector<edge> smoothed;
+  ProgressMeter meter(host);
+  double done = 0;
   forlevels(levels, [&](double d) {
+    meter.at(done++, static_cast<double>(levels.count));
     if (host.userbreak()) {
       result = RTCAN;
       return false;

@@ -49,9 +49,11 @@ WalkResult walkcells(TerrainHost& host, const volumesettings& settings, const ti
   const double s = settings.cellsize;
   // The i-th coordinate is the minimum plus i times s: adding s again and
   // again drifts and loses whole rows. No cell starts on the maximum.
+  ProgressMeter meter(host);
   for (std::int64_t i = 0;; ++i) {
     const double x = e.xmin + double(i) * s;
     if (!(x < e.xmax)) break;
+    meter.at(x - e.xmin, e.xmax - e.xmin);
     const double xs = e.xmin + double(i + 1) * s;
     for (std::int64_t j = 0;; ++j) {
       const double y = e.ymin + double(j) * s;

@@ -33,4 +33,25 @@ class TerrainHost {
   virtual std::string formatreal(double value) = 0;
 };
 
+// The progress meter over one long loop: shown while the object lives and
+// stopped on every way out, a percentage sent only when it changes.
+class ProgressMeter {
+ public:
+  explicit ProgressMeter(TerrainHost& host) : host_(host) { host_.progressstart(); }
+  ~ProgressMeter() { host_.progressstop(); }
+  ProgressMeter(const ProgressMeter&) = delete;
+  ProgressMeter& operator=(const ProgressMeter&) = delete;
+  // done of total steps.
+  void at(double done, double total) {
+    int percent = total > 0 ? static_cast<int>(done / total * 100) : 0;
+    if (percent > 100) percent = 100;
+    if (percent != last_) host_.progresspercent(percent);
+    last_ = percent;
+  }
+
+ private:
+  TerrainHost& host_;
+  int last_ = -1;
+};
+
 }  // namespace terrain

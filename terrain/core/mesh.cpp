@@ -128,9 +128,11 @@ WalkResult walkpass(TerrainHost& host, MeshWriter& writer, const TriangleSearch&
                     double acrossmax, double alongmin, double alongmax, PointOf pointof,
                     std::vector<edge>& segments, std::vector<point3>& skirt) {
   const double s = settings.spacing;
+  ProgressMeter meter(host);
   for (std::int64_t i = 0;; ++i) {
     const double across = acrossmin + double(i) * s;
     if (!(across <= acrossmax)) break;
+    meter.at(across - acrossmin, acrossmax - acrossmin);
     if (host.userbreak()) return WalkResult::cancelled;
     segments.clear();
     point3 start = pointof(across, alongmin);
