@@ -18,9 +18,21 @@ cp -r examples/site/. "$out/"
 cd "$out"
 export CADHOST_PLUGIN_PATH="$root/$build/plugins"
 export TEMP="$out"
+# The registry stand-in names the suite's installation folder for (getreg).
+printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\VornSoftware\\ZTvornPkg]\n"Install_Dir"="%s/"\n' \
+  "$root" > registry.reg
+export CADHOST_REGISTRY="$out/registry.reg"
 "$root/$build/host/cadhost" --drawing site.dxf --save site-out.dxf demo.scr | tee transcript.txt
+# The profile cutter reads the TIN's edges from zttin.asc beside the drawing,
+# a file made outside the suite: here from the triangle file, three edges a
+# triangle.
+awk '{ printf "%s %s %s %s %s %s\n%s %s %s %s %s %s\n%s %s %s %s %s %s\n",
+       $1,$2,$3,$4,$5,$6, $4,$5,$6,$7,$8,$9, $7,$8,$9,$1,$2,$3 }' site.tin > zttin.asc
+printf '%s\n' '(xload "srf")' '(ztexsec)' '#38' '0' 'road-section.pfl' > cutter.scr
+"$root/$build/host/cadhost" --drawing site-out.dxf cutter.scr | tee -a transcript.txt
 echo
 echo "In $out: the drawing site-out.dxf and its views contours.svg and site.svg,"
-echo "the TIN site.tin, volumes in transcript.txt, the road profile road.pfl,"
+echo "the TIN site.tin, volumes in transcript.txt, the road profiles road.pfl and"
+echo "road-section.pfl (from the edge file zttin.asc),"
 echo "the sections site.exs, the point exports site-*.asc and site.xml, the node"
 echo "listing and the point dump ztnodes.dat."
