@@ -17,4 +17,11 @@ for f, t in zip(faces, tris):
 assert doc.layers.get("Faces").color == 5 and doc.layers.get("ZT_Mesh").color == 3
 mesh = msp.query("POLYLINE")
 assert len(mesh) > 5 and all(p.dxf.layer == "ZT_Mesh" and p.is_3d_polyline for p in mesh)
+# Skirts drop the grid lines' ends to the base (90): the drawing without them
+# has no vertex at the base; the second showtin replaced the faces.
+def based(d):
+    return sum(1 for p in d.modelspace().query("POLYLINE") for v in p.vertices if v.dxf.location[2] == 90)
+noskirts = ezdxf.readfile(os.path.join(work, "noskirts.dxf"))
+assert based(doc) > 0 and based(noskirts) == 0
+assert len(noskirts.modelspace().query("POLYLINE")) != len(mesh)
 print("ok")
