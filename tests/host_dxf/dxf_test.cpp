@@ -1,6 +1,7 @@
 // ASCII DXF: what is saved opens again exactly, files of other writers are
 // read, and files that are not DXF are refused without touching the drawing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <bit>
 #include <filesystem>
@@ -22,7 +23,7 @@ class DxfFile : public ::testing::Test {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
       if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    dir_ = fs::temp_directory_path() / ("host_dxf_" + name);
+    dir_ = fs::temp_directory_path() / ("host_dxf_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -588,7 +589,11 @@ TEST_P(DxfRefusal, LeavesTheDrawingUntouched) {
 
 std::string sample_text() {
   static const std::string text = [] {
-    const std::string p = (fs::temp_directory_path() / "host_dxf_sample_text.dxf").string();
+    // Every test process makes this text when it starts, several at a time
+    // under CTest: each writes its own file.
+    const std::string p = (fs::temp_directory_path() /
+                           ("host_dxf_sample_text_" + std::to_string(::getpid()) + ".dxf"))
+                              .string();
     std::string error;
     dxf_write(p, testing::sample_drawing(), error);
     std::ifstream f(p, std::ios::binary);
