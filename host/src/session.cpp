@@ -642,19 +642,10 @@ std::vector<lisp::value> read_items(const resbuf*& rb, lisp::value* tail) {
 
 lisp::value from_resbuf_list(const resbuf* rb) {
   if (!rb) return nullptr;
-  // A list wrapped in one RTLB...RTLE is that list.
   const resbuf* p = rb;
   auto items = read_items(p, nullptr);
-  if (p && p->restype == RTLE) {
-    // stray end
-  }
-  if (rb->restype == RTLB && items.size() == 1 && !rb->rbnext->rbnext) return items[0];
-  if (rb->restype == RTLB && items.size() == 1) {
-    // (RTLB ... RTLE) alone
-    const resbuf* last = rb;
-    while (last->rbnext) last = last->rbnext;
-    if (last->restype == RTLE) return items[0];
-  }
+  // A chain that is one RTLB ... RTLE group is that list itself.
+  if (rb->restype == RTLB && items.size() == 1 && !p) return items[0];
   return lisp::make_list(items);
 }
 
