@@ -4,8 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Chromium renders the drawing's view in a test (skipped without it).
-bash tests/install-deps.sh chromium
+bash tests/install-deps.sh
+# Chromium renders the drawing's view in a test, which is skipped without it:
+# a failed install of this one package does not stop the tests.
+bash tests/install-deps.sh chromium ||
+  echo "Chromium could not be installed: the rendering test will be skipped." >&2
 
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
