@@ -81,6 +81,35 @@ int Project::openproject(TerrainHost& host, DialogHost& dialogs, int flag,
   return RTNORM;
 }
 
+namespace {
+// The string of a LISP argument, or false when it is missing or not a string.
+bool stringarg(const resbuf* args, int index, std::string& out) {
+  for (int i = 0; args && i < index; ++i) args = args->rbnext;
+  if (!args || args->restype != RTSTR) return false;
+  out = args->str();
+  return true;
+}
+}  // namespace
+
+int Project::setsettingargs(TerrainHost& host, const resbuf* args) {
+  std::string key, value;
+  if (!stringarg(args, 0, key) || !stringarg(args, 1, value)) {
+    host.errorline("srfset needs two strings: (srfset \"key\" \"value\").");
+    return 1;
+  }
+  return setsetting(host, key, value);
+}
+
+int Project::openprojectargs(TerrainHost& host, DialogHost& dialogs, const resbuf* args) {
+  std::string path;
+  if (!stringarg(args, 0, path) || path.empty()) {
+    host.errorline("srfopen needs the point file's path as a string: (srfopen \"path\").");
+    return 0;
+  }
+  openproject(host, dialogs, 1, path);
+  return 0;
+}
+
 int Project::setsetting(TerrainHost& host, const std::string& key, const std::string& value) {
   if (!isopen()) {
     host.alert(noproject);

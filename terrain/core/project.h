@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogchecks.h"
+#include "hosttypes.h"
 #include "hostiface.h"
 #include "settings.h"
 
@@ -45,6 +46,10 @@ struct Project {
   int savesettings(TerrainHost& host);
   // (srfset key value): 0, or 1 without an open project.
   int setsetting(TerrainHost& host, const std::string& key, const std::string& value);
+  // srfset and srfopen from their LISP argument lists: a clear message on the
+  // error line, and nothing changed, when the strings are missing.
+  int setsettingargs(TerrainHost& host, const resbuf* args);
+  int openprojectargs(TerrainHost& host, DialogHost& dialogs, const resbuf* args);
   // (srfvar): the 36 strings, key then value; false without an open project.
   bool listsettings(TerrainHost& host, std::vector<std::string>& out);
   // The refusal of every command without an open project.

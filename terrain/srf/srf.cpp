@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "bindinghelpers.h"
 #include "commands.h"
 #include "sds.h"
 #include "srfhost.h"
@@ -80,35 +81,12 @@ int dispatchfunction() {
 
 // ---- the project handlers ---------------------------------------------------
 
-// The string of a LISP argument, or false when it is missing or not a string.
-static bool stringarg(const resbuf* args, int index, std::string& out) {
-  for (int i = 0; args && i < index; ++i) args = args->rbnext;
-  if (!args || args->restype != RTSTR) return false;
-  out = args->str();
-  return true;
-}
-
 int openproject(int flag, const resbuf* args) {
-  std::string path;
-  if (flag == 1) {
-    if (!stringarg(args, 0, path) || path.empty()) {
-      host().errorline("srfopen needs the point file's path as a string: (srfopen \"path\").");
-      return 0;
-    }
-    project().openproject(host(), dialogs(), 1, path);
-    return 0;
-  }
+  if (flag == 1) return project().openprojectargs(host(), dialogs(), args);
   return project().openproject(host(), dialogs(), 0, "");
 }
 
-int setsetting(const resbuf* args) {
-  std::string key, value;
-  if (!stringarg(args, 0, key) || !stringarg(args, 1, value)) {
-    host().errorline("srfset needs two strings: (srfset \"key\" \"value\").");
-    return 1;
-  }
-  return project().setsetting(host(), key, value);
-}
+int setsetting(const resbuf* args) { return project().setsettingargs(host(), args); }
 
 int listsettings() {
   std::vector<std::string> items;
@@ -116,17 +94,11 @@ int listsettings() {
     sds_retnil();
     return 1;
   }
-  resbuf* head = nullptr;
-  resbuf* tail = nullptr;
-  for (auto& s : items) {
-    resbuf* rb = sds_buildlist(RTSTR, s.c_str(), RTNONE);
-    if (!rb) continue;
-    if (tail) tail->rbnext = rb;
-    else head = rb;
-    tail = rb;
-  }
-  sds_retlist(head);
-  sds_relrb(head);
+  resbuf* list = terrain::joinlists(
+      items.size(), [&](size_t i) { return sds_buildlist(RTSTR, widen(items[i]).c_str(), RTNONE); },
+      sds_relrb);
+  sds_retlist(list);
+  sds_relrb(list);
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "bindinghelpers.h"
 #include "sds.h"
 
 namespace srf {
@@ -9,20 +10,26 @@ namespace srf {
 namespace {
 // Actions bound to the tiles of the running dialogs; the host calls one
 // trampoline, which finds the action by dialog and tile key.
-std::map<std::pair<void*, std::string>, terrain::DialogAction>& actions() {
-  static std::map<std::pair<void*, std::string>, terrain::DialogAction> a;
+terrain::DialogActions& actions() {
+  static terrain::DialogActions a;
   return a;
 }
 
 void trampoline(sds_callback_packet* p) {
   wchar_t key[256];
   if (dlg_get_attr_string(p->tile, L"key", key, 256) != RTNORM) return;
-  auto it = actions().find({p->dialog, narrow(key)});
-  if (it == actions().end()) return;
-  terrain::DialogPacket packet{p->dialog, narrow(key), p->value ? narrow(p->value) : "",
-                               p->reason};
-  terrain::DialogAction act = it->second;  // the action may rebind its tile
-  act(packet);
+  actions().run({p->dialog, narrow(key), p->value ? narrow(p->value) : "", p->reason});
+}
+
+// One group of an entity list as the host's list link.
+resbuf* grouplist(const terrain::dxfgroup& g) {
+  int code = g.code == 0 ? RTDXF0 : g.code;
+  if (auto s = std::get_if<std::string>(&g.value)) return sds_buildlist(code, widen(*s).c_str(), RTNONE);
+  if (auto i = std::get_if<int>(&g.value)) return sds_buildlist(code, *i, RTNONE);
+  if (auto d = std::get_if<double>(&g.value)) return sds_buildlist(code, *d, RTNONE);
+  const terrain::point3& p = std::get<terrain::point3>(g.value);
+  const double pt[3] = {p.x, p.y, p.z};
+  return sds_buildlist(code, pt, RTNONE);
 }
 }  // namespace
 
@@ -61,14 +68,13 @@ void SdsDialogs::modetile(void* d, const std::string& key, int mode) {
   dlg_mode_tile(d, widen(key).c_str(), mode);
 }
 void SdsDialogs::action(void* d, const std::string& key, terrain::DialogAction act) {
-  actions()[{d, key}] = std::move(act);
+  actions().bind(d, key, std::move(act));
   dlg_action_tile(d, widen(key).c_str(), trampoline);
 }
 void SdsDialogs::start(void* d) {
   int status = 0;
   dlg_start_dialog(d, &status);
-  for (auto it = actions().begin(); it != actions().end();)
-    it = it->first.first == d ? actions().erase(it) : std::next(it);
+  actions().forget(d);
 }
 void SdsDialogs::done(void* d, int status) { dlg_done_dialog(d, status); }
 void SdsDialogs::unload(int id) { dlg_unload_dialog(id); }
@@ -87,34 +93,9 @@ bool SdsDialogs::distof(const std::string& text, double& value) {
 }
 
 terrain::MakeStatus SdsEntities::make(const terrain::entitylist& list) {
-  resbuf* head = nullptr;
-  resbuf* tail = nullptr;
-  bool ok = true;
-  for (const auto& g : list) {
-    resbuf* rb = nullptr;
-    int code = g.code == 0 ? RTDXF0 : g.code;
-    if (auto s = std::get_if<std::string>(&g.value)) {
-      rb = sds_buildlist(code, widen(*s).c_str(), RTNONE);
-    } else if (auto i = std::get_if<int>(&g.value)) {
-      rb = sds_buildlist(code, *i, RTNONE);
-    } else if (auto d = std::get_if<double>(&g.value)) {
-      rb = sds_buildlist(code, *d, RTNONE);
-    } else if (auto p = std::get_if<terrain::point3>(&g.value)) {
-      const double pt[3] = {p->x, p->y, p->z};
-      rb = sds_buildlist(code, pt, RTNONE);
-    }
-    if (!rb) {
-      ok = false;
-      break;
-    }
-    if (tail) tail->rbnext = rb;
-    else head = rb;
-    tail = rb;
-  }
-  if (!ok) {
-    sds_relrb(head);
-    return terrain::MakeStatus::nolist;
-  }
+  resbuf* head = terrain::joinlists(
+      list.size(), [&](size_t i) { return grouplist(list[i]); }, sds_relrb);
+  if (!head) return terrain::MakeStatus::nolist;
   int rc = sds_entmake(head);
   sds_relrb(head);
   return rc == RTNORM ? terrain::MakeStatus::made : terrain::MakeStatus::notmade;

@@ -2,9 +2,7 @@
 // interfaces, and the state srf keeps while it is loaded.
 #pragma once
 
-#include <map>
 #include <string>
-#include <utility>
 
 #include "dialogchecks.h"
 #include "dialogtables.h"
