@@ -157,6 +157,20 @@ void push_input_front(const std::vector<std::string>& lines) {
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) front_lines.push_front(*it);
 }
 
+bool take_script_break() {
+  std::deque<std::string>& next = front_lines.empty() ? script_lines : front_lines;
+  if (next.empty()) return false;
+  std::string line = next.front();
+  const size_t a = line.find_first_not_of(" \t\r");
+  const size_t b = line.find_last_not_of(" \t\r");
+  line = a == std::string::npos ? std::string() : line.substr(a, b - a + 1);
+  if (lower(line) != "*cancel*") return false;
+  next.pop_front();
+  return true;
+}
+
+void report_break() { transcript(mark::plain, at_line_start ? "*Cancel*\n" : "\n*Cancel*\n"); }
+
 void add_script(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   std::string line;
