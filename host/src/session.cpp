@@ -175,14 +175,21 @@ void push_input_front(const std::vector<std::string>& lines) {
 }
 
 bool take_script_break() {
-  std::deque<std::string>& next = front_lines.empty() ? script_lines : front_lines;
-  if (next.empty()) return false;
-  std::string line = next.front();
+  if (input_stopped) return false;
+  const bool front = !front_lines.empty();
+  if (!front && script_lines.empty()) return false;
+  std::string line = front ? front_lines.front() : script_lines.front().text;
   const size_t a = line.find_first_not_of(" \t\r");
   const size_t b = line.find_last_not_of(" \t\r");
   line = a == std::string::npos ? std::string() : line.substr(a, b - a + 1);
   if (lower(line) != "*cancel*") return false;
-  next.pop_front();
+  if (front) {
+    front_lines.pop_front();
+  } else {
+    const scriptline& l = script_lines.front();
+    where_read = script_names[l.file] + ":" + std::to_string(l.number);
+    script_lines.pop_front();
+  }
   return true;
 }
 
