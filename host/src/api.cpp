@@ -380,6 +380,13 @@ int setvar(const std::string& name, const resbuf* v) {
     S().sysvars[n] = v->rreal();
     return RTNORM;
   }
+  if (n == "TEXTSIZE") {  // a real greater than 0; an integer stands for its value
+    const valuekind k = kind_of_type(v->restype);
+    const double d = k == valuekind::integer ? double(v->rint()) : k == valuekind::real ? v->rreal() : 0;
+    if (!(d > 0) || !std::isfinite(d)) return RTERROR;
+    S().sysvars[n] = d;
+    return RTNORM;
+  }
   S().sysvars[n] = v->resval;
   return RTNORM;
 }
