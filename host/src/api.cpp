@@ -380,11 +380,13 @@ int setvar(const std::string& name, const resbuf* v) {
     S().sysvars[n] = v->rreal();
     return RTNORM;
   }
-  if (n == "TEXTSIZE") {  // a real greater than 0; an integer stands for its value
-    const valuekind k = kind_of_type(v->restype);
-    const double d = k == valuekind::integer ? double(v->rint()) : k == valuekind::real ? v->rreal() : 0;
-    if (!(d > 0) || !std::isfinite(d)) return RTERROR;
-    S().sysvars[n] = d;
+  // A real system variable takes an integer as the real of that value, as
+  // (setvar "TEXTSIZE" 10) is typed.
+  auto held = S().sysvars.find(n);
+  bool real = n == "TEXTSIZE" ||
+              (held != S().sysvars.end() && std::holds_alternative<double>(held->second));
+  if (real && std::holds_alternative<int32_t>(v->resval)) {
+    S().sysvars[n] = static_cast<double>(std::get<int32_t>(v->resval));
     return RTNORM;
   }
   S().sysvars[n] = v->resval;
