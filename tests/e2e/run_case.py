@@ -14,7 +14,10 @@ A case is a folder:
                  exactly these bytes
   expected.rc    optional: the exit code (default 0)
   check.py       optional: run as `/usr/bin/python3 check.py WORK` after cadhost; a
-                 non-zero exit fails the case (for checks such as ezdxf reads)
+                 non-zero exit fails the case (for checks such as ezdxf reads),
+                 except 77: the check could not run here (it says why), and a
+                 case that passed all else exits with 77, which CTest shows as
+                 skipped
 
 --update rewrites expected.out, expected.rc and the files already present in
 expected/ from the run: goldens are made this way and then read by hand.
@@ -26,6 +29,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+SKIPPED = 77  # check.py's and this runner's exit code for "could not run here"
 
 
 def main():
@@ -39,13 +44,15 @@ def main():
     case = os.path.abspath(a.case)
     work = tempfile.mkdtemp(prefix="cadhost-case-")
     try:
-        ok = run(a, case, work)
+        result = run(a, case, work)
     finally:
         if a.keep:
             print("work folder:", work)
         else:
             shutil.rmtree(work, ignore_errors=True)
-    return 0 if ok else 1
+    if result == SKIPPED:
+        return SKIPPED
+    return 0 if result else 1
 
 
 def run(a, case, work):
@@ -122,6 +129,10 @@ def run(a, case, work):
         # Checks use Debian's Python, where the python3-ezdxf package lives.
         py = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
         c = subprocess.run([py, check, work], capture_output=True)
+        if c.returncode == SKIPPED:
+            print("check.py could not run here:")
+            sys.stdout.write(c.stdout.decode() + c.stderr.decode())
+            return SKIPPED if ok else False
         if c.returncode != 0:
             ok = False
             print("check.py failed:")

@@ -6,7 +6,8 @@ colour 3).
 
     render_view.py --cadhost CADHOST --drawing site.dxf [--keep DIR]
 
-Skips (prints why and exits 0) when Chromium is not installed.
+Skips when Chromium is not installed: prints why and exits with 77, which
+CTest shows as skipped.
 """
 import argparse
 import os
@@ -20,6 +21,7 @@ import zlib
 
 CHROMIUM = "/usr/bin/chromium"
 BACKGROUND = (0x1E, 0x1E, 0x1E)
+SKIPPED = 77  # the exit code CTest reads as "skipped"
 
 
 def read_png(path):
@@ -77,7 +79,7 @@ def main():
     a = ap.parse_args()
     if not os.access(CHROMIUM, os.X_OK):
         print("skipped: %s is not installed (Debian package chromium)" % CHROMIUM)
-        return 0
+        return SKIPPED
     work = tempfile.mkdtemp(prefix="cadhost-view-")
     try:
         return run(a, work)

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "../terrain_core/fakehost.h"
+#include "casenames.h"
 #include "contourfixtures.h"
 #include "hosttypes.h"
 
 namespace terrain::test {
 namespace {
+
+using testcases::PrintTo;
 
 // ---- elevations ------------------------------------------------------------------
 
@@ -52,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"index_interval_below_interval", 0, 1, 1, 0.5, 0, false, {0, 1}},
         LevelCase{"start_above_end", 5, 2, 1, 5, 5, false, {}},
         LevelCase{"interval_zero", 0, 2, 0, 5, 0, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testcases::ByName());
 
 // The sum of 0.1 fifteen times exceeds 15 x 0.1: a run from 0 to 1.5 still
 // draws sixteen elevations, the last the running sum.
@@ -69,6 +72,7 @@ TEST(Levels, CountNotTheRunningSumEndsTheRun) {
 }
 
 struct IndexCase {
+  const char* name;
   double z, step;
   bool index;
 };
@@ -79,12 +83,18 @@ TEST_P(IndexTest, WholeMultipleOfTheStep) {
   EXPECT_EQ(isindexcontour(GetParam().z, GetParam().step), GetParam().index);
 }
 
-INSTANTIATE_TEST_SUITE_P(Elevations, IndexTest,
-                         ::testing::Values(IndexCase{10, 5, true}, IndexCase{9.9996, 5, true},
-                                           IndexCase{10.0004, 5, true}, IndexCase{9.9, 5, false},
-                                           IndexCase{-10, 5, true}, IndexCase{-9.9996, 5, true},
-                                           IndexCase{0, 5, true}, IndexCase{7.5, 5, false},
-                                           IndexCase{10, 0, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Elevations, IndexTest,
+    ::testing::Values(IndexCase{"Multiple", 10, 5, true},
+                      IndexCase{"JustBelowMultiple", 9.9996, 5, true},
+                      IndexCase{"JustAboveMultiple", 10.0004, 5, true},
+                      IndexCase{"TenthBelowMultiple", 9.9, 5, false},
+                      IndexCase{"NegativeMultiple", -10, 5, true},
+                      IndexCase{"JustAboveNegativeMultiple", -9.9996, 5, true},
+                      IndexCase{"Zero", 0, 5, true},
+                      IndexCase{"HalfStep", 7.5, 5, false},
+                      IndexCase{"StepZero", 10, 0, false}),
+    testcases::ByName());
 
 // ---- one polyline --------------------------------------------------------------------
 
@@ -145,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"seqend_list", "SEQEND", 0, MakeStatus::nolist,
                     "Unable to create result buffer to end contour\n"},
         FailureCase{"seqend_made", "SEQEND", 0, MakeStatus::notmade, "Unable to end contour\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testcases::ByName());
 
 // ---- the whole drawing -------------------------------------------------------------------
 

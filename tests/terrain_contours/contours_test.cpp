@@ -9,6 +9,7 @@
 
 #include "../terrain_core/fakehost.h"
 #include "../terrain_core/tinchecks.h"
+#include "casenames.h"
 #include "contourfixtures.h"
 #include "smoothing.h"
 #include "trianglefile.h"
@@ -16,6 +17,8 @@
 
 namespace terrain::test {
 namespace {
+
+using testcases::PrintTo;
 
 // ---- slicing ------------------------------------------------------------------
 
@@ -56,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         SliceCase{"highest_vertex_alone_at_the_level", "0 0 1  0 10 3  10 0 4", 4, false, {}, {}},
         SliceCase{"below", "0 0 1  0 10 3  10 0 4", 0.5, false, {}, {}},
         SliceCase{"above", "0 0 1  0 10 3  10 0 4", 4.5, false, {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testcases::ByName());
 
 // Every segment point lies on its triangle's plane at the elevation, on the
 // triangle's rim.
@@ -154,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoneCase{"inner_edge", "0 0 5  0 10 5  10 10 9   0 0 5  -10 10 9  0 10 5", 5, 0},
         LoneCase{"hull_edge", "0 0 5  0 10 5  10 10 9", 5, 1},
         LoneCase{"crossing", "0 0 0  0 10 10  10 10 0", 5, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testcases::ByName());
 
 // ---- chaining and the draw decision -------------------------------------------------
 
@@ -285,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{E, N, 0}, {E + 0.00001, N + 100, 0}},
                  {E + 0.000005, N + 50.01, 0},
                  false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testcases::ByName());
 
 // The vertices of a drawn chain, moved back by (dx, dy).
 std::vector<point3> verticesof(const std::vector<edge>& chain, double dx, double dy) {
