@@ -7,7 +7,10 @@ A case is a folder:
                  --drawing in.dxf --save out.dxf (paths relative to the work folder)
   env            optional: NAME=VALUE lines added to the environment; $WORK
                  stands for the work folder
-  input/         optional: files copied into the work folder first
+  fixtures       optional: shared input files copied into the work folder first,
+                 one a line: a path below the fixtures folder (tests/fixtures),
+                 then optionally the name to give it there (default: its own)
+  input/         optional: the case's own files, copied into the work folder
   expected.out   the transcript (standard output), with the work folder's
                  path written as $WORK
   expected/      optional: files that must exist in the work folder with
@@ -30,6 +33,7 @@ import subprocess
 import sys
 import tempfile
 
+FIXTURES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "fixtures")
 SKIPPED = 77  # check.py's and this runner's exit code for "could not run here"
 
 
@@ -38,6 +42,7 @@ def main():
     ap.add_argument("--cadhost", required=True)
     ap.add_argument("--plugins", required=True)
     ap.add_argument("--case", required=True)
+    ap.add_argument("--fixtures", default=FIXTURES, help="the shared fixtures folder")
     ap.add_argument("--update", action="store_true")
     ap.add_argument("--keep", action="store_true", help="keep the work folder")
     a = ap.parse_args()
@@ -55,7 +60,23 @@ def main():
     return 0 if result else 1
 
 
+def copy_fixtures(case, fixtures, work):
+    """Copies the shared inputs the case's fixtures file names."""
+    listing = os.path.join(case, "fixtures")
+    if not os.path.exists(listing):
+        return
+    for line in open(listing, encoding="utf-8").read().splitlines():
+        fields = line.split()
+        if not fields:
+            continue
+        source = os.path.join(fixtures, fields[0])
+        target = os.path.join(work, fields[1] if len(fields) > 1 else os.path.basename(fields[0]))
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copy2(source, target)
+
+
 def run(a, case, work):
+    copy_fixtures(case, a.fixtures, work)
     inp = os.path.join(case, "input")
     if os.path.isdir(inp):
         shutil.copytree(inp, work, dirs_exist_ok=True)

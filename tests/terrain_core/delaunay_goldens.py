@@ -30,27 +30,27 @@ from fractions import Fraction
 GOLDENS = [
     # srf, the plain triangulation of 37 points.
     ("terrain_srf/cases/triangulate_plain/expected/site.tin",
-     "terrain_srf/cases/triangulate_plain/input/site.dat", None),
+     "fixtures/terrain/site.dat", None),
     # The same points at survey coordinates.
     ("terrain_srf/cases/triangulate_survey_coordinates/expected/site.tin",
-     "terrain_srf/cases/triangulate_survey_coordinates/input/site.dat", None),
+     "fixtures/terrain/site_survey.dat", None),
     # Clipped to a boundary with a void; the fault is passed over.
     ("terrain_srf/cases/triangulate_faults_boundary/expected/site.tin",
-     "terrain_srf/cases/triangulate_faults_boundary/input/site.dat",
+     "fixtures/terrain/site.dat",
      "terrain_srf/cases/triangulate_faults_boundary/input/site.flt"),
     # SRFsrf2000 on the same 37 points.
     ("terrain_acad2000/cases/all_functions/expected/site.tin",
-     "terrain_acad2000/cases/all_functions/input/site.dat", None),
+     "fixtures/terrain/site.dat", None),
     # A plan position given three times, by each build.
     ("terrain_acad2000/cases/repeated_position/expected/srf.tin",
-     "terrain_acad2000/cases/repeated_position/input/srf.dat", None),
+     "fixtures/terrain/repeated_position.dat", None),
     ("terrain_acad2000/cases/repeated_position/expected/arx.tin",
-     "terrain_acad2000/cases/repeated_position/input/arx.dat", None),
+     "fixtures/terrain/repeated_position.dat", None),
     # The unit square's four cocircular corners: either diagonal is Delaunay.
     ("terrain_acad2000/cases/unit_square/expected/square.tin",
-     "terrain_acad2000/cases/unit_square/input/square.dat", None),
+     "fixtures/terrain/unit_square.dat", None),
     ("terrain_acad2000/cases/unit_square/expected/square2.tin",
-     "terrain_acad2000/cases/unit_square/input/square2.dat", None),
+     "fixtures/terrain/unit_square.dat", None),
 ]
 
 SNAP = 0.1  # a fault end this close to a point is moved onto it
