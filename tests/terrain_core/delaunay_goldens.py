@@ -14,9 +14,10 @@ vertices among the case's points, and not be degenerate.
 Every golden below is unconstrained Delaunay, or unconstrained Delaunay with
 triangles removed by boundary clipping (removing triangles keeps the
 property of the others). A case whose fault lines were forced in would be
-constrained and does not belong in this list; the case with a fault file
-here has a fault whose ends are no points, which the triangulation passes
-over, and the check makes sure of that.
+constrained and does not belong in this list. Of the cases with a fault file
+here, one has a fault whose ends are no points, which the triangulation
+passes over (the check makes sure of that), the other a fault along edges
+the triangulation has without it.
 
     delaunay_goldens.py [--tests TESTS_FOLDER]
 """
@@ -38,6 +39,23 @@ GOLDENS = [
     ("terrain_srf/cases/triangulate_faults_boundary/expected/site.tin",
      "fixtures/terrain/site.dat",
      "terrain_srf/cases/triangulate_faults_boundary/input/site.flt"),
+    # Clipped by a boundary through TIN vertices, by each build.
+    ("terrain_srf/cases/triangulate_boundary_through_vertices/expected/grid.tin",
+     "fixtures/terrain/grid.dat", None),
+    ("terrain_srf/cases/triangulate_boundary_through_vertices/expected/grid2.tin",
+     "fixtures/terrain/grid.dat", None),
+    # Elevation presets that keep every shot, by each build.
+    ("terrain_srf/cases/triangulate_elevation_presets/expected/site.tin",
+     "fixtures/terrain/elevation_presets.dat", None),
+    ("terrain_srf/cases/triangulate_elevation_presets/expected/site2.tin",
+     "fixtures/terrain/elevation_presets.dat", None),
+    # A fault along edges the plain triangulation already has: the files are
+    # the plain ones (the case's check.py compares them byte for byte), so
+    # unconstrained Delaunay.
+    ("terrain_srf/cases/triangulate_fault_along_edges/expected/faulted.tin",
+     "fixtures/terrain/fault_along_edges.dat", None),
+    ("terrain_srf/cases/triangulate_fault_along_edges/expected/faulted2.tin",
+     "fixtures/terrain/fault_along_edges.dat", None),
     # SRFsrf2000 on the same 37 points.
     ("terrain_acad2000/cases/all_functions/expected/site.tin",
      "fixtures/terrain/site.dat", None),
