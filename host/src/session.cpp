@@ -137,6 +137,24 @@ bool input_stopped = false;
 // after a command on its line share that command's line.
 std::string where_read;
 
+std::string trim_blanks(const std::string& line) {
+  const size_t a = line.find_first_not_of(" \t\r");
+  const size_t b = line.find_last_not_of(" \t\r");
+  return a == std::string::npos ? std::string() : line.substr(a, b - a + 1);
+}
+
+// "*cancel*" in any case, blanks around it allowed: the script's Esc.
+bool is_cancel(const std::string& line) { return lower(trim_blanks(line)) == "*cancel*"; }
+
+// Takes the next script line, noting where it comes from.
+std::string pop_script_line() {
+  const scriptline& l = script_lines.front();
+  std::string text = l.text;
+  where_read = script_names[l.file] + ":" + std::to_string(l.number);
+  script_lines.pop_front();
+  return text;
+}
+
 bool next_raw(std::string& line) {
   if (input_stopped) return false;
   if (!front_lines.empty()) {
@@ -145,10 +163,7 @@ bool next_raw(std::string& line) {
     return true;
   }
   if (!script_lines.empty()) {
-    const scriptline& l = script_lines.front();
-    line = l.text;
-    where_read = script_names[l.file] + ":" + std::to_string(l.number);
-    script_lines.pop_front();
+    line = pop_script_line();
     return true;
   }
   if (!read_stdin || stdin_eof) return false;
@@ -178,17 +193,11 @@ bool take_script_break() {
   if (input_stopped) return false;
   const bool front = !front_lines.empty();
   if (!front && script_lines.empty()) return false;
-  std::string line = front ? front_lines.front() : script_lines.front().text;
-  const size_t a = line.find_first_not_of(" \t\r");
-  const size_t b = line.find_last_not_of(" \t\r");
-  line = a == std::string::npos ? std::string() : line.substr(a, b - a + 1);
-  if (lower(line) != "*cancel*") return false;
+  if (!is_cancel(front ? front_lines.front() : script_lines.front().text)) return false;
   if (front) {
     front_lines.pop_front();
   } else {
-    const scriptline& l = script_lines.front();
-    where_read = script_names[l.file] + ":" + std::to_string(l.number);
-    script_lines.pop_front();
+    pop_script_line();
   }
   return true;
 }
@@ -240,12 +249,9 @@ answer prompt_line(const std::string& prompt, std::string& line) {
   transcript(mark::plain, prompt);
   auto l = read_line();
   if (!l) return answer::eof;
-  line = *l;
-  size_t a = line.find_first_not_of(" \t");
-  size_t b = line.find_last_not_of(" \t");
-  line = a == std::string::npos ? std::string() : line.substr(a, b - a + 1);
+  line = trim_blanks(*l);
   if (line.empty()) return answer::none;
-  if (lower(line) == "*cancel*") return answer::cancel;
+  if (is_cancel(line)) return answer::cancel;
   return answer::value;
 }
 
