@@ -175,6 +175,22 @@ double overlaypairs(const std::vector<triangle>& proposed, const std::vector<tri
   return pairs;
 }
 
+double splitcorner(double dz1, double dz2, double dz3, double area) {
+  // dz is linear over the prism, so the line dz = 0 cuts off the corner of
+  // the lone sign as a triangle similar in its two edges: its area is the
+  // prism's times d / (d - e) on each edge, and its volume a third of that
+  // area times d.
+  const int positives = (dz1 > 0) + (dz2 > 0) + (dz3 > 0);
+  const bool lonepositive = positives == 1;
+  double d = dz1, e = dz2, f = dz3;
+  if (lonepositive ? dz2 > 0 : dz2 < 0) {
+    d = dz2, e = dz3, f = dz1;
+  } else if (lonepositive ? dz3 > 0 : dz3 < 0) {
+    d = dz3, e = dz1, f = dz2;
+  }
+  return area * (d / (d - e)) * (d / (d - f)) * d / 3.0;
+}
+
 void prismsum::add(const prism& p) {
   // Plan distance of two corners, as the host's distance of the corners at
   // elevation 0 gives it.
@@ -183,13 +199,30 @@ void prismsum::add(const prism& p) {
     return std::sqrt(dx * dx + dy * dy);
   };
   double m = (p.dz1 + p.dz2 + p.dz3) / 3.0;
-  if (m == 0) return;
+  const bool crossing = std::fmin(p.dz1, std::fmin(p.dz2, p.dz3)) < 0 &&
+                        std::fmax(p.dz1, std::fmax(p.dz2, p.dz3)) > 0;
+  if (m == 0 && !crossing) return;
   double a = distance(p.x1, p.y1, p.x2, p.y2);
   double b = distance(p.x2, p.y2, p.x3, p.y3);
   double c = distance(p.x3, p.y3, p.x1, p.y1);
   double s = (a + b + c) * 0.5;
   double q = (s - a) * s * (s - b) * (s - c);
   double area = std::sqrt(q);  // not a number when q < 0: adds nothing below
+  if (crossing) {
+    // The surfaces cross inside the prism: the cut side and the fill side
+    // each go to their own total.
+    double part = splitcorner(p.dz1, p.dz2, p.dz3, area);
+    double rest = area * m - part;
+    if (!std::isfinite(part) || !std::isfinite(rest)) return;
+    if (part < 0) {
+      sums.cut += part;
+      sums.fill += std::fmax(rest, 0.0);
+    } else {
+      sums.fill += part;
+      sums.cut += std::fmin(rest, 0.0);
+    }
+    return;
+  }
   double v = area * m;
   if (v < 0)
     sums.cut += v;
