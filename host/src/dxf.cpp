@@ -192,6 +192,8 @@ class reader {
     entity e;
     int head = -1;   // position of its POLYLINE/INSERT in the same list
     bool paper = false;
+    bool dropped = false;  // left out of the drawing (with its sub-entities)
+    size_t line = 0;       // line of its group 0
   };
 
   bool fail(const std::string& what) {
@@ -225,6 +227,14 @@ class reader {
   bool read_entity_list(size_t& i, size_t e, std::vector<record>& out,
                         const std::function<bool(size_t)>& at_end);
   void settle(std::vector<record>& list, drawing& d, bool model, std::vector<entity>& out);
+  // Names a saved file could not hold as they are: layers without a name or
+  // with characters no symbol name may hold, inserts of blocks the file does
+  // not define. Each is mended or left out, with a note.
+  void mend_layer_name(std::string& name, size_t line, const std::string& what);
+  void mend(std::vector<record>& list, const std::vector<std::string>& blocks);
+  void note(size_t line, const std::string& what) {
+    notes_.push_back(path_ + ": line " + std::to_string(line) + ": " + what);
+  }
 
   // How the bytes of a text become characters: by $ACADVER, UTF-8 from
   // AC1021 on, the code page before; without a header, UTF-8 where the
@@ -239,6 +249,9 @@ class reader {
   std::vector<record> model_;
   std::vector<std::pair<block, std::vector<record>>> blocks_;
   std::unordered_set<int64_t> taken_;  // entity handles given out so far
+
+ public:
+  std::vector<std::string> notes_;  // what was mended or left out on reading
 };
 
 bool reader::tokenize(const std::string& text) {
@@ -440,7 +453,12 @@ bool reader::read_tables(size_t b, size_t e, drawing& d) {
           if (!parse_int(t, l.flags)) return false;
         }
       }
-      if (named) d.ensurelayer(l.name) = l;
+      if (named && l.name.empty()) {
+        note(tags_[i].line, "a LAYER without a name is left out");
+      } else if (named) {
+        mend_layer_name(l.name, tags_[i].line, "LAYER");
+        d.ensurelayer(l.name) = l;
+      }
     } else if (is_word(tags_[i], 0, "BLOCK_RECORD")) {
       int64_t h = 0;
       std::string name;
@@ -458,6 +476,7 @@ bool reader::read_tables(size_t b, size_t e, drawing& d) {
 // Builds the record of the entity whose tags are [b, e).
 bool reader::read_entity(size_t b, size_t e, record& r) {
   r.e.type = std::string(trimmed(tags_[b].value));
+  r.line = tags_[b].line;
   const bool known = layout_of(r.e) != nullptr;
   bool owner_seen = false, marker_seen = false;
   std::vector<group>& gs = r.e.groups;
@@ -573,7 +592,8 @@ void reader::settle(std::vector<record>& list, drawing& d, bool model, std::vect
   std::vector<int64_t> final(list.size(), 0);
   for (size_t k = 0; k < list.size(); ++k) {
     record& r = list[k];
-    if (r.paper || (r.head >= 0 && final[static_cast<size_t>(r.head)] == 0)) continue;
+    if (r.paper || r.dropped || (r.head >= 0 && final[static_cast<size_t>(r.head)] == 0))
+      continue;
     entity e = std::move(r.e);
     if (e.handle <= 0 || taken_.count(e.handle)) e.handle = 0;
     e.owner = r.head >= 0 ? final[static_cast<size_t>(r.head)] : 0;
@@ -588,6 +608,61 @@ void reader::settle(std::vector<record>& list, drawing& d, bool model, std::vect
       out.push_back(std::move(e));
     }
     taken_.insert(final[k]);
+  }
+}
+
+void reader::mend_layer_name(std::string& name, size_t line, const std::string& what) {
+  // Control characters, and the characters CAD programs refuse in symbol
+  // names, each become "_".
+  static const std::string refused = "<>/\\\":;?*|=`";
+  std::string mended;
+  for (char c : name) {
+    unsigned char u = static_cast<unsigned char>(c);
+    mended.push_back(u < 0x20 || u == 0x7F || refused.find(c) != std::string::npos ? '_' : c);
+  }
+  if (mended == name) return;
+  std::string shown;
+  for (wchar_t c : widen(name)) {
+    if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "^%c", static_cast<char>((c + '@') & 0x7F));
+      shown += buf;
+    } else {
+      shown += narrow(std::wstring(1, c));
+    }
+  }
+  note(line, what + " \"" + shown + "\", a name a drawing cannot hold: renamed \"" + mended +
+                 "\"");
+  name = mended;
+}
+
+void reader::mend(std::vector<record>& list, const std::vector<std::string>& blocks) {
+  for (record& r : list) {
+    if (r.paper) continue;
+    if (group* g = r.e.find(8)) {
+      if (auto* s = std::get_if<std::wstring>(&g->value)) {
+        std::string name = narrow(*s);
+        if (name.empty()) {
+          note(r.line, r.e.type + " on a layer without a name: put on layer \"0\"");
+          name = "0";
+        } else {
+          mend_layer_name(name, r.line, r.e.type + " on layer");
+        }
+        *s = widen(name);
+      }
+    }
+    if (r.e.type != "INSERT" || r.head >= 0) continue;
+    const group* g = r.e.find(2);
+    const std::wstring* ws = g ? std::get_if<std::wstring>(&g->value) : nullptr;
+    std::string name = ws ? narrow(*ws) : std::string();
+    bool defined = false;
+    for (const std::string& b : blocks) defined = defined || symbol_name_equal(b, name);
+    if (!defined) {
+      note(r.line, name.empty() ? "INSERT without a block name is left out"
+                                : "INSERT of block \"" + name +
+                                      "\", which the file does not define, is left out");
+      r.dropped = true;
+    }
   }
 }
 
@@ -652,6 +727,11 @@ bool reader::read(const std::string& text, drawing& d) {
     i = e + 1;
   }
   if (!eof) return fail("ends before its EOF: the file is truncated");
+
+  std::vector<std::string> defined;
+  for (const auto& [blk, list] : blocks_) defined.push_back(blk.name);
+  for (auto& [blk, list] : blocks_) mend(list, defined);
+  mend(model_, defined);
 
   // Handles of the file stay; new ones start above every one of them.
   int64_t top = 0;
@@ -1452,7 +1532,8 @@ void writer::objects() {
 
 }  // namespace
 
-bool dxf_read(const std::string& path, drawing& out, std::string& error) {
+bool dxf_read(const std::string& path, drawing& out, std::string& error,
+              std::vector<std::string>* notes) {
   std::ifstream f(path, std::ios::binary);
   if (!f) {
     error = "cannot open " + path + ": " + std::strerror(errno);
@@ -1473,6 +1554,7 @@ bool dxf_read(const std::string& path, drawing& out, std::string& error) {
   drawing d;
   reader r(path, error);
   if (!r.read(text, d)) return false;
+  if (notes) *notes = std::move(r.notes_);
   d.path = path;
   out = std::move(d);
   return true;

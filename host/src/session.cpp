@@ -483,7 +483,9 @@ std::optional<lisp::value> session::invoke(funcdef& f, const std::vector<lisp::v
 
 bool session::opendrawing(const std::string& path, std::string& error) {
   drawing d;
-  if (!dxf_read(path, d, error)) return false;
+  std::vector<std::string> notes;
+  if (!dxf_read(path, d, error, &notes)) return false;
+  for (const std::string& n : notes) transcript(mark::host, n);
   d.path = fs::absolute(path).string();
   document& doc = newdocument();
   doc.dwg = std::move(d);

@@ -6,6 +6,7 @@
 
 #include "hosttypes.h"
 #include "numberfile.h"
+#include "recordcheck.h"
 
 namespace terrain {
 
@@ -50,6 +51,10 @@ int elevationrange(TerrainHost& host, const std::string& pointfile, std::string&
   NumberReader in;
   if (!in.open(pointfile)) {
     host.alert(kPointFileAlert);
+    return RTERROR;
+  }
+  if (std::string bad = checkrecordfile(pointfile, kPointRecords); !bad.empty()) {
+    host.alert(bad + "\n");
     return RTERROR;
   }
   point3 p;
@@ -138,6 +143,8 @@ int Sorter::run() {
   maxe_ = texttoreal(settings_.maxe);
 
   if (!points_.open(settings_.pointfile)) return fail(kPointFileAlert);
+  if (std::string bad = checkrecordfile(settings_.pointfile, kPointRecords); !bad.empty())
+    return fail((bad + "\n").c_str());
   TextWriter work;
   if (!work.open(files_.work)) return fail(kWorkOutputAlert);
   if (!sorted_.open(files_.sorted)) return fail(kSortedOutputAlert);

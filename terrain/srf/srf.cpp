@@ -86,7 +86,7 @@ int openproject(int flag, const resbuf* args) {
   return project().openproject(host(), dialogs(), 0, "");
 }
 
-int setsetting(const resbuf* args) { return project().setsettingargs(host(), args); }
+int setsetting(const resbuf* args) { return project().setsettingargs(host(), dialogs(), args); }
 
 int listsettings() {
   std::vector<std::string> items;
