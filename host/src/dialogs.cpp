@@ -269,8 +269,14 @@ class parser {
     advance();
   }
 
-  // `TYPE { body }`, the ':' already read.
-  dcl_node tile_body(int line) {
+  // Tiles nest at most this deep; a deeper file is refused rather than
+  // parsed by ever deeper recursion. Real dialogs nest a handful of levels.
+  static constexpr int max_nesting = 64;
+
+  // `TYPE { body }`, the ':' already read; `depth` counts the tiles around it.
+  dcl_node tile_body(int line, int depth = 0) {
+    if (depth >= max_nesting)
+      throw syntax_error(line, "too deep: tiles nested more than " + std::to_string(max_nesting) + " levels");
     if (cur_.kind != tok::name) throw syntax_error(cur_.line, "expected a tile type after ':', found " + describe(cur_));
     dcl_node n;
     n.type = cur_.text;
@@ -288,7 +294,7 @@ class parser {
       if (cur_.kind == tok::colon) {
         int l = cur_.line;
         advance();
-        n.children.push_back(tile_body(l));
+        n.children.push_back(tile_body(l, depth + 1));
         continue;
       }
       if (cur_.kind != tok::name)
