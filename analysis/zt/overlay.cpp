@@ -108,8 +108,14 @@ bool meet(const planebox& a, const planebox& b) {
 
 }  // namespace
 
-void overlaytins(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
-                 std::vector<prism>& store) {
+namespace {
+
+// Clips every proposed triangle, in file order, against the existing ones its
+// box may meet, in file order; after each proposed triangle `flush(store)`
+// is called with the prisms appended so far.
+template <class Flush>
+void overlayeach(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
+                 std::vector<prism>& store, Flush flush) {
   std::vector<planebox> boxes;
   boxes.reserve(existing.size());
   for (const triangle& t : existing) boxes.push_back(widenedbox(t));
@@ -131,6 +137,7 @@ void overlaytins(const std::vector<triangle>& proposed, const std::vector<triang
     planebox pb = widenedbox(p);
     if (!pb.valid()) {
       for (const triangle& e : existing) clipbytriangle(e, p, store, w);
+      flush(store);
       continue;
     }
     found.assign(everywhere.begin(), everywhere.end());
@@ -140,7 +147,25 @@ void overlaytins(const std::vector<triangle>& proposed, const std::vector<triang
     found.erase(std::unique(found.begin(), found.end()), found.end());
     for (uint32_t i : found)
       if (!boxes[i].valid() || meet(boxes[i], pb)) clipbytriangle(existing[i], p, store, w);
+    flush(store);
   }
+}
+
+}  // namespace
+
+void overlaytins(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
+                 std::vector<prism>& store) {
+  overlayeach(proposed, existing, store, [](std::vector<prism>&) {});
+}
+
+totals overlayvolumes(const std::vector<triangle>& proposed, const std::vector<triangle>& existing) {
+  totals t;
+  std::vector<prism> pieces;
+  overlayeach(proposed, existing, pieces, [&](std::vector<prism>& store) {
+    for (const prism& p : store) addprism(t, p);
+    store.clear();
+  });
+  return t;
 }
 
 double splitcorner(double dz1, double dz2, double dz3, double area) {
@@ -159,46 +184,48 @@ double splitcorner(double dz1, double dz2, double dz3, double area) {
   return area * (d / (d - e)) * (d / (d - f)) * d / 3.0;
 }
 
-totals sumprisms(const std::vector<prism>& store) {
+void addprism(totals& t, const prism& p) {
   // Plan distance of two corners, as the host's distance of the corners at
   // elevation 0 gives it.
   auto distance = [](double ax, double ay, double bx, double by) {
     double dx = bx - ax, dy = by - ay;
     return std::sqrt(dx * dx + dy * dy);
   };
-  totals t;
-  for (const prism& p : store) {
-    double m = (p.dz1 + p.dz2 + p.dz3) / 3.0;
-    const bool crossing = std::fmin(p.dz1, std::fmin(p.dz2, p.dz3)) < 0 &&
-                          std::fmax(p.dz1, std::fmax(p.dz2, p.dz3)) > 0;
-    if (m == 0 && !crossing) continue;
-    double a = distance(p.x1, p.y1, p.x2, p.y2);
-    double b = distance(p.x2, p.y2, p.x3, p.y3);
-    double c = distance(p.x3, p.y3, p.x1, p.y1);
-    double s = (a + b + c) * 0.5;
-    double q = (s - a) * s * (s - b) * (s - c);
-    double area = std::sqrt(q);  // not a number when q < 0: adds nothing below
-    if (crossing) {
-      // The surfaces cross inside the prism: the cut side and the fill side
-      // each go to their own total.
-      double part = splitcorner(p.dz1, p.dz2, p.dz3, area);
-      double rest = area * m - part;
-      if (!std::isfinite(part) || !std::isfinite(rest)) continue;
-      if (part < 0) {
-        t.cut += part;
-        t.fill += std::fmax(rest, 0.0);
-      } else {
-        t.fill += part;
-        t.cut += std::fmin(rest, 0.0);
-      }
-      continue;
+  double m = (p.dz1 + p.dz2 + p.dz3) / 3.0;
+  const bool crossing = std::fmin(p.dz1, std::fmin(p.dz2, p.dz3)) < 0 &&
+                        std::fmax(p.dz1, std::fmax(p.dz2, p.dz3)) > 0;
+  if (m == 0 && !crossing) return;
+  double a = distance(p.x1, p.y1, p.x2, p.y2);
+  double b = distance(p.x2, p.y2, p.x3, p.y3);
+  double c = distance(p.x3, p.y3, p.x1, p.y1);
+  double s = (a + b + c) * 0.5;
+  double q = (s - a) * s * (s - b) * (s - c);
+  double area = std::sqrt(q);  // not a number when q < 0: adds nothing below
+  if (crossing) {
+    // The surfaces cross inside the prism: the cut side and the fill side
+    // each go to their own total.
+    double part = splitcorner(p.dz1, p.dz2, p.dz3, area);
+    double rest = area * m - part;
+    if (!std::isfinite(part) || !std::isfinite(rest)) return;
+    if (part < 0) {
+      t.cut += part;
+      t.fill += std::fmax(rest, 0.0);
+    } else {
+      t.fill += part;
+      t.cut += std::fmin(rest, 0.0);
     }
-    double v = area * m;
-    if (v < 0)
-      t.cut += v;
-    else if (v > 0)
-      t.fill += v;
+    return;
   }
+  double v = area * m;
+  if (v < 0)
+    t.cut += v;
+  else if (v > 0)
+    t.fill += v;
+}
+
+totals sumprisms(const std::vector<prism>& store) {
+  totals t;
+  for (const prism& p : store) addprism(t, p);
   return t;
 }
 

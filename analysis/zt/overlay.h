@@ -80,6 +80,12 @@ void overlayplain(const std::vector<triangle>& proposed, const std::vector<trian
 void overlaytins(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
                  std::vector<prism>& store);
 
+// The totals sumprisms gives for the prisms of overlaytins, to the last bit,
+// without keeping them: the prisms of one proposed triangle are summed as
+// soon as it has been clipped against the existing index, so the memory held
+// is the two surfaces and the index, whatever the overlay's size.
+totals overlayvolumes(const std::vector<triangle>& proposed, const std::vector<triangle>& existing);
+
 // For a prism whose corners' dz have both signs: the volume on the side of
 // the corner whose sign no other corner shares (negative: cut), cut off by
 // the line where dz = 0; `area` is the prism's plan area.
@@ -90,5 +96,9 @@ double splitcorner(double dz1, double dz2, double dz3, double area);
 // each side adding to its own total; any other prism of mean dz 0 is passed
 // over, and one whose Heron product rounds below 0 (a sliver) adds nothing.
 totals sumprisms(const std::vector<prism>& store);
+
+// Adds one prism to the totals as sumprisms does; sumprisms is this over the
+// store in order.
+void addprism(totals& t, const prism& p);
 
 }  // namespace overlay

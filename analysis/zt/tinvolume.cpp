@@ -54,10 +54,8 @@ int tinvolume(volumeunit unit) {
   if (!load(proposed.get(), "proposed TIN file", proposedtin)) return RTNORM;
   if (!load(existing.get(), "existing TIN file", existingtin)) return RTNORM;
 
-  // Every prism is kept: the store grows with the overlay.
-  std::vector<overlay::prism> prisms;
-  overlay::overlaytins(proposedtin, existingtin, prisms);
-  overlay::totals t = overlay::sumprisms(prisms);
+  // The prisms are summed as they are made, none kept.
+  overlay::totals t = overlay::overlayvolumes(proposedtin, existingtin);
   if (unit == volumeunit::yards) {
     t.cut = t.cut / 27.0;
     t.fill = t.fill / 27.0;
