@@ -175,6 +175,17 @@ double overlaypairs(const std::vector<triangle>& proposed, const std::vector<tri
   return pairs;
 }
 
+totals overlayvolumes(const std::vector<triangle>& proposed, const std::vector<triangle>& existing) {
+  std::vector<prism> prisms;
+  prismsum sum;
+  overlaytins(proposed, existing, prisms, [&] {
+    for (const prism& p : prisms) sum.add(p);
+    prisms.clear();
+    return true;
+  });
+  return sum.sums;
+}
+
 double splitcorner(double dz1, double dz2, double dz3, double area) {
   // dz is linear over the prism, so the line dz = 0 cuts off the corner of
   // the lone sign as a triangle similar in its two edges: its area is the

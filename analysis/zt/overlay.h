@@ -88,6 +88,12 @@ void overlaytins(const std::vector<triangle>& proposed, const std::vector<triang
 double overlaypairs(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
                     double limit);
 
+// The totals sumprisms gives for the prisms of overlaytins, to the last bit,
+// without keeping them: the prisms of one proposed triangle are summed as
+// soon as it has been clipped against the existing index, so the memory held
+// is the two surfaces and the index, whatever the overlay's size.
+totals overlayvolumes(const std::vector<triangle>& proposed, const std::vector<triangle>& existing);
+
 // For a prism whose corners' dz have both signs: the volume on the side of
 // the corner whose sign no other corner shares (negative: cut), cut off by
 // the line where dz = 0; `area` is the prism's plan area.

@@ -404,7 +404,8 @@ TEST(Overlay, CrossingPlanesOfTheirOwnTriangulationsGiveTheExactParts) {
   }
 }
 
-// The grid's answer is the plain scan's, prism for prism, bit for bit: on
+// The grid's answer is the plain scan's, prism for prism, bit for bit, and
+// so are the totals summed without keeping the prisms: on
 // random surfaces, on surfaces that share every vertex (other diagonals),
 // and at survey coordinates.
 TEST(Overlay, GridPrefilterGivesThePlainScansPrismsInOrder) {
@@ -426,6 +427,11 @@ TEST(Overlay, GridPrefilterGivesThePlainScansPrismsInOrder) {
       ASSERT_EQ(plain.size(), fast.size()) << "at " << x0;
       for (size_t i = 0; i < plain.size(); ++i)
         ASSERT_EQ(std::memcmp(&plain[i], &fast[i], sizeof(prism)), 0) << "prism " << i;
+      // Summed as they are made, the totals are those of the kept store.
+      overlay::totals kept = overlay::sumprisms(plain);
+      overlay::totals streamed = overlay::overlayvolumes(proposed, existing);
+      EXPECT_EQ(std::memcmp(&kept.cut, &streamed.cut, sizeof(double)), 0) << "at " << x0;
+      EXPECT_EQ(std::memcmp(&kept.fill, &streamed.fill, sizeof(double)), 0) << "at " << x0;
     }
   }
 }
