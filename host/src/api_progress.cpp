@@ -33,8 +33,9 @@ using namespace cadhost;
 
 // ---- break and progress -------------------------------------------------
 int sds_usrbrk() {
-  if (breakflag) {
+  if (breakflag || take_script_break()) {
     breakflag = 0;
+    report_break();
     return 1;
   }
   return 0;

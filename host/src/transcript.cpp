@@ -99,4 +99,6 @@ void set_interactive(bool on) { interactive_input = on; }
 
 void set_session_active(bool on) { active = on; }
 
+void report_break() { transcript(mark::plain, at_line_start ? "*Cancel*\n" : "\n*Cancel*\n"); }
+
 }  // namespace cadhost

@@ -670,7 +670,8 @@ int insertfault(TerrainHost& host, TriangleGrid& grid, edge fault, int ordinal, 
   return insertfaultin(host, store, fault, rule, held);
 }
 
-int applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings) {
+int applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings,
+                const std::string& faultedfile) {
   {
     NumberReader probe;
     if (!probe.open(settings.rawfile)) {
@@ -694,7 +695,7 @@ int applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSet
     return RTERROR;
   }
   TextWriter out;
-  if (!out.open(derivedpath(settings.rawfile, ".ftin"))) {
+  if (!out.open(faultedfile.empty() ? derivedpath(settings.rawfile, ".ftin") : faultedfile)) {
     host.alert("Error opening output file.\n");
     return RTERROR;
   }
@@ -714,17 +715,27 @@ int applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSet
       s = faults.readedge(f);
     }
     if (s != ReadStatus::complete) break;
-    if (host.userbreak()) return RTCAN;
+    if (host.userbreak()) {
+      out.close();
+      return RTCAN;
+    }
     ++ordinal;
     const bool alongboundary = std::any_of(boundary.begin(), boundary.end(), [&](const edge& b) {
       return (compare2dtol(f.a, b.a) == 0 && compare2dtol(f.b, b.b) == 0) ||
              (compare2dtol(f.a, b.b) == 0 && compare2dtol(f.b, b.a) == 0);
     });
     if (alongboundary) continue;
-    if (insertfault(host, grid, f, ordinal, variant.circlerule, held) == RTCAN) return RTCAN;
+    if (insertfault(host, grid, f, ordinal, variant.circlerule, held) == RTCAN) {
+      out.close();
+      return RTCAN;
+    }
   }
   host.print("Done\n");
   for (const triangle& t : grid.triangles()) out.tri(t);
+  if (!out.close()) {
+    host.alert(writefailedalert("triangle file", out.failure()));
+    return RTERROR;
+  }
   return 0;
 }
 

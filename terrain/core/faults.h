@@ -84,8 +84,11 @@ struct FaultSettings {
 };
 
 // Reads the raw triangle file, forces in every fault of the fault file and
-// writes the faulted triangle file (.ftin, named from the .ttin). Gives 0,
-// RTERROR after an alert, RTCAN after a user break (the .ftin left empty).
-int applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings);
+// writes the faulted triangle file (faultedfile, or when that is empty the
+// .ftin named from the .ttin). Gives 0, RTERROR after an alert (also when the
+// .ftin could not be written whole), RTCAN after a user break (the .ftin left
+// empty).
+int applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings,
+                const std::string& faultedfile = {});
 
 }  // namespace terrain
