@@ -22,8 +22,10 @@ std::size_t stack_left();
 // the work under the deepest level (a quarter of the stack, at most 1 MB).
 bool stack_nearly_full();
 
-// Stack of the thread that runs the host's session: some hundred times what
-// the deepest LISP evaluation takes in an instrumented build. Only the pages
+// Stack of the thread that runs the host's session. The deepest LISP
+// evaluation takes about 1.3 MB in a plain build and 10 MB with the address
+// sanitizer (some 600 bytes and 5 KB a call), the latter more than a main
+// thread's usual 8 MB; this leaves room for fifty times that. Only the pages
 // used are ever backed by memory.
 inline constexpr std::size_t session_stack_bytes = std::size_t{512} << 20;
 
