@@ -70,6 +70,10 @@ bool same_groups(const std::vector<group>& a, const std::vector<group>& b) {
     if (a[k].code != b[k].code || a[k].value != b[k].value) return false;
   return true;
 }
+bool same_groups(const grouplist& a, const std::vector<group>& b) {
+  return same_groups(a.to_vector(), b);
+}
+bool same_groups(const grouplist& a, const grouplist& b) { return same_groups(a, b.to_vector()); }
 
 entity make(const std::string& type, std::vector<group> groups) {
   entity e;
