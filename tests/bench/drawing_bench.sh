@@ -17,7 +17,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=${1:-$root/build}
+build=$(cd "${1:-$root/build}" && pwd)
 shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(100000 1000000)
@@ -35,7 +35,7 @@ measure() {
   local name=$1 script=$2
   printf '%s' "$script" > "$work/bench.scr"
   (cd "$work" && /usr/bin/time -v "$cadhost" bench.scr > bench.out 2> time.txt) || {
-    echo "$name failed:" >&2; tail -20 "$work/bench.out" "$work/time.txt" >&2; exit 1; }
+    echo "$name failed:" >&2; tail -n 20 "$work/bench.out" "$work/time.txt" >&2; exit 1; }
   local secs kib
   secs=$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); s = 0;
                      for (i = 1; i <= n; ++i) s = s * 60 + t[i]; print s}' "$work/time.txt")
