@@ -141,6 +141,34 @@ TEST_F(DxfFile, SavingAnOpenedDrawingWritesTheSameFile) {
   EXPECT_FALSE(fs::exists(path("one.dxf.part")));
 }
 
+// The file is written beside its place and renamed into it: a save that
+// cannot write says why and leaves what was there; a good one leaves no
+// temporary file behind.
+TEST_F(DxfFile, FailedSavesSayWhyAndKeepTheEarlierFile) {
+  std::string error;
+  const drawing d = testing::sample_drawing();
+  ASSERT_TRUE(dxf_write(path("kept.dxf"), d, error)) << error;
+  const std::string before = get(path("kept.dxf"));
+  size_t files = 0;
+  for (const auto& f : fs::directory_iterator(dir_)) files += f.is_regular_file();
+  EXPECT_EQ(files, 1u);
+
+  const std::string missing = path("no such folder/site.dxf");
+  EXPECT_FALSE(dxf_write(missing, d, error));
+  EXPECT_EQ(error, "cannot write " + missing + ": No such file or directory");
+
+  // A name that leads to a full device: every write is checked.
+  if (fs::exists("/dev/full")) {
+    fs::create_symlink("/dev/full", path("full.dxf"));
+    error.clear();
+    EXPECT_FALSE(dxf_write(path("full.dxf"), d, error));
+    EXPECT_EQ(error, "cannot write " + path("full.dxf") + ": No space left on device");
+  }
+  // The earlier file is untouched by a save that failed.
+  EXPECT_FALSE(dxf_write(path("kept.dxf/x.dxf"), d, error));
+  EXPECT_EQ(get(path("kept.dxf")), before);
+}
+
 TEST_F(DxfFile, DeletedEntitiesAndTheirPartsAreNotSaved) {
   drawing d = testing::sample_drawing();
   size_t polylines = 0;
