@@ -9,11 +9,11 @@
 #include <tuple>
 
 #include "boundary.h"
-#include "hosttypes.h"
-#include "numberfile.h"
+#include "status.h"
+#include "number_file.h"
 #include "predicates.h"
-#include "projectpaths.h"
-#include "trianglefile.h"
+#include "project_paths.h"
+#include "triangle_file.h"
 #include "triangulate.h"
 
 namespace terrain {
@@ -480,12 +480,12 @@ std::string missingmessage(const point3& p1, const point3& p2) {
 namespace {
 
 template <class Store>
-int insertfaultin(TerrainHost& host, Store& list, edge fault, CircleRule rule, HeldFaults& held) {
-  if (list.empty()) return RTNONE;
+status insertfaultin(TerrainHost& host, Store& list, edge fault, CircleRule rule, HeldFaults& held) {
+  if (list.empty()) return status::none;
   point3 p1 = fault.a, p2 = fault.b;
   snapin(list, p1);
   snapin(list, p2);
-  if (!ontovertex(list, p1) || !ontovertex(list, p2)) return RTNONE;
+  if (!ontovertex(list, p1) || !ontovertex(list, p2)) return status::none;
 
   // A triangle edge crosses the fault when the two segments meet in plan,
   // except at the fault's own ends.
@@ -516,7 +516,7 @@ int insertfaultin(TerrainHost& host, Store& list, edge fault, CircleRule rule, H
   if (region.size() < 4) {
     restore();
     if (storehasedge(list, p1, p2)) held.push_back({p1, p2});
-    return RTNONE;
+    return status::none;
   }
 
   // Walk the region's boundary from P2 back to P1, once around each side of
@@ -527,7 +527,7 @@ int insertfaultin(TerrainHost& host, Store& list, edge fault, CircleRule rule, H
     toggleedge(p1, p2, outline);
     while (closed && !outline.empty() && compare2dtol(outline.back().b, p1) != 0 &&
            !region.empty()) {
-      if (host.userbreak()) return RTCAN;
+      if (host.userbreak()) return status::cancel;
       const point3 end = outline.back().b;
       std::size_t i = 0;
       bool reversed = false;
@@ -585,17 +585,17 @@ int insertfaultin(TerrainHost& host, Store& list, edge fault, CircleRule rule, H
     if (!forced || !isedge || !patchfits(removed, made, held)) {
       restore();
       host.print(missingmessage(p1, p2));
-      return 0;
+      return status::ok;
     }
   }
   list.append(made);
   held.push_back({p1, p2});
-  return 0;
+  return status::ok;
 }
 
 }  // namespace
 
-int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int ordinal,
+status insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int ordinal,
                 CircleRule rule, HeldFaults& held) {
   // A region whose outline cannot be closed is forced by flips, or reported
   // missing; the ordinal is no longer a result.
@@ -604,40 +604,40 @@ int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int 
   return insertfaultin(host, store, fault, rule, held);
 }
 
-int insertfault(TerrainHost& host, TriangleGrid& grid, edge fault, int ordinal, CircleRule rule,
+status insertfault(TerrainHost& host, TriangleGrid& grid, edge fault, int ordinal, CircleRule rule,
                 HeldFaults& held) {
   static_cast<void>(ordinal);
   GridStore store(grid);
   return insertfaultin(host, store, fault, rule, held);
 }
 
-int applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings) {
+status applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings) {
   {
     NumberReader probe;
     if (!probe.open(settings.rawfile)) {
       host.alert("Error opening triangle file.\n");
-      return RTERROR;
+      return status::error;
     }
   }
   std::vector<edge> boundary;
   if (settings.useboundary && !readboundary(settings.boundaryfile, boundary)) {
     host.alert("Error opening boundary file.\n");
-    return RTERROR;
+    return status::error;
   }
   std::vector<triangle> list;
   if (!readtrianglefile(settings.rawfile, list)) {
     host.alert("Error opening triangle file.\n");
-    return RTERROR;
+    return status::error;
   }
   NumberReader faults;
   if (!faults.open(settings.faultfile)) {
     host.alert("Error opening fault line file.\n");
-    return RTERROR;
+    return status::error;
   }
   TextWriter out;
   if (!out.open(derivedpath(settings.rawfile, ".ftin"))) {
     host.alert("Error opening output file.\n");
-    return RTERROR;
+    return status::error;
   }
 
   TriangleGrid grid(list);
@@ -655,18 +655,18 @@ int applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSet
       s = faults.readedge(f);
     }
     if (s != ReadStatus::complete) break;
-    if (host.userbreak()) return RTCAN;
+    if (host.userbreak()) return status::cancel;
     ++ordinal;
     const bool alongboundary = std::any_of(boundary.begin(), boundary.end(), [&](const edge& b) {
       return (compare2dtol(f.a, b.a) == 0 && compare2dtol(f.b, b.b) == 0) ||
              (compare2dtol(f.a, b.b) == 0 && compare2dtol(f.b, b.a) == 0);
     });
     if (alongboundary) continue;
-    if (insertfault(host, grid, f, ordinal, variant.circlerule, held) == RTCAN) return RTCAN;
+    if (insertfault(host, grid, f, ordinal, variant.circlerule, held) == status::cancel) return status::cancel;
   }
   host.print("Done\n");
   for (const triangle& t : grid.triangles()) out.tri(t);
-  return 0;
+  return status::ok;
 }
 
 }  // namespace terrain

@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "hostiface.h"
+#include "terrain_host.h"
 #include "records.h"
 #include "variant.h"
+#include "status.h"
 
 namespace terrain {
 
@@ -31,11 +32,11 @@ std::vector<triangle> retriangulatepatch(const std::vector<point3>& points, cons
 // The faults already present as edges; a later fault may not take them out.
 using HeldFaults = std::vector<edge>;
 
-// Forces one fault into the list. RTCAN on a user break; otherwise RTNONE
+// Forces one fault into the list. status::cancel on a user break; otherwise status::none
 // when it was passed over (an end is no vertex, or it crosses no edge), 0 when
 // inserted or reported missing (a vertex on it, or it crosses a fault held
 // before). The ordinal numbers the fault's record.
-int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int ordinal,
+status insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int ordinal,
                 CircleRule rule, HeldFaults& held);
 
 // The triangle list of the fault step, filed in a grid of cells so that each
@@ -69,7 +70,7 @@ class TriangleGrid {
 };
 
 // The same insertion on the grid: the same list results.
-int insertfault(TerrainHost& host, TriangleGrid& grid, edge fault, int ordinal, CircleRule rule,
+status insertfault(TerrainHost& host, TriangleGrid& grid, edge fault, int ordinal, CircleRule rule,
                 HeldFaults& held);
 
 // Settings of the fault step.
@@ -83,7 +84,7 @@ struct FaultSettings {
 
 // Reads the raw triangle file, forces in every fault of the fault file and
 // writes the faulted triangle file (.ftin, named from the .ttin). Gives 0,
-// RTERROR after an alert, RTCAN after a user break (the .ftin left empty).
-int applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings);
+// status::error after an alert, status::cancel after a user break (the .ftin left empty).
+status applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings);
 
 }  // namespace terrain

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "hosttypes.h"
+#include "wide_text.h"
 
 namespace terrain {
 
@@ -27,9 +27,9 @@ const SettingField* findsetting(const std::string& key) {
 }
 
 void assignsetting(ProjectSettings& s, const SettingField& f, const std::string& value) {
-  std::wstring w = widen(value);
+  std::wstring w = to_wide(value);
   if (w.size() > f.capacity - 1) w.resize(f.capacity - 1);
-  s.*f.field = narrow(w);
+  s.*f.field = to_utf8(w);
 }
 
 void setdefaults(ProjectSettings& s) {
@@ -75,7 +75,7 @@ void put16(std::string& out, uint32_t unit) {
 // Unicode text-mode stream writes it.
 std::string encodeutf16(const std::string& text) {
   std::string out = "\xFF\xFE";
-  for (wchar_t wc : widen(text)) {
+  for (wchar_t wc : to_wide(text)) {
     uint32_t c = static_cast<uint32_t>(wc);
     if (c == '\n') put16(out, '\r');
     if (c >= 0x10000) {
@@ -152,7 +152,7 @@ void applysettingstext(const std::wstring& raw, ProjectSettings& s) {
     size_t eq = line.rfind(L'=');
     std::wstring key = eq == std::wstring::npos ? std::wstring() : line.substr(0, eq);
     std::wstring value = eq == std::wstring::npos ? line : line.substr(eq + 1);
-    if (const SettingField* f = findsetting(narrow(key))) assignsetting(s, *f, narrow(value));
+    if (const SettingField* f = findsetting(to_utf8(key))) assignsetting(s, *f, to_utf8(value));
   }
 }
 
@@ -163,12 +163,12 @@ bool readsettingsfile(const std::string& path, ProjectSettings& s, SettingsEncod
   std::wstring text;
   if (enc == SettingsEncoding::bytes) {
     // 8-bit text: UTF-8, or single bytes where it is not UTF-8.
-    text = widen(bytes);
+    text = to_wide(bytes);
   } else if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
              static_cast<unsigned char>(bytes[1]) == 0xFE) {
     text = decodeutf16le(bytes, 2);
   } else if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-    text = widen(bytes.substr(3));
+    text = to_wide(bytes.substr(3));
   } else {
     // No mark: UTF-16 little-endian.
     text = decodeutf16le(bytes, 0);

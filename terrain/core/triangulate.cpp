@@ -4,10 +4,10 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "hosttypes.h"
-#include "numberfile.h"
+#include "status.h"
+#include "number_file.h"
 #include "predicates.h"
-#include "projectpaths.h"
+#include "project_paths.h"
 
 namespace terrain {
 
@@ -449,17 +449,17 @@ std::vector<triangle> TriangleBuilder::triangles() const {
 
 // ---- the raw triangle file ------------------------------------------------------
 
-int triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
+status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
                       const std::string& pointfile, const std::string& sortedfile) {
   NumberReader in;
   if (!in.open(sortedfile)) {
     host.alert("Error opening sorted point file.");
-    return RTERROR;
+    return status::error;
   }
   TextWriter out;
   if (!out.open(derivedpath(pointfile, ".ttin"))) {
     host.alert("Error opening triangle file.");
-    return RTERROR;
+    return status::error;
   }
   point3 lowest, highest, p;
   std::vector<point3> points;
@@ -482,7 +482,7 @@ int triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
   for (const point3& q : points) {
     if (host.userbreak()) {
       if (variant.progressmeter) host.progressstop();
-      return RTCAN;
+      return status::cancel;
     }
     ++k;
     if (variant.progressmeter) {
@@ -493,7 +493,7 @@ int triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
   if (variant.progressmeter) host.progressstop();
   host.print("Done\n");
   for (const triangle& t : builder.triangles()) out.tri(t);
-  return 0;
+  return status::ok;
 }
 
 }  // namespace terrain

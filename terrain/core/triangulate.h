@@ -20,9 +20,10 @@
 #include <utility>
 #include <vector>
 
-#include "hostiface.h"
+#include "terrain_host.h"
 #include "records.h"
 #include "variant.h"
+#include "status.h"
 
 namespace terrain {
 
@@ -169,9 +170,9 @@ std::vector<triangle> triangulatebyscan(const triangle& super, CircleRule rule,
 // ---- the raw triangle file ------------------------------------------------------
 
 // Triangulates the sorted point file into the raw triangle file (the point
-// file's path with ".ttin"). Gives 0, RTERROR after an alert, or RTCAN after a
+// file's path with ".ttin"). Gives 0, status::error after an alert, or status::cancel after a
 // user break (the .ttin is then left empty).
-int triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
+status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
                       const std::string& pointfile, const std::string& sortedfile);
 
 }  // namespace terrain

@@ -3,7 +3,7 @@
 #include <exception>
 #include <vector>
 
-#include "bindinghelpers.h"
+#include "binding_helpers.h"
 #include "commands.h"
 #include "sds.h"
 #include "srfhost.h"

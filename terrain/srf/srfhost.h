@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "dialogchecks.h"
-#include "dialogtables.h"
-#include "contourdrawing.h"
-#include "entitysink.h"
-#include "hostiface.h"
+#include "dialog_checks.h"
+#include "dialog_tables.h"
+#include "contour_drawing.h"
+#include "entity_sink.h"
+#include "terrain_host.h"
 #include "project.h"
 
 namespace srf {

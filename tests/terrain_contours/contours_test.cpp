@@ -11,7 +11,7 @@
 #include "../terrain_core/tinchecks.h"
 #include "contourfixtures.h"
 #include "smoothing.h"
-#include "trianglefile.h"
+#include "triangle_file.h"
 #include "triangulate.h"
 
 namespace terrain::test {

@@ -1,7 +1,7 @@
 // The triangulate command's file pipeline: the project triangle file for each
 // combination of options, the files left after success, failure and break,
 // and the same project moved to survey coordinates.
-#include "tinpipeline.h"
+#include "tin_pipeline.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 
 #include "boundary.h"
 #include "fakehost.h"
-#include "hosttypes.h"
-#include "numberfile.h"
-#include "pointsort.h"
-#include "projectpaths.h"
+#include "status.h"
+#include "number_file.h"
+#include "point_sort.h"
+#include "project_paths.h"
 #include "tinchecks.h"
-#include "trianglefile.h"
+#include "triangle_file.h"
 #include "triangulate.h"
 
 namespace terrain {
@@ -53,7 +53,7 @@ struct Project {
     settings.tempfolder = dir.file("temp");
     std::filesystem::create_directory(settings.tempfolder);
   }
-  int run(const TerrainVariant& v = srfvariant) { return buildtinfiles(host, v, settings); }
+  status run(const TerrainVariant& v = srfvariant) { return buildtinfiles(host, v, settings); }
   std::vector<triangle> tin() const {
     std::vector<triangle> t;
     readtrianglefile(dir.file("site.tin"), t);
@@ -75,10 +75,10 @@ struct Project {
 std::string rawtriangulation(const TerrainVariant& v) {
   Project p("pipeline_raw");
   RecordingHost host;
-  EXPECT_EQ(sortpoints(host, v, {p.settings.pointfile, false, "", "", p.settings.tempfolder}), RTNORM);
+  EXPECT_EQ(sortpoints(host, v, {p.settings.pointfile, false, "", "", p.settings.tempfolder}), status::normal);
   EXPECT_EQ(triangulatepoints(host, v, p.settings.pointfile,
                               sortworkfiles(p.settings.tempfolder).sorted),
-            0);
+            status::ok);
   return test::readfile(p.dir.file("site.ttin"));
 }
 
@@ -93,7 +93,7 @@ std::vector<triangle> rawtriangles() {
 TEST(TinPipeline, WithoutOptionsTheTinIsTheRawTriangulation) {
   for (const TerrainVariant& v : {srfvariant, srf2000variant}) {
     Project p("pipeline_plain");
-    ASSERT_EQ(p.run(v), RTNORM);
+    ASSERT_EQ(p.run(v), status::normal);
     const std::string tin = test::readfile(p.dir.file("site.tin"));
     EXPECT_EQ(tin, rawtriangulation(v));
     EXPECT_FALSE(tin.empty());
@@ -108,7 +108,7 @@ TEST(TinPipeline, WithoutOptionsTheTinIsTheRawTriangulation) {
 TEST(TinPipeline, FaultLinesBecomeEdges) {
   Project p("pipeline_faults");
   p.settings.usefaults = true;
-  ASSERT_EQ(p.run(), RTNORM);
+  ASSERT_EQ(p.run(), status::normal);
   EXPECT_EQ(p.host.printed,
             "Optimizing\n\nCreating Triangulation...Triangulating\nDone\n\nApplying Fault Lines...Done\n");
   const auto tin = p.tin();
@@ -121,7 +121,7 @@ TEST(TinPipeline, FaultLinesBecomeEdges) {
 TEST(TinPipeline, BoundaryKeepsTrianglesInsideTheLoopAndOutsideTheVoid) {
   Project p("pipeline_boundary");
   p.settings.useboundary = true;
-  ASSERT_EQ(p.run(), RTNORM);
+  ASSERT_EQ(p.run(), status::normal);
   std::vector<edge> segs;
   readboundary(p.settings.boundaryfile, segs);
   const auto tin = p.tin();
@@ -150,7 +150,7 @@ TEST(TinPipeline, ElevationFilterLeavesOnlyTheRange) {
   p.settings.useelevation = true;
   p.settings.mine = "100";
   p.settings.maxe = "108";
-  ASSERT_EQ(p.run(), RTNORM);
+  ASSERT_EQ(p.run(), status::normal);
   const auto tin = p.tin();
   ASSERT_FALSE(tin.empty());
   for (const triangle& t : tin) {
@@ -167,7 +167,7 @@ TEST(TinPipeline, AllOptionsAtSurveyCoordinatesGiveTheSameTinMoved) {
     Project moved("pipeline_moved", 500000, 4500000);
     for (Project* p : {&local, &moved}) {
       p->settings.usefaults = p->settings.useboundary = true;
-      ASSERT_EQ(p->run(v), RTNORM);
+      ASSERT_EQ(p->run(v), status::normal);
     }
     const auto a = local.tin(), b = moved.tin();
     ASSERT_EQ(a.size(), b.size());
@@ -191,7 +191,7 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
   struct Case {
     const char* name;
     std::function<void(Project&)> setup;
-    int status;
+    terrain::status status;
     std::vector<std::string> alerts;
     Left ttin, ftin;
   } cases[] = {
@@ -200,23 +200,23 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
          p.settings.useboundary = true;
          p.settings.boundaryfile = p.dir.file("missing.bnd");
        },
-       RTERROR, {"Could not open boundary file."}, Left::none, Left::full},
-      {"break during the triangulation", [](Project& p) { p.host.breakafter = 10; }, RTCAN, {},
+       status::error, {"Could not open boundary file."}, Left::none, Left::full},
+      {"break during the triangulation", [](Project& p) { p.host.breakafter = 10; }, status::cancel, {},
        Left::empty, Left::none},
       {"break in the fault step",
        [](Project& p) {
          p.settings.usefaults = true;
          p.host.breakafter = 42;  // the first poll after the 42 points' polls
        },
-       RTCAN, {}, Left::full, Left::empty},
+       status::cancel, {}, Left::full, Left::empty},
       {"fault file missing",
        [](Project& p) {
          p.settings.usefaults = true;
          p.settings.faultfile = p.dir.file("missing.flt");
        },
-       RTERROR, {"Error opening fault line file.\n"}, Left::full, Left::none},
+       status::error, {"Error opening fault line file.\n"}, Left::full, Left::none},
       {"point file holding text", [](Project& p) { test::writefile(p.settings.pointfile, "1 2 x\n"); },
-       RTERROR, {kNotNumbersAlert}, Left::none, Left::none},
+       status::error, {kNotNumbersAlert}, Left::none, Left::none},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -243,7 +243,7 @@ TEST(TinPipeline, PointFileWithoutExtension) {
   std::filesystem::create_directory(p.dir.file("v1.2"));
   std::filesystem::copy_file(p.settings.pointfile, p.dir.file("v1.2/survey"));
   p.settings.pointfile = p.dir.file("v1.2/survey");
-  ASSERT_EQ(p.run(), RTNORM);
+  ASSERT_EQ(p.run(), status::normal);
   EXPECT_TRUE(test::exists(p.dir.file("v1.2/survey.tin")));
   EXPECT_EQ(derivedpath("/a/site.dat", ".tin"), "/a/site.tin");
   EXPECT_EQ(derivedpath("/a/site.v2.dat", ".set"), "/a/site.v2.set");

@@ -6,8 +6,9 @@
 
 #include <string>
 
-#include "hostiface.h"
+#include "terrain_host.h"
 #include "variant.h"
+#include "status.h"
 
 namespace terrain {
 
@@ -24,12 +25,12 @@ struct TriangulateSettings {
   std::string tempfolder;     // folder of the sort's work files (sorttempfolder())
 };
 
-// Runs the pipeline. RTNORM when the project triangle file was written;
-// RTERROR after an alert; RTCAN after a user break. Work files are deleted
+// Runs the pipeline. status::normal when the project triangle file was written;
+// status::error after an alert; status::cancel after a user break. Work files are deleted
 // once the triangulation has run (or the sort failed); the .ttin once the
 // .ftin is written; the .ftin once the .tin is written. A failure or break
 // leaves an earlier .tin untouched.
-int buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
+status buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
                   const TriangulateSettings& settings);
 
 // This system's own alert for a faulted or project triangle file that cannot

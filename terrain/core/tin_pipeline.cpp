@@ -1,14 +1,14 @@
-#include "tinpipeline.h"
+#include "tin_pipeline.h"
 
 #include <vector>
 
 #include "boundary.h"
 #include "faults.h"
-#include "hosttypes.h"
-#include "numberfile.h"
-#include "pointsort.h"
-#include "projectpaths.h"
-#include "trianglefile.h"
+#include "status.h"
+#include "number_file.h"
+#include "point_sort.h"
+#include "project_paths.h"
+#include "triangle_file.h"
 #include "triangulate.h"
 
 namespace terrain {
@@ -33,22 +33,22 @@ bool copystep(TerrainHost& host, const std::string& source, const std::string& t
 
 }  // namespace
 
-int buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
+status buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
                   const TriangulateSettings& settings) {
   const SortWorkFiles work = sortworkfiles(settings.tempfolder);
   const SortSettings sort{settings.pointfile, settings.useelevation, settings.mine, settings.maxe,
                           settings.tempfolder};
-  if (sortpoints(host, variant, sort) == RTERROR) {
+  if (sortpoints(host, variant, sort) == status::error) {
     removefile(work.work);
     removefile(work.sorted);
-    return RTERROR;
+    return status::error;
   }
 
   host.print("\nCreating Triangulation...");
-  const int triangulated = triangulatepoints(host, variant, settings.pointfile, work.sorted);
+  const status triangulated = triangulatepoints(host, variant, settings.pointfile, work.sorted);
   removefile(work.work);
   removefile(work.sorted);
-  if (triangulated == RTERROR || triangulated == RTCAN) return triangulated;
+  if (triangulated == status::error || triangulated == status::cancel) return triangulated;
 
   const std::string raw = derivedpath(settings.pointfile, ".ttin");
   const std::string faulted = derivedpath(settings.pointfile, ".ftin");
@@ -58,10 +58,10 @@ int buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
     host.print("\nApplying Fault Lines...");
     const FaultSettings faults{raw, settings.faultfile, settings.faultdimension,
                                settings.useboundary, settings.boundaryfile};
-    const int applied = applyfaults(host, variant, faults);
-    if (applied == RTERROR || applied == RTCAN) return applied;
+    const status applied = applyfaults(host, variant, faults);
+    if (applied == status::error || applied == status::cancel) return applied;
   } else if (!copystep(host, raw, faulted)) {
-    return RTERROR;
+    return status::error;
   }
   removefile(raw);
 
@@ -69,16 +69,16 @@ int buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
     std::vector<edge> boundary;
     if (!readboundary(settings.boundaryfile, boundary)) {
       host.alert("Could not open boundary file.");
-      return RTERROR;
+      return status::error;
     }
     const BoundaryIndex index(std::move(boundary));
     const auto keep = [&](const triangle& t) { return !index.crosses(t) && index.inside(t); };
-    if (!copystep(host, faulted, tin, keep)) return RTERROR;
+    if (!copystep(host, faulted, tin, keep)) return status::error;
   } else if (!copystep(host, faulted, tin)) {
-    return RTERROR;
+    return status::error;
   }
   removefile(faulted);
-  return RTNORM;
+  return status::normal;
 }
 
 }  // namespace terrain

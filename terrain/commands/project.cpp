@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "hosttypes.h"
-#include "projectpaths.h"
+#include "project_paths.h"
 
 namespace terrain {
 
