@@ -177,14 +177,14 @@ int getpoint(const double* base, const std::string& prompt, double result[3]) {
       case answer::cancel: return RTCAN;
       case answer::none:
         if (flags & 1) {
-          transcript(mark::host, "A point is required.");
+          if (reject_line("A point is required.")) return RTCAN;
           continue;
         }
         return RTNONE;
       case answer::value: break;
     }
     if (parsepoint(line, base, result)) return RTNORM;
-    transcript(mark::host, "Invalid point: \"" + line + "\". Enter x,y or x,y,z.");
+    if (reject_line("Invalid point: \"" + line + "\". Enter x,y or x,y,z.")) return RTCAN;
   }
 }
 
@@ -199,7 +199,7 @@ int getreal(const std::string& prompt, double* value) {
       case answer::cancel: return RTCAN;
       case answer::none:
         if (flags & 1) {
-          transcript(mark::host, "A number is required.");
+          if (reject_line("A number is required.")) return RTCAN;
           continue;
         }
         return RTERROR;  // no value given
@@ -210,7 +210,7 @@ int getreal(const std::string& prompt, double* value) {
       *value = d;
       return RTNORM;
     }
-    transcript(mark::host, "Requires a number: \"" + line + "\".");
+    if (reject_line("Requires a number: \"" + line + "\".")) return RTCAN;
   }
 }
 
@@ -225,7 +225,7 @@ int getkword(const std::string& prompt, std::string& result) {
       case answer::cancel: return RTCAN;
       case answer::none:
         if (flags & 1) {
-          transcript(mark::host, "An option keyword is required.");
+          if (reject_line("An option keyword is required.")) return RTCAN;
           continue;
         }
         return RTNONE;
@@ -250,7 +250,7 @@ int getkword(const std::string& prompt, std::string& result) {
     }
     std::string list;
     for (auto& k : kw) list += (list.empty() ? "" : "/") + k;
-    transcript(mark::host, "Invalid option keyword \"" + line + "\". Options: " + list + ".");
+    if (reject_line("Invalid option keyword \"" + line + "\". Options: " + list + ".")) return RTCAN;
   }
 }
 

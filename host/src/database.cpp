@@ -420,7 +420,7 @@ int entsel(const std::string& prompt, int64_t ent[2], double picked[3]) {
     } else if (parsehandle(line, h)) {
       entity* e = d.get(h);
       if (!e) {
-        transcript(mark::host, "No entity with handle " + line.substr(1) + ".");
+        if (reject_line("No entity with handle " + line.substr(1) + ".")) return RTCAN;
         continue;
       }
       if (e->owner) h = e->owner;
@@ -428,7 +428,7 @@ int entsel(const std::string& prompt, int64_t ent[2], double picked[3]) {
       h = pick(p);
       if (!h) return RTERROR;  // the pick found nothing
     } else {
-      transcript(mark::host, "Pick with x,y, #HANDLE or last: \"" + line + "\".");
+      if (reject_line("Pick with x,y, #HANDLE or last: \"" + line + "\".")) return RTCAN;
       continue;
     }
     if (!(p[0] || p[1] || p[2])) {
@@ -541,7 +541,7 @@ int ssget(const std::string* mode, const resbuf* filter, int64_t ss[2]) {
         entity* e = parsehandle(w, h) ? d.get(h) : nullptr;
         if (!e) {
           ok = false;
-          transcript(mark::host, "Not an entity: \"" + w + "\". Select with all, last or #HANDLE.");
+          if (reject_line("Not an entity: \"" + w + "\". Select with all, last or #HANDLE.")) return RTCAN;
           break;
         }
         hs.push_back(e->owner ? e->owner : h);

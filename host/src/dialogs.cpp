@@ -521,6 +521,16 @@ std::string one_line(const std::wstring& w) {
 
 void note(const std::string& text) { transcript(mark::dialog, text); }
 
+// A line the dialog cannot take as an action. A script stops there (the
+// message names its line); at a terminal the dialog notes it and waits.
+void refuse(const std::string& text) {
+  static const std::string ignored = ": input ignored";
+  std::string why = text;
+  if (why.size() > ignored.size() && why.compare(why.size() - ignored.size(), ignored.size(), ignored) == 0)
+    why.erase(why.size() - ignored.size());
+  if (!stop_input(why)) note(text);
+}
+
 void set_tile_value(dialog& d, int i, const std::wstring& v) {
   set_value(d, i, v);
   if (d.tiles[i].key == L"error" && !v.empty()) {
@@ -628,12 +638,12 @@ void user_action(dialog& d, const std::string& raw) {
     int b = button_with(d, enter ? "is_default" : "is_cancel");
     if (b < 0 && !enter) b = find_tile(d, L"cancel");
     if (b < 0) {
-      if (enter) return note("no default button in " + d.name + ": use key=value, key or ?");
+      if (enter) return refuse("no default button in " + d.name + ": use key=value, key or ?");
       d.done = true;  // Esc on a dialog without a cancel button still closes it
       d.status = 0;
       return;
     }
-    if (is_disabled(d, b)) return note(narrow(d.tiles[b].key) + " is disabled: input ignored");
+    if (is_disabled(d, b)) return refuse(narrow(d.tiles[b].key) + " is disabled: input ignored");
     return activate(d, b, 1);
   }
 
@@ -642,16 +652,16 @@ void user_action(dialog& d, const std::string& raw) {
   std::string key = has_value ? trim(line.substr(0, eq)) : trimmed;
   std::string value = has_value ? line.substr(eq + 1) : "";
   if (key.empty() || key.find_first_of(" \t") != std::string::npos)
-    return note("not a dialog action: \"" + trimmed + "\": use key=value, key or ?");
+    return refuse("not a dialog action: \"" + trimmed + "\": use key=value, key or ?");
 
   int i = find_tile(d, widen(key));
-  if (i < 0) return note("no tile \"" + key + "\" in " + d.name + ": input ignored");
-  if (is_disabled(d, i)) return note(key + " is disabled: input ignored");
+  if (i < 0) return refuse("no tile \"" + key + "\" in " + d.name + ": input ignored");
+  if (is_disabled(d, i)) return refuse(key + " is disabled: input ignored");
 
   tile& t = d.tiles[i];
   switch (input_of(t.kind)) {
     case input::text:
-      if (!has_value) return note(key + " is an edit box: type " + key + "=text");
+      if (!has_value) return refuse(key + " is an edit box: type " + key + "=text");
       set_value(d, i, widen(value));
       return activate(d, i, 2);
     case input::check:
@@ -659,7 +669,7 @@ void user_action(dialog& d, const std::string& raw) {
       std::string v;
       if (has_value) {
         v = trim(value);
-        if (v != "1" && v != "0") return note(key + " takes 1 or 0: input ignored");
+        if (v != "1" && v != "0") return refuse(key + " takes 1 or 0: input ignored");
       } else {
         // A click: a radio button becomes the chosen one, a toggle flips.
         v = (t.kind == "toggle" && t.value == L"1") ? "0" : "1";
@@ -668,16 +678,16 @@ void user_action(dialog& d, const std::string& raw) {
       return activate(d, i, 1);
     }
     case input::press:
-      if (has_value) return note(key + " is a button: press it with a bare " + key);
+      if (has_value) return refuse(key + " is a button: press it with a bare " + key);
       return activate(d, i, 1);
     case input::choice:
-      if (!has_value) return note(key + " takes a value: " + key + "=value");
+      if (!has_value) return refuse(key + " takes a value: " + key + "=value");
       set_value(d, i, widen(value));
       return activate(d, i, 1);
     case input::none:
       break;
   }
-  return note(key + " cannot be changed by the user: input ignored");
+  return refuse(key + " cannot be changed by the user: input ignored");
 }
 
 // ---- the calls, shared by both families ----------------------------------

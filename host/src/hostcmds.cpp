@@ -82,8 +82,7 @@ int zoom(answers& a) {
     d.zoom.set = d.extents(d.zoom.min, d.zoom.max);
     return RTNORM;
   }
-  transcript(mark::host, "Unknown zoom option \"" + opt + "\".");
-  return RTERROR;
+  return reject_line("Unknown zoom option \"" + opt + "\".") ? RTCAN : RTERROR;
 }
 
 int askpoint(answers& a, const std::string& prompt, hostpoint& p, bool& done) {
@@ -96,7 +95,7 @@ int askpoint(answers& a, const std::string& prompt, hostpoint& p, bool& done) {
       return RTNORM;
     }
     if (topoint(s, p)) return RTNORM;
-    transcript(mark::host, "Invalid point: \"" + s + "\".");
+    if (reject_line("Invalid point: \"" + s + "\".")) return RTCAN;
     if (a.fromvalues) return RTERROR;
   }
 }
@@ -171,12 +170,12 @@ int save(answers& a) {
   if (r == answer::cancel || r == answer::eof) return RTCAN;
   if (r == answer::none) path = def;
   if (path.empty()) {
-    transcript(mark::host, "No file name given: the drawing is not saved.");
+    reject_line("No file name given: the drawing is not saved.");
     return RTERROR;
   }
   std::string err;
   if (!s.savedrawing(path, err)) {
-    transcript(mark::host, err);
+    reject_line(err);
     return RTERROR;
   }
   return RTNORM;
@@ -188,9 +187,26 @@ int open(answers& a) {
   if (r != answer::value) return RTCAN;
   std::string err;
   if (!S().opendrawing(path, err)) {
-    transcript(mark::host, err);
+    reject_line(err);
     return RTERROR;
   }
+  return RTNORM;
+}
+
+int help() {
+  transcript(mark::plain,
+             "\nThe host's commands:"
+             "\n  zoom e          frame the drawing's extents for the next view"
+             "\n  view FILE.svg   write the drawing in plan as an SVG picture"
+             "\n  leader          draw a leader with a note"
+             "\n  save [FILE]     save the drawing as DXF (saveas, qsave)"
+             "\n  open FILE       open a DXF drawing as the current one"
+             "\n  new, close      start a new drawing, close the current one"
+             "\n  end, quit       save (as --save says) and end, or end without saving"
+             "\n  apps            list the loaded plug-ins and their typed commands"
+             "\n  help            this list"
+             "\nA plug-in is loaded with (xload \"name\") or (arxload \"name\"); its functions"
+             "\nare called as (name ...) and its commands typed by name (see apps).\n");
   return RTNORM;
 }
 
@@ -247,6 +263,7 @@ int host_command_status(const std::string& word, const std::vector<std::string>&
     return RTNORM;
   }
   if (w == "apps") return apps();
+  if (w == "help") return help();
   if (w == "view") {  // svgview.cpp
     std::string path;
     answer r = a.next("\nSave view as SVG: ", path);
@@ -259,7 +276,7 @@ bool is_host_command(const std::string& word) {
   std::string w = lower(word);
   while (!w.empty() && (w[0] == '_' || w[0] == '.')) w.erase(0, 1);
   static const char* names[] = {"zoom", "z",   "leader", "lead", "save", "saveas", "qsave",
-                                "open", "new", "close",  "end",  "quit", "apps", "view"};
+                                "open", "new", "close",  "end",  "quit", "apps", "view", "help"};
   for (auto n : names)
     if (w == n) return true;
   return false;

@@ -32,6 +32,18 @@ CADHOST_API std::optional<std::string> read_line();
 // user types); false for scripts.
 CADHOST_API bool interactive();
 
+// A line of input the host or a prompt cannot take: a rejected answer, an
+// unknown command or dialog action, an expression that cannot be read or
+// evaluated. From a script this ends the input there: the message goes out
+// as "[host] FILE:LINE: message", nothing after the line runs, cadhost exits
+// 1, and the call answers true. At a terminal, or with --keep-going, it
+// answers false and writes nothing: the caller reports as it always has and
+// the input goes on.
+CADHOST_API bool stop_input(const std::string& message);
+// An answer a prompt rejects: stop_input, or else the message on its own
+// "[host]" line for the prompt to ask again. True when the input stopped.
+CADHOST_API bool reject_line(const std::string& message);
+
 // Finds a support file (a DCL file, a plug-in) by name: the name as given,
 // then each folder of CADHOST_SUPPORT (colon separated), then the built-in
 // folders. Answers "" when not found.
@@ -40,8 +52,9 @@ CADHOST_API std::string find_support_file(const std::string& name);
 // The drawing that host calls act on.
 CADHOST_API drawing& current_drawing();
 
-// A message box answered from the host's input: "yes"/"no" for MB_YESNO,
-// anything (or an empty line) for OK. Answers IDOK, IDYES, IDNO or IDCANCEL.
+// A message box. One with a choice (MB_YESNO) is answered from the host's
+// input with "yes" or "no"; an OK-only box is shown and takes no input.
+// Answers IDOK, IDYES, IDNO or IDCANCEL.
 CADHOST_API int messagebox(const std::string& text, const std::string& caption,
                            unsigned type);
 

@@ -24,12 +24,34 @@ void set_stdin_input(bool on);
 
 namespace {
 
-void usage() {
-  std::fputs(
-      "usage: cadhost [--drawing IN.dxf] [--save OUT.dxf] [/b STARTUP.scr] [SCRIPT ...]\n"
-      "Runs the scripts (or standard input) as a CAD command line; see README.md.\n",
-      stderr);
-}
+const char* const usage_text =
+    "usage: cadhost [--drawing IN.dxf] [--save OUT.dxf] [--keep-going] [/b STARTUP.scr]\n"
+    "               [SCRIPT ...]\n"
+    "Runs the scripts (or standard input) as a CAD command line and writes its\n"
+    "transcript to standard output.\n"
+    "\n"
+    "  --drawing IN.dxf  open this ASCII DXF drawing first; when it cannot be read,\n"
+    "                    nothing runs and nothing is saved\n"
+    "  --save OUT.dxf    save the drawing there when the input ends (or at `end`)\n"
+    "  --keep-going      report a line that cannot be taken and go on with the next\n"
+    "                    (without it a script stops there, naming FILE:LINE)\n"
+    "  /b STARTUP.scr    run this script first, then read standard input\n"
+    "  -h, --help        show this text\n"
+    "\n"
+    "Each line is one of:\n"
+    "  (LISP expression)   (xload \"srf\"), (arxload \"ZTQXptx\"), (srfset \"key\" \"value\")\n"
+    "  command [answers]   a plug-in's command or one of the host's (type help)\n"
+    "  answer to a prompt  x,y or x,y,z; #HANDLE, last or all; a file name; a\n"
+    "                      keyword; yes/no; an empty line for Enter; *cancel*\n"
+    "  dialog action       key=value, a bare key (accept, cancel, ...), ? lists the\n"
+    "                      tiles, an empty line presses OK, *cancel* Cancel\n"
+    "  ; comment\n"
+    "\n"
+    "Exit status: 0 when every line ran; 1 when a line could not be taken, a file\n"
+    "could not be opened or the drawing could not be read or saved; 2 for a wrong\n"
+    "command line.\n";
+
+const char* const try_help = "Run cadhost --help for the options and the line kinds.\n";
 
 std::string textarg(const std::vector<lisp::value>& a, size_t i, const char* fn) {
   if (i < a.size() && a[i])
@@ -43,7 +65,10 @@ lisp::value loadapp(const std::vector<lisp::value>& a, const char* fn) {
   std::string err;
   app* ap = S().load(name, err);
   if (!ap) {
-    transcript(mark::host, err);
+    // A plug-in that is not there or does not load stops a script; one
+    // loaded already is only reported.
+    bool already = S().findapp(name) != nullptr;
+    if (already || !stop_input(err)) transcript(mark::host, err);
     return nullptr;
   }
   return lisp::make_string(name);
@@ -64,7 +89,7 @@ lisp::value unloadapp(const std::vector<lisp::value>& a, const char* fn) {
   return lisp::make_string(name);
 }
 
-void evaluate_text(const std::string& text, bool print_results);
+void evaluate_text(const std::string& text, bool print_results, const std::string& where);
 
 void define_host_lisp() {
   auto& env = S().lispenv;
@@ -151,13 +176,16 @@ bool balanced(const std::string& text, bool& bad) {
   return !incomplete;
 }
 
-void evaluate_text(const std::string& text, bool print_results) {
+// `where` names the line the expression starts on, for a script that stops.
+void evaluate_text(const std::string& text, bool print_results, const std::string& where) {
   session& s = S();
   std::vector<lisp::value> forms;
   try {
     forms = lisp::read_all(text);
   } catch (const lisp::error& e) {
-    transcript(mark::host, std::string("Cannot read the expression: ") + e.what() + ".");
+    std::string why = std::string("Cannot read the expression: ") + e.what() + ".";
+    if (stop_input(why, where)) return;
+    transcript(mark::host, why);
     ++s.errors;
     return;
   }
@@ -182,15 +210,18 @@ void evaluate_text(const std::string& text, bool print_results) {
       }
       if (print_results && !voided) transcript(mark::plain, "\n" + lisp::print(v) + "\n");
     } catch (const lisp::error& e) {
-      transcript(mark::host, std::string("error: ") + e.what());
+      std::string why = std::string("error: ") + e.what();
+      if (stop_input(why, where)) return;
+      transcript(mark::host, why);
     }
+    if (input_has_stopped()) return;
   }
 }
 
 void run() {
   session& s = S();
   bool first = true;
-  while (!s.ended) {
+  while (!s.ended && !input_has_stopped()) {
     transcript(mark::plain, first ? "Command: " : "\nCommand: ");
     first = false;
     auto line = read_line();
@@ -203,13 +234,16 @@ void run() {
     if (l[0] == '(' || l[0] == '\'' || l[0] == '!' || l[0] == ';') {
       if (l[0] == ';') continue;  // a comment line
       if (l[0] == '!') l = l.substr(1);
+      // An expression may go on over the next lines; one still open at the
+      // end of the input is reported at the line it starts on.
+      std::string where = input_location();
       bool bad = false;
       while (!balanced(l, bad)) {
         auto more = read_line();
         if (!more) break;
         l += "\n" + *more;
       }
-      evaluate_text(l, true);
+      evaluate_text(l, true, where);
       continue;
     }
     std::vector<std::string> words;
@@ -217,8 +251,10 @@ void run() {
     std::string w;
     while (ss >> w) words.push_back(w);
     if (l[0] == ')' || !s.hascommand(words[0])) {
-      transcript(mark::host, l[0] == ')' ? "Cannot read the expression: unexpected \")\"."
-                                         : "Unknown command \"" + words[0] + "\".");
+      std::string why = l[0] == ')' ? "Cannot read the expression: unexpected \")\"."
+                                    : "Unknown command \"" + words[0] + "\".";
+      if (stop_input(why)) break;
+      transcript(mark::host, why);
       if (l[0] == ')') ++s.errors;
       continue;
     }
@@ -229,7 +265,10 @@ void run() {
   if (!s.ended) {
     // End of input: the drawing is saved where --save asked, then every
     // plug-in is unloaded as the host ends.
-    if (!s.savepath.empty()) {
+    if (!s.savepath.empty() && input_has_stopped()) {
+      transcript(mark::host, "The script stopped: the drawing is not saved to \"" + s.savepath +
+                                 "\".");
+    } else if (!s.savepath.empty()) {
       std::string err;
       if (!s.savedrawing(s.savepath, err)) {
         transcript(mark::host, err);
@@ -257,19 +296,25 @@ int main(int argc, char** argv) {
   std::string drawingpath;
   std::vector<std::string> scripts;
   std::string startup;
+  bool keepgoing = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if ((a == "--drawing" || a == "--save" || a == "/b" || a == "/B") && i + 1 < argc) {
+    if (a == "--drawing" || a == "--save" || a == "/b" || a == "/B") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "cadhost: %s needs a file name\n%s", a.c_str(), try_help);
+        return 2;
+      }
       std::string v = argv[++i];
       if (a == "--drawing") drawingpath = v;
       else if (a == "--save") s.savepath = v;
       else startup = v;
+    } else if (a == "--keep-going") {
+      keepgoing = true;
     } else if (a == "-h" || a == "--help") {
-      usage();
+      std::fputs(usage_text, stdout);
       return 0;
     } else if (!a.empty() && a[0] == '-') {
-      std::fprintf(stderr, "cadhost: unknown option %s\n", a.c_str());
-      usage();
+      std::fprintf(stderr, "cadhost: unknown option %s\n%s", a.c_str(), try_help);
       return 2;
     } else {
       scripts.push_back(a);
@@ -277,14 +322,19 @@ int main(int argc, char** argv) {
   }
   install_break_handler();
   set_session_active(true);
+  set_keep_going(keepgoing);
   s.newdocument();
   define_host_lisp();
+  // A drawing that cannot be read, or a script that cannot be opened, runs
+  // nothing: saving would replace the drawing with an empty one.
+  bool cannotstart = false;
   if (!drawingpath.empty()) {
     std::string err;
     drawing d;
     if (!dxf_read(drawingpath, d, err)) {
       transcript(mark::host, err);
       ++s.errors;
+      cannotstart = !keepgoing;
     } else {
       d.path = fs::absolute(drawingpath).string();
       current_drawing() = std::move(d);
@@ -295,12 +345,18 @@ int main(int argc, char** argv) {
     if (!f) {
       transcript(mark::host, "Cannot open script \"" + p + "\".");
       ++s.errors;
+      cannotstart = cannotstart || !keepgoing;
       return;
     }
     add_script(p);
   };
   if (!startup.empty()) addfile(startup);
   for (auto& sc : scripts) addfile(sc);
+  if (cannotstart) {
+    transcript(mark::host, "Nothing is run and nothing is saved.");
+    set_session_active(false);
+    return 1;
+  }
   // Scripts alone make the session; a start-up script (/b) is followed by
   // the user's own input, as when a CAD program starts with one.
   bool usestdin = scripts.empty();

@@ -119,19 +119,35 @@ void set_interactive(bool on) { interactive_input = on; }
 
 // ---- input --------------------------------------------------------------
 namespace {
+// A script line and where it comes from, for messages that name it.
+struct scriptline {
+  std::string text;
+  size_t file = 0;  // index into script_names
+  size_t number = 0;
+};
 std::deque<std::string> front_lines;
-std::deque<std::string> script_lines;
+std::deque<scriptline> script_lines;
+std::vector<std::string> script_names;
 bool read_stdin = true;
 bool stdin_eof = false;
+size_t stdin_number = 0;
+bool keep_going = false;
+bool input_stopped = false;
+// "FILE:LINE" of the last script or standard-input line read; answers typed
+// after a command on its line share that command's line.
+std::string where_read;
 
 bool next_raw(std::string& line) {
+  if (input_stopped) return false;
   if (!front_lines.empty()) {
     line = front_lines.front();
     front_lines.pop_front();
     return true;
   }
   if (!script_lines.empty()) {
-    line = script_lines.front();
+    const scriptline& l = script_lines.front();
+    line = l.text;
+    where_read = script_names[l.file] + ":" + std::to_string(l.number);
     script_lines.pop_front();
     return true;
   }
@@ -149,6 +165,7 @@ bool next_raw(std::string& line) {
     return false;
   }
   line = s;
+  where_read = "standard input:" + std::to_string(++stdin_number);
   return true;
 }
 }  // namespace
@@ -160,13 +177,35 @@ void push_input_front(const std::vector<std::string>& lines) {
 void add_script(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   std::string line;
+  size_t number = 0;
+  script_names.push_back(path);
   while (std::getline(f, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    script_lines.push_back(line);
+    script_lines.push_back({line, script_names.size() - 1, ++number});
   }
 }
 
 void set_stdin_input(bool on) { read_stdin = on; }
+void set_keep_going(bool on) { keep_going = on; }
+bool input_has_stopped() { return input_stopped; }
+std::string input_location() { return where_read; }
+
+bool stop_input(const std::string& message, const std::string& where) {
+  if (keep_going || interactive_input || !session_active()) return false;
+  transcript(mark::host, (where.empty() ? std::string() : where + ": ") + message);
+  input_stopped = true;
+  front_lines.clear();
+  ++S().errors;
+  return true;
+}
+
+bool stop_input(const std::string& message) { return stop_input(message, where_read); }
+
+bool reject_line(const std::string& message) {
+  if (stop_input(message)) return true;
+  transcript(mark::host, message);
+  return false;
+}
 
 std::optional<std::string> read_line() {
   std::string line;
@@ -662,14 +701,14 @@ int messagebox(const std::string& text, const std::string& caption, unsigned typ
   const bool yesno = (type & 0xF) == 0x4;  // MB_YESNO
   transcript(mark::msgbox, (caption.empty() ? "" : caption + ": ") + text +
                                (yesno ? " [yes/no]" : " [OK]"));
+  if (!yesno) return 1;  // IDOK: an OK-only box takes no answer line
   for (;;) {
     auto line = read_line();
-    if (!line) return yesno ? 7 : 1;  // end of input: No, or OK
+    if (!line) return 7;  // end of input: No
     std::string a = lower(*line);
-    if (!yesno) return 1;  // IDOK
     if (a == "yes" || a == "y") return 6;  // IDYES
     if (a == "no" || a == "n") return 7;   // IDNO
-    transcript(mark::host, "Answer yes or no.");
+    if (reject_line("Answer yes or no.")) return 7;
   }
 }
 }  // namespace cadhost

@@ -74,7 +74,7 @@ struct session {
   lisp::environment lispenv;
   std::vector<callframe> frames;
   std::string savepath;      // --save: where `end` and `save` write
-  int errors = 0;            // script lines that failed to parse, files not opened
+  int errors = 0;            // lines that stopped or failed to parse, files not opened
   bool ended = false;        // `end` or `quit` ran
 
   document& newdocument();
@@ -103,6 +103,14 @@ session& S();
 // before the next script or terminal line.
 void push_input_front(const std::vector<std::string>& lines);
 void add_script(const std::string& path);
+// --keep-going: lines that cannot be taken are reported and the input goes on.
+void set_keep_going(bool on);
+// True once a line that cannot be taken has ended the input.
+bool input_has_stopped();
+// "FILE:LINE" of the input line read last ("" before any).
+std::string input_location();
+// stop_input naming a line read earlier (an expression read over several lines).
+bool stop_input(const std::string& message, const std::string& where);
 void set_interactive(bool on);
 void set_session_active(bool on);
 

@@ -644,12 +644,12 @@ bool write_svg_view(const drawing& d, const std::string& path, std::string& erro
 
 int view_command(const std::string& path) {
   if (path.empty()) {
-    transcript(mark::host, "No file name given: the view is not written.");
+    reject_line("No file name given: the view is not written.");
     return RTERROR;
   }
   std::string error;
   if (!write_svg_view(current_drawing(), path, error)) {
-    transcript(mark::host, error);
+    reject_line(error);
     return RTERROR;
   }
   return RTNORM;

@@ -402,6 +402,31 @@ TEST_F(Dialogs, InputTheDialogCannotTakeIsReportedAndTheDialogGoesOn) {
   EXPECT_EQ(dialog_lines()[expected.size() + 1], "no default button in noexit: use key=value, key or ?");
 }
 
+
+// From a script, a line the dialog cannot take ends the input there: the
+// dialog closes as at the end of input and no later line is read.
+TEST_F(Dialogs, InputTheDialogCannotTakeStopsAScript) {
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"nosuch=1", "no tile \"nosuch\" in form"},
+      {"two words", "not a dialog action: \"two words\": use key=value, key or ?"},
+      {"b=2", "b is disabled"},
+      {"t1=yes", "t1 takes 1 or 0"},
+      {"go=1", "go is a button: press it with a bare go"},
+  };
+  for (const auto& [line, why] : refused) {
+    fakehost::reset();
+    fakehost::add_support_dir(dir_);
+    fakehost::set_stopping(true);
+    g_fired.clear();
+    sds_hdlg h = form();
+    dlg_action_tile(h, L"accept", rec<1>);
+    EXPECT_EQ(run(h, {"a=3", line, "accept", "after"}), 0) << line;
+    EXPECT_EQ(fakehost::pending_input(), 0u) << line;
+    EXPECT_EQ(fakehost::lines_of(mark::host), std::vector<std::string>{"script:" + why});
+    EXPECT_EQ(dialog_lines().back(), "done: form, status 0 (end of input)") << line;
+    ASSERT_EQ(g_fired.size(), 0u) << line;
+  }
+}
 // An action that reads the next input line itself, as the host's file
 // dialog does, and then opens a second dialog on top of the first.
 int g_nested_status = -1;

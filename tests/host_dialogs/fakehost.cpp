@@ -8,6 +8,7 @@ std::deque<std::string> input_lines;
 std::vector<fakehost::line> recorded;
 std::vector<std::string> support_dirs;
 bool is_interactive = false;
+bool stopping = false;
 }  // namespace
 
 namespace fakehost {
@@ -17,12 +18,14 @@ void reset() {
   recorded.clear();
   support_dirs.clear();
   is_interactive = false;
+  stopping = false;
 }
 
 void set_input(std::vector<std::string> input) { input_lines.assign(input.begin(), input.end()); }
 
 size_t pending_input() { return input_lines.size(); }
 void set_interactive(bool on) { is_interactive = on; }
+void set_stopping(bool on) { stopping = on; }
 void add_support_dir(const std::string& dir) { support_dirs.push_back(dir); }
 const std::vector<line>& transcript() { return recorded; }
 
@@ -48,6 +51,19 @@ std::optional<std::string> read_line() {
 }
 
 bool interactive() { return is_interactive; }
+
+bool stop_input(const std::string& message) {
+  if (!stopping) return false;
+  recorded.push_back({mark::host, "script:" + message});
+  input_lines.clear();
+  return true;
+}
+
+bool reject_line(const std::string& message) {
+  if (stop_input(message)) return true;
+  recorded.push_back({mark::host, message});
+  return false;
+}
 
 std::string find_support_file(const std::string& name) {
   namespace fs = std::filesystem;

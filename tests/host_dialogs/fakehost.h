@@ -23,6 +23,9 @@ void set_input(std::vector<std::string> input);
 // Lines not yet read.
 size_t pending_input();
 void set_interactive(bool on);
+// As a script without --keep-going: a line that cannot be taken ends the
+// input and is recorded as a host line "script:" + message.
+void set_stopping(bool on);
 void add_support_dir(const std::string& dir);
 
 const std::vector<line>& transcript();
