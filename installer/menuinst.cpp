@@ -142,7 +142,25 @@ std::string loadline(const std::string& loader) {
 
 std::string scripttext(const std::string& loader) { return loadline(loader) + "\n;;End of script"; }
 
-std::string scriptparams(const std::string& script) { return " /b \"" + script + "\""; }
+std::string commandlinearg(std::string_view text) {
+  std::string out = "\"";
+  size_t backslashes = 0;
+  for (char c : text) {
+    if (c == '\\') {
+      ++backslashes;
+    } else {
+      // Backslashes before a quote are doubled and the quote escaped.
+      if (c == '"') out.append(backslashes + 1, '\\');
+      backslashes = 0;
+    }
+    out.push_back(c);
+  }
+  // So are those before the closing quote.
+  out.append(backslashes, '\\');
+  return out + "\"";
+}
+
+std::string scriptparams(const std::string& script) { return " /b " + commandlinearg(script); }
 
 std::string question(const std::string& quotedprogram) {
   return "Do you want to install the VornSoftware menus in \n" + quotedprogram;

@@ -35,6 +35,10 @@ std::string loaderlines(const std::string& folder);
 std::string loadline(const std::string& loader);
 // The whole start-up script.
 std::string scripttext(const std::string& loader);
+// A text as one argument of a command line: in double quotes, a double
+// quote in it written \" and the backslashes before a quote or the closing
+// quote doubled; other backslashes as they are.
+std::string commandlinearg(std::string_view text);
 // The parameters the CAD program is started with: /b and the script.
 std::string scriptparams(const std::string& script);
 // The question asked before the start.

@@ -143,6 +143,22 @@ void overlaytins(const std::vector<triangle>& proposed, const std::vector<triang
   }
 }
 
+double splitcorner(double dz1, double dz2, double dz3, double area) {
+  // dz is linear over the prism, so the line dz = 0 cuts off the corner of
+  // the lone sign as a triangle similar in its two edges: its area is the
+  // prism's times d / (d - e) on each edge, and its volume a third of that
+  // area times d.
+  const int positives = (dz1 > 0) + (dz2 > 0) + (dz3 > 0);
+  const bool lonepositive = positives == 1;
+  double d = dz1, e = dz2, f = dz3;
+  if (lonepositive ? dz2 > 0 : dz2 < 0) {
+    d = dz2, e = dz3, f = dz1;
+  } else if (lonepositive ? dz3 > 0 : dz3 < 0) {
+    d = dz3, e = dz1, f = dz2;
+  }
+  return area * (d / (d - e)) * (d / (d - f)) * d / 3.0;
+}
+
 totals sumprisms(const std::vector<prism>& store) {
   // Plan distance of two corners, as the host's distance of the corners at
   // elevation 0 gives it.
@@ -153,13 +169,30 @@ totals sumprisms(const std::vector<prism>& store) {
   totals t;
   for (const prism& p : store) {
     double m = (p.dz1 + p.dz2 + p.dz3) / 3.0;
-    if (m == 0) continue;
+    const bool crossing = std::fmin(p.dz1, std::fmin(p.dz2, p.dz3)) < 0 &&
+                          std::fmax(p.dz1, std::fmax(p.dz2, p.dz3)) > 0;
+    if (m == 0 && !crossing) continue;
     double a = distance(p.x1, p.y1, p.x2, p.y2);
     double b = distance(p.x2, p.y2, p.x3, p.y3);
     double c = distance(p.x3, p.y3, p.x1, p.y1);
     double s = (a + b + c) * 0.5;
     double q = (s - a) * s * (s - b) * (s - c);
     double area = std::sqrt(q);  // not a number when q < 0: adds nothing below
+    if (crossing) {
+      // The surfaces cross inside the prism: the cut side and the fill side
+      // each go to their own total.
+      double part = splitcorner(p.dz1, p.dz2, p.dz3, area);
+      double rest = area * m - part;
+      if (!std::isfinite(part) || !std::isfinite(rest)) continue;
+      if (part < 0) {
+        t.cut += part;
+        t.fill += std::fmax(rest, 0.0);
+      } else {
+        t.fill += part;
+        t.cut += std::fmin(rest, 0.0);
+      }
+      continue;
+    }
     double v = area * m;
     if (v < 0)
       t.cut += v;

@@ -80,9 +80,15 @@ void overlayplain(const std::vector<triangle>& proposed, const std::vector<trian
 void overlaytins(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
                  std::vector<prism>& store);
 
+// For a prism whose corners' dz have both signs: the volume on the side of
+// the corner whose sign no other corner shares (negative: cut), cut off by
+// the line where dz = 0; `area` is the prism's plan area.
+double splitcorner(double dz1, double dz2, double dz3, double area);
+
 // Sums the prisms in store order: mean dz times the plan area by Heron's
-// rule; a prism of mean dz 0 is passed over, and one whose Heron product
-// rounds below 0 (a sliver) adds nothing.
+// rule. A prism whose corners lie on both sides of dz = 0 is split there,
+// each side adding to its own total; any other prism of mean dz 0 is passed
+// over, and one whose Heron product rounds below 0 (a sliver) adds nothing.
 totals sumprisms(const std::vector<prism>& store);
 
 }  // namespace overlay

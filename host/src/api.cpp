@@ -380,6 +380,15 @@ int setvar(const std::string& name, const resbuf* v) {
     S().sysvars[n] = v->rreal();
     return RTNORM;
   }
+  // A real system variable takes an integer as the real of that value, as
+  // (setvar "TEXTSIZE" 10) is typed.
+  auto held = S().sysvars.find(n);
+  bool real = n == "TEXTSIZE" ||
+              (held != S().sysvars.end() && std::holds_alternative<double>(held->second));
+  if (real && std::holds_alternative<int32_t>(v->resval)) {
+    S().sysvars[n] = static_cast<double>(std::get<int32_t>(v->resval));
+    return RTNORM;
+  }
   S().sysvars[n] = v->resval;
   return RTNORM;
 }

@@ -328,34 +328,52 @@ std::wstring reader::parse_string(const tag& t) {
   }
   std::wstring out;
   out.reserve(raw.size());
-  // The code point of "\U+XXXX" at raw[i], or -1.
-  auto escape_at = [&](size_t i) -> long {
+  auto hexdigit = [](wchar_t c) {
+    return c >= L'0' && c <= L'9'   ? c - L'0'
+           : c >= L'a' && c <= L'f' ? c - L'a' + 10
+           : c >= L'A' && c <= L'F' ? c - L'A' + 10
+                                    : -1;
+  };
+  // The code point of "\U+XXXX" at raw[i] and the escape's length, or -1.
+  // A character beyond the BMP may be written as itself in up to eight
+  // zero-padded digits ("\U+0001f600", as ezdxf writes it): four digits that
+  // would read as a control character below U+0011 run on into the longest
+  // such code point that the digits after them give.
+  auto escape_at = [&](size_t i, size_t& length) -> long {
     if (i + 7 > raw.size() || raw[i] != L'\\' || (raw[i + 1] != L'U' && raw[i + 1] != L'u') ||
         raw[i + 2] != L'+')
       return -1;
     long cp = 0;
     for (size_t k = i + 3; k < i + 7; ++k) {
-      wchar_t c = raw[k];
-      int h = c >= L'0' && c <= L'9'   ? c - L'0'
-              : c >= L'a' && c <= L'f' ? c - L'a' + 10
-              : c >= L'A' && c <= L'F' ? c - L'A' + 10
-                                       : -1;
+      int h = hexdigit(raw[k]);
       if (h < 0) return -1;
       cp = cp * 16 + h;
+    }
+    length = 7;
+    if (cp > 0x10) return cp;
+    long wide = cp;
+    for (size_t k = i + 7; k < i + 11 && k < raw.size() && hexdigit(raw[k]) >= 0; ++k) {
+      wide = wide * 16 + hexdigit(raw[k]);
+      if (wide >= 0x10000 && wide <= 0x10FFFF) {
+        cp = wide;
+        length = k + 1 - i;
+      }
     }
     return cp;
   };
   for (size_t i = 0; i < raw.size(); ++i) {
     wchar_t c = raw[i];
-    if (long cp = escape_at(i); cp >= 0) {
+    size_t length = 0;
+    if (long cp = escape_at(i, length); cp >= 0) {
       // A pair of surrogates stands for one character beyond the BMP.
-      long lo = cp >= 0xD800 && cp < 0xDC00 ? escape_at(i + 7) : -1;
-      if (lo >= 0xDC00 && lo < 0xE000) {
+      size_t lolength = 0;
+      long lo = cp >= 0xD800 && cp < 0xDC00 && length == 7 ? escape_at(i + 7, lolength) : -1;
+      if (lo >= 0xDC00 && lo < 0xE000 && lolength == 7) {
         out.push_back(static_cast<wchar_t>(0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00)));
         i += 13;
       } else {
         out.push_back(static_cast<wchar_t>(cp));
-        i += 6;
+        i += length - 1;
       }
       continue;
     }

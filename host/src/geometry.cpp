@@ -1,5 +1,6 @@
 // Plan geometry and number conversions of the host.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -100,8 +101,15 @@ int sds_inters(const double* a1, const double* a2, const double* b1, const doubl
     u = (ab * ac - aa * bc) / den;
     double gx = t * ax - (cx + u * bx), gy = t * ay - (cy + u * by), gz = t * az - (cz + u * bz);
     double scale = std::sqrt(std::max({aa, bb, cx * cx + cy * cy + cz * cz}));
-    if (std::sqrt(gx * gx + gy * gy + gz * gz) > 1e-9 * std::max(1.0, scale))
-      return RTNONE;  // skew lines do not meet
+    // The points themselves hold their coordinates only to a unit in the last
+    // place: at northings of tens of millions that is more than the relative
+    // tolerance of the lines' own size, so the gap allowed grows with the
+    // coordinates' magnitude too.
+    double magnitude = 0;
+    for (const double* p : {a1, a2, b1, b2})
+      magnitude = std::max({magnitude, std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
+    double allowed = 1e-9 * std::max(1.0, scale) + 64 * DBL_EPSILON * magnitude;
+    if (std::sqrt(gx * gx + gy * gy + gz * gz) > allowed) return RTNONE;  // skew lines do not meet
   }
   if (teston && (t < -eps || t > 1 + eps || u < -eps || u > 1 + eps)) return RTNONE;
   r[0] = a1[0] + t * ax;

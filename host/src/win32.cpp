@@ -282,9 +282,10 @@ int terminalbox(const std::string& text, const std::string& caption, unsigned ty
 
 // ---- program start ---------------------------------------------------------
 
-// Splits command-line parameters as a Windows program's start-up code does,
-// in its plain form: blanks and tabs separate arguments, double quotes group
-// (and are dropped), backslashes stand for themselves.
+// Splits command-line parameters as a Windows program's start-up code does:
+// blanks and tabs separate arguments, double quotes group (and are dropped),
+// backslashes stand for themselves except before a double quote, where \"
+// is a quote inside the argument and \\ before it one backslash.
 std::vector<std::string> splitparameters(const char* params) {
   std::vector<std::string> args;
   if (!params) return args;
@@ -293,7 +294,24 @@ std::vector<std::string> splitparameters(const char* params) {
   bool quoted = false;
   for (const char* p = params; *p; ++p) {
     char c = *p;
-    if (c == '"') {
+    if (c == '\\') {
+      // Backslashes stand for themselves unless a double quote follows:
+      // then each pair is one backslash and an odd one makes the quote a
+      // character of the argument.
+      size_t n = 0;
+      while (p[n] == '\\') ++n;
+      if (p[n] != '"') {
+        cur.append(n, '\\');
+      } else {
+        cur.append(n / 2, '\\');
+        if (n % 2 == 1) {
+          cur.push_back('"');
+          ++p;
+        }
+      }
+      p += n - 1;
+      have = true;
+    } else if (c == '"') {
       quoted = !quoted;
       have = true;
     } else if (!quoted && (c == ' ' || c == '\t')) {

@@ -23,11 +23,51 @@ bool clearof(const edge& s, double xlo, double xhi, double ylo, double yhi) {
          std::max(s.a.y, s.b.y) < ylo || std::min(s.a.y, s.b.y) > yhi;
 }
 
+// True when p lies on the closed plan segment a-b.
+bool onsegment(const point3& a, const point3& b, const point3& p) {
+  return orient2d(a, b, p) == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
+         std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
+}
+
+// The segment reaches the triangle's open inside without crossing any of
+// its edges properly: an end strictly inside, or two points of the segment
+// on the triangle's rim (its ends there, or vertices it runs through) that
+// share no edge, so that the chord between them runs through the inside, as
+// a boundary from a TIN vertex to the opposite edge does.
+bool entersinside(const triangle& t, const edge& s) {
+  const int turn = orient2d(t.v[0], t.v[1], t.v[2]);
+  if (turn == 0) return false;  // no inside
+  unsigned rims[4];  // edges (bit k: v[k]-v[k+1]) of each rim point found
+  int found = 0;
+  auto rimof = [&](const point3& p) {
+    unsigned bits = 0;
+    for (int k = 0; k < 3; ++k) {
+      if (onsegment(t.v[k], t.v[(k + 1) % 3], p)) bits |= 1u << k;
+    }
+    return bits;
+  };
+  for (const point3* end : {&s.a, &s.b}) {
+    int inside = 0;
+    for (int k = 0; k < 3; ++k) inside += orient2d(t.v[k], t.v[(k + 1) % 3], *end) == turn;
+    if (inside == 3) return true;
+    if (const unsigned bits = rimof(*end)) rims[found++] = bits;
+  }
+  for (const point3& v : t.v) {
+    if (onsegment(s.a, s.b, v) && !sameplan(v, s.a) && !sameplan(v, s.b)) rims[found++] = rimof(v);
+  }
+  for (int i = 0; i < found; ++i) {
+    for (int j = i + 1; j < found; ++j) {
+      if ((rims[i] & rims[j]) == 0) return true;
+    }
+  }
+  return false;
+}
+
 bool crossesone(const triangle& t, const edge& s) {
   for (int k = 0; k < 3; ++k) {
     if (segmentscross(t.v[k], t.v[(k + 1) % 3], s.a, s.b)) return true;
   }
-  return false;
+  return entersinside(t, s);
 }
 
 // The interior point ((x1 + 2 x2 + x3) / 4, (y1 + 2 y2 + y3) / 4) as the

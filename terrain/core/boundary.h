@@ -18,10 +18,11 @@ namespace terrain {
 // Every segment of the file, in file order; false when it cannot be opened.
 bool readboundary(const std::string& path, std::vector<edge>& segments);
 
-// True when a segment properly crosses the inside of one of the triangle's
-// edges: the two cross at one point that is an end of neither. A triangle that
-// only touches the boundary (a vertex on a side, an edge along a side) does
-// not cross it.
+// True when a segment passes through the triangle's open inside: it properly
+// crosses one of the triangle's edges, has an end strictly inside, or runs
+// between two points of the triangle's rim that share no edge (from a vertex
+// to the opposite edge, say). A triangle that only touches the boundary from
+// outside (a vertex on a side, an edge along a side) does not cross it.
 bool crossesboundary(const triangle& t, const std::vector<edge>& segments);
 
 // Parity test of the interior point ((x1 + 2 x2 + x3) / 4, (y1 + 2 y2 + y3) / 4):

@@ -38,12 +38,40 @@ ContourLevels contourlevels(double start, double end, double dci, double dii) {
   lv.last = last * dci;
   // More elevations than a 64-bit count holds could never be drawn anyway.
   if (first <= last) lv.count = static_cast<std::int64_t>(std::min(last - first, 9.0e18)) + 1;
+  // An interval of a few decimals, as typed: each elevation is its index
+  // times the interval in whole units of the last decimal, divided once, so
+  // that it is the double nearest the decimal value (0.1 x 12 is
+  // 1.2000000000000002, 12 / 10 is 1.2).
+  constexpr double exact = 9007199254740992.0;  // 2^53: whole numbers held exactly
+  double scale = 1;
+  for (int places = 0; places <= 9; ++places, scale *= 10) {
+    const double units = std::nearbyint(dci * scale);
+    if (units < 1 || units / scale != dci) continue;
+    if (std::max(std::fabs(first), std::fabs(last)) * units >= exact) break;
+    lv.units = units;
+    lv.scale = scale;
+    lv.firstindex = first;
+    lv.first = first * units / scale;
+    lv.last = last * units / scale;
+    break;
+  }
   return lv;
 }
 
+double contourlevel(const ContourLevels& levels, std::int64_t i) {
+  return (levels.firstindex + static_cast<double>(i)) * levels.units / levels.scale;
+}
+
 void forlevels(const ContourLevels& levels, const std::function<bool(double)>& visit) {
-  // The count, not a comparison of the running sum with the last elevation,
-  // ends the run: the sum's rounding can carry it past the last elevation.
+  if (levels.scale > 0) {
+    for (std::int64_t i = 0; i < levels.count; ++i) {
+      if (!visit(contourlevel(levels, i))) return;
+    }
+    return;
+  }
+  // Any other interval: the running sum. The count, not a comparison of the
+  // sum with the last elevation, ends the run: the sum's rounding can carry
+  // it past the last elevation.
   double d = levels.first;
   for (std::int64_t i = 0; i < levels.count; ++i) {
     if (!visit(d)) return;

@@ -42,6 +42,12 @@ struct ContourLevels {
   double last = 0;              // e = whole(end / dci) x dci
   // Number of elevations: whole(end / dci) - whole(start / dci) + 1, or 0.
   std::int64_t count = 0;
+  // An interval of at most nine decimals is `units` / `scale` (scale a power
+  // of ten) and the elevations are (firstindex + i) x units / scale; scale is
+  // 0 for any other interval.
+  double units = 0;
+  double scale = 0;
+  double firstindex = 0;
 };
 
 // The index step, first and last elevation from start, end, the contour
@@ -51,9 +57,13 @@ struct ContourLevels {
 // interval that is not positive gives no elevation.
 ContourLevels contourlevels(double start, double end, double dci, double dii);
 
-// The elevations in order: first, then each the one before plus dci, so that
-// the rounding of the sums accumulates; count of them. visit() answers false
-// to stop.
+// The elevation of index i (0 the first) of levels whose interval has a few
+// decimals: the double nearest the decimal value.
+double contourlevel(const ContourLevels& levels, std::int64_t i);
+
+// The elevations in order, count of them: for an interval of a few decimals
+// each from its index (contourlevel), for any other the first and then each
+// the one before plus dci. visit() answers false to stop.
 void forlevels(const ContourLevels& levels, const std::function<bool(double)>& visit);
 
 // True when a contour at elevation z is an index contour: z / step lies within

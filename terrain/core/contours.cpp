@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "number_file.h"
 #include "triangulate.h"
@@ -92,18 +93,46 @@ bool edgecrossing(const point3& a, const point3& b, const point3& first, const p
   return true;
 }
 
+// A triangle with a vertex at elevation d: a vertex at d counts as above it,
+// so that the segment is the one an elevation an infinitesimal amount lower
+// would give, closing round flat ground at d. The segment joins the
+// crossings of the two edges whose ends lie on either side (a crossing at a
+// vertex being that vertex); edges, anchors and order are the other
+// triangles'. None when every vertex is on one side, or when both crossings
+// meet at the vertex.
+void slicethroughvertex(const triangle& t, double d, std::vector<contourseg>& segs) {
+  const point3& p1 = t.v[0];
+  const point3& p2 = t.v[1];
+  const point3& p3 = t.v[2];
+  const bool up1 = p1.z >= d, up2 = p2.z >= d, up3 = p3.z >= d;
+  if (up1 == up2 && up2 == up3) return;
+  point3 pts[2];
+  int n = 0;
+  if (up1 != up2 && edgecrossing(p1, p2, p1, p2, p1, p1, d, pts[n])) ++n;
+  if (up2 != up3 && edgecrossing(p2, p3, p2, p3, p2.y == p3.y ? p3 : p2, p2, d, pts[n])) ++n;
+  if (n < 2 && up3 != up1 && edgecrossing(p3, p1, p1, p3, p3, p3, d, pts[n])) ++n;
+  if (n == 2 && !samepoint(pts[0], pts[1])) segs.push_back({pts[0], pts[1], segfree});
+}
+
 }  // namespace
 
-void slicetriangles(const std::vector<triangle>& triangles, double d,
+bool slicetriangles(const std::vector<triangle>& triangles, double d,
                     std::vector<contourseg>& segs) {
   segs.clear();
+  bool throughvertex = false;
   for (const triangle& t : triangles) {
     const point3& p1 = t.v[0];
     const point3& p2 = t.v[1];
     const point3& p3 = t.v[2];
     const double tmin = std::min(std::min(p1.z, p2.z), p3.z);
     const double tmax = std::max(std::max(p1.z, p2.z), p3.z);
-    if (tmin == tmax || d < tmin || d > tmax) continue;
+    if (d < tmin || d > tmax) continue;
+    if (p1.z == d || p2.z == d || p3.z == d) {
+      throughvertex = true;
+      slicethroughvertex(t, d, segs);
+      continue;
+    }
+    if (tmin == tmax) continue;
     point3 pts[3];
     int n = 0;
     // Edge 1-2: p1 then p2 tested, anchor p1.
@@ -115,6 +144,7 @@ void slicetriangles(const std::vector<triangle>& triangles, double d,
     if (n == 3 && samepoint(pts[0], pts[1])) pts[1] = pts[2];
     if (n >= 2 && !samepoint(pts[0], pts[1])) segs.push_back({pts[0], pts[1], segfree});
   }
+  return throughvertex;
 }
 
 // ---- ordering -------------------------------------------------------------------
@@ -148,6 +178,26 @@ void sortsegments(std::vector<contourseg>& segs) {
     return compareseg(a, b) < 0;
   });
   removeduplicates(segs);
+}
+
+void sortsegmentsridges(std::vector<contourseg>& segs, std::vector<contourseg>& ridges) {
+  ridges.clear();
+  orient(segs);
+  std::stable_sort(segs.begin(), segs.end(), [](const contourseg& a, const contourseg& b) {
+    return compareseg(a, b) < 0;
+  });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < segs.size();) {
+    std::size_t j = i + 1;
+    while (j < segs.size() && samepoint(segs[i].start, segs[j].start) &&
+           samepoint(segs[i].end, segs[j].end)) {
+      ++j;
+    }
+    for (std::size_t k = 0; k < (j - i) / 2; ++k) ridges.push_back(segs[i]);
+    if ((j - i) % 2 == 1) segs[kept++] = segs[i];
+    i = j;
+  }
+  segs.resize(kept);
 }
 
 void sortsegmentsbubble(std::vector<contourseg>& segs) {
@@ -394,10 +444,13 @@ bool onhull(const point3& p, const std::vector<edge>& hull) {
   for (const edge& e : hull) {
     const double x0 = e.a.x, y0 = e.a.y, x1 = e.b.x, y1 = e.b.y;
     if (x0 != x1) {
-      // |m x + b - y| with b = y0 - m x0, taken relative to the edge's first
-      // point so that northings of millions keep the 0.001.
-      const double m = (y0 - y1) / (x0 - x1);
-      if (std::fabs(m * (p.x - x0) - (p.y - y0)) < 0.001) return true;
+      // The distance from the line through the edge, measured across it and
+      // taken relative to the edge's first point so that northings of
+      // millions keep the 0.001. (Measured along y, the slope of a steep
+      // edge would magnify the rounding of the point's x.)
+      const double dx = x1 - x0, dy = y1 - y0;
+      const double across = dx * (p.y - y0) - dy * (p.x - x0);
+      if (std::fabs(across) < 0.001 * std::hypot(dx, dy)) return true;
     } else if (p.x == x0 && p.y >= std::min(y0, y1) && p.y <= std::max(y0, y1)) {
       // A vertical edge holds its end points too: a contour ending at the
       // corner between two vertical hull edges is on the hull.
@@ -444,12 +497,80 @@ bool keepchain(const Chain& chain, const std::vector<edge>& hull, const SegmentP
 
 // ---- one elevation ------------------------------------------------------------------------------
 
+// ---- ridges at the elevation --------------------------------------------------------
+
+RidgeSpurs::RidgeSpurs(const std::vector<contourseg>& ridges)
+    : ridges_(ridges), used_(ridges.size(), false), left_(ridges.size()) {
+  for (std::size_t i = 0; i < ridges_.size(); ++i) {
+    at_[keyof(ridges_[i].start)].push_back(static_cast<std::int32_t>(i));
+    at_[keyof(ridges_[i].end)].push_back(static_cast<std::int32_t>(i));
+  }
+}
+
+void RidgeSpurs::walk(const point3& p, std::vector<edge>& out) {
+  if (left_ == 0) return;
+  struct frame {
+    point3 at, from;
+    bool root;
+  };
+  std::vector<frame> stack{{p, p, true}};
+  while (!stack.empty()) {
+    const frame f = stack.back();
+    int next = -1;
+    if (auto it = at_.find(keyof(f.at)); it != at_.end()) {
+      for (std::int32_t i : it->second) {
+        if (!used_[static_cast<std::size_t>(i)]) {
+          next = i;
+          break;
+        }
+      }
+    }
+    if (next < 0) {
+      if (!f.root) out.push_back({f.at, f.from});
+      stack.pop_back();
+      continue;
+    }
+    used_[static_cast<std::size_t>(next)] = true;
+    --left_;
+    const contourseg& r = ridges_[static_cast<std::size_t>(next)];
+    const point3 q = samepoint(r.start, f.at) ? r.end : r.start;
+    out.push_back({f.at, q});
+    stack.push_back({q, f.at, false});
+  }
+}
+
+std::vector<edge> RidgeSpurs::splice(const std::vector<edge>& chain) {
+  if (left_ == 0 || chain.empty()) return chain;
+  std::vector<edge> out;
+  out.reserve(chain.size());
+  walk(chain.front().a, out);
+  for (const edge& r : chain) {
+    out.push_back(r);
+    walk(r.b, out);
+  }
+  return out;
+}
+
+std::vector<edge> RidgeSpurs::nextalone() {
+  std::vector<edge> out;
+  for (std::size_t i = 0; i < ridges_.size() && out.empty(); ++i) {
+    if (!used_[i]) walk(ridges_[i].start, out);
+  }
+  return out;
+}
+
+RidgeSpurs::Key RidgeSpurs::keyof(const point3& p) { return {p.x, p.y, p.z}; }
+
+// ---- one elevation ------------------------------------------------------------------------------
+
 bool chainsegments(std::vector<contourseg>& segs, const std::vector<edge>& hull,
                    const ContourVariant& variant, ScanMethod method,
-                   const std::function<bool(const std::vector<edge>&)>& draw) {
+                   const std::function<bool(const std::vector<edge>&)>& draw,
+                   const std::vector<contourseg>& ridges) {
   for (contourseg& s : segs) s.state = segfree;
   SegmentPool pool(segs, method);
   Chain chain(method);
+  RidgeSpurs spurs(ridges);
   while (pool.freecount() > 0) {
     pool.settle();
     growchain(chain, pool);
@@ -457,8 +578,12 @@ bool chainsegments(std::vector<contourseg>& segs, const std::vector<edge>& hull,
       if (extendchain(chain, hull, pool)) break;
     }
     if (keepchain(chain, hull, pool, variant)) {
-      if (!draw(chain.tovector())) return false;
+      if (!draw(spurs.splice(chain.tovector()))) return false;
     }
+  }
+  // Ridges that meet no drawn contour: each group closes on itself.
+  for (std::vector<edge> alone = spurs.nextalone(); !alone.empty(); alone = spurs.nextalone()) {
+    if (!draw(alone)) return false;
   }
   return true;
 }
@@ -467,7 +592,12 @@ bool contourelevation(const ContourTin& tin, double d, const ContourVariant& var
                       ScanMethod method, ContourWork& work,
                       const std::function<bool(const std::vector<edge>&)>& draw) {
   std::vector<contourseg>& segs = work.segs;
-  slicetriangles(tin.triangles, d, segs);
+  if (slicetriangles(tin.triangles, d, segs)) {
+    // Vertices at the elevation: every contour closes or runs hull to hull,
+    // a ridge at the elevation drawn out and back.
+    sortsegmentsridges(segs, work.ridges);
+    return chainsegments(segs, tin.hull, variant, method, draw, work.ridges);
+  }
   if (method == ScanMethod::plain) {
     sortsegmentsbubble(segs);
   } else {

@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -64,8 +66,11 @@ struct contourseg {
 
 // Cuts every triangle at elevation d, in file order, appending at most one
 // segment per triangle (segs is cleared first). Flat triangles and those not
-// reaching d give nothing; a vertex exactly at d is taken as it is.
-void slicetriangles(const std::vector<triangle>& triangles, double d,
+// reaching d give nothing. A triangle with a vertex exactly at d is cut as if
+// that vertex lay above d (an edge at d belongs to the triangle that falls
+// away from it, and flat ground at d is closed round). True when some vertex
+// lies at d.
+bool slicetriangles(const std::vector<triangle>& triangles, double d,
                     std::vector<contourseg>& segs);
 
 // Orients every segment so that its start precedes its end (compare3d), sorts
@@ -73,6 +78,11 @@ void slicetriangles(const std::vector<triangle>& triangles, double d,
 // the order of the bubble sort below, which stays as its oracle.
 void sortsegments(std::vector<contourseg>& segs);
 void sortsegmentsbubble(std::vector<contourseg>& segs);
+
+// The same order for an elevation through vertices, where a segment cut by
+// both triangles of its edge is a ridge at the elevation (both fall away from
+// it): each such pair leaves the list and one copy goes to ridges.
+void sortsegmentsridges(std::vector<contourseg>& segs, std::vector<contourseg>& ridges);
 
 // True when a single remaining segment lies on an inner TIN edge: it equals
 // (exactly, either direction) a triangle edge exactly twice. Such a segment is
@@ -182,9 +192,9 @@ bool growatstart(Chain& chain, SegmentPool& pool);
 // unless it closed, at the start.
 void growchain(Chain& chain, SegmentPool& pool);
 
-// True when the point lies on some hull edge: within 0.001 along y of the line
-// through a non-vertical edge (no range check), or on a vertical edge's x with
-// y between its ends, the ends included.
+// True when the point lies on some hull edge: within 0.001 of the line
+// through a non-vertical edge, measured across it (no range check), or on a
+// vertical edge's x with y between its ends, the ends included.
 bool onhull(const point3& p, const std::vector<edge>& hull);
 
 // One repair pass (SRFsrf2000): true when the chain is closed or ends on the
@@ -201,14 +211,41 @@ bool keepchain(const Chain& chain, const std::vector<edge>& hull, const SegmentP
 // Scratch of one elevation, reused from one elevation to the next.
 struct ContourWork {
   std::vector<contourseg> segs;
+  std::vector<contourseg> ridges;
+};
+
+// The ridges of one elevation, drawn as spurs: the contour of an elevation a
+// hair lower runs up one side of a ridge and back down the other, so a ridge
+// is walked out and back from the point where it meets a contour.
+class RidgeSpurs {
+ public:
+  explicit RidgeSpurs(const std::vector<contourseg>& ridges);
+  // The chain with every ridge not yet drawn that meets one of its points
+  // (or meets such a ridge) walked out and back there.
+  std::vector<edge> splice(const std::vector<edge>& chain);
+  // A closed walk over a group of ridges that met no chain; empty when every
+  // ridge is drawn.
+  std::vector<edge> nextalone();
+
+ private:
+  using Key = std::tuple<double, double, double>;
+  static Key keyof(const point3& p);
+  void walk(const point3& p, std::vector<edge>& out);
+  const std::vector<contourseg>& ridges_;
+  std::vector<bool> used_;
+  std::size_t left_;
+  std::map<Key, std::vector<std::int32_t>> at_;
 };
 
 // Chains the ordered segments of one elevation (all states are reset to free)
 // and hands every chain to be drawn to draw(), in order, each before the next
-// chain is built. Stops and answers false as soon as draw() answers false.
+// chain is built, with the ridges of the elevation spliced in (then those
+// that met no chain). Stops and answers false as soon as draw() answers
+// false.
 bool chainsegments(std::vector<contourseg>& segs, const std::vector<edge>& hull,
                    const ContourVariant& variant, ScanMethod method,
-                   const std::function<bool(const std::vector<edge>&)>& draw);
+                   const std::function<bool(const std::vector<edge>&)>& draw,
+                   const std::vector<contourseg>& ridges = {});
 
 // Slices, orders and chains one elevation and hands every chain to be drawn to
 // draw(), in order, each before the next chain is built. Stops and answers

@@ -1,6 +1,7 @@
 #include "faults.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -479,6 +480,47 @@ std::string missingmessage(const point3& p1, const point3& p2) {
 
 namespace {
 
+// The TIN vertices that the fault p1-p2 runs through between its ends (on
+// its line to within rounding of its length and coordinates), in order from
+// p1, each once.
+template <class Store>
+std::vector<point3> verticesalong(const Store& store, const point3& p1, const point3& p2) {
+  const double dx = p2.x - p1.x, dy = p2.y - p1.y;
+  const double len2 = dx * dx + dy * dy;
+  std::vector<std::pair<double, point3>> found;
+  if (!(len2 > 0)) return {};
+  const double len = std::sqrt(len2);
+  const double size = std::max({std::fabs(p1.x), std::fabs(p1.y), std::fabs(p2.x), std::fabs(p2.y)});
+  const double off = 1e-9 * std::max(1.0, len) + 16 * DBL_EPSILON * size;
+  store.visit(Extent{std::min(p1.x, p2.x), std::min(p1.y, p2.y), std::max(p1.x, p2.x),
+                     std::max(p1.y, p2.y)},
+              [&](const triangle& t) {
+                for (const point3& v : t.v) {
+                  if (compare2dtol(v, p1) == 0 || compare2dtol(v, p2) == 0) continue;
+                  const double along = ((v.x - p1.x) * dx + (v.y - p1.y) * dy) / len2;
+                  if (!(along > 0 && along < 1)) continue;
+                  const double across = (dx * (v.y - p1.y) - dy * (v.x - p1.x)) / len;
+                  if (orient2d(p1, p2, v) != 0 && !(std::fabs(across) <= off)) continue;
+                  found.push_back({along, v});
+                }
+              });
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return a.first < b.first || (a.first == b.first && compare3d(a.second, b.second) < 0);
+  });
+  std::vector<point3> out;
+  for (const auto& f : found) {
+    if (out.empty() || !sameplan(out.back(), f.second)) out.push_back(f.second);
+  }
+  return out;
+}
+
+template <class Store>
+status insertpiece(TerrainHost& host, Store& list, const point3& p1, const point3& p2, CircleRule rule,
+                HeldFaults& held);
+
+// A fault through TIN vertices between its ends (a breakline through
+// collinear shots) is held piece by piece, from vertex to vertex; a fault
+// whose whole length TIN edges already hold changes nothing.
 template <class Store>
 status insertfaultin(TerrainHost& host, Store& list, edge fault, CircleRule rule, HeldFaults& held) {
   if (list.empty()) return status::none;
@@ -486,6 +528,23 @@ status insertfaultin(TerrainHost& host, Store& list, edge fault, CircleRule rule
   snapin(list, p1);
   snapin(list, p2);
   if (!ontovertex(list, p1) || !ontovertex(list, p2)) return status::none;
+  std::vector<point3> stops = verticesalong(list, p1, p2);
+  if (stops.empty()) return insertpiece(host, list, p1, p2, rule, held);
+  stops.insert(stops.begin(), p1);
+  stops.push_back(p2);
+  status result = status::none;
+  for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
+    const status rc = insertpiece(host, list, stops[i], stops[i + 1], rule, held);
+    if (rc == status::cancel) return status::cancel;
+    if (rc != status::none) result = rc;
+  }
+  return result;
+}
+
+// One fault with no TIN vertex between its ends, which are TIN vertices.
+template <class Store>
+status insertpiece(TerrainHost& host, Store& list, const point3& p1, const point3& p2, CircleRule rule,
+                HeldFaults& held) {
 
   // A triangle edge crosses the fault when the two segments meet in plan,
   // except at the fault's own ends.

@@ -73,9 +73,22 @@ status elevationrange(TerrainHost& host, const std::string& pointfile, std::stri
     lowest = std::min(lowest, p.z);
     highest = std::max(highest, p.z);
   }
-  mine = host.formatreal(lowest);
-  maxe = host.formatreal(highest);
+  mine = presettext(host, lowest, -1);
+  maxe = presettext(host, highest, 1);
   return status::ok;
+}
+
+std::string presettext(TerrainHost& host, double value, int outward) {
+  std::string text = host.formatreal(value);
+  const double shown = texttoreal(text);
+  if (outward < 0 ? !(shown > value) : !(shown < value)) return text;
+  // Rounded inward: one unit of the shown precision further out, which the
+  // host's rounding then shows exactly.
+  const std::size_t dot = text.find('.');
+  const int decimals = dot == std::string::npos ? 0 : static_cast<int>(text.size() - dot - 1);
+  const double unit = std::pow(10.0, -decimals);
+  std::string wider = host.formatreal(outward < 0 ? shown - unit : shown + unit);
+  return wider.empty() ? text : wider;
 }
 
 namespace {

@@ -30,11 +30,16 @@ struct SortSettings {
 };
 
 // Lowest and highest elevation of the point file, formatted by the host, for
-// the triangulate dialog's presets. Every read counts here, also a last record
-// without a line end. Gives 0, or status::error after an alert when the file cannot
-// be read or holds no point.
+// the triangulate dialog's presets: the lowest rounded down and the highest
+// up at the shown precision, so that presets accepted unchanged keep every
+// point. Every read counts here, also a last record without a line end. Gives
+// 0, or status::error after an alert when the file cannot be read or holds no point.
 status elevationrange(TerrainHost& host, const std::string& pointfile, std::string& mine,
                    std::string& maxe);
+
+// The host's text of a value, moved one unit of its last shown place outward
+// (outward < 0: down, > 0: up) when its rounding went the other way.
+std::string presettext(TerrainHost& host, double value, int outward);
 
 // Writes both work files; the sorted point file is complete when it gives
 // status::normal. status::error after an alert.

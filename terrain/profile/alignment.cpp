@@ -137,10 +137,66 @@ double arcstation(const profilehost& host, const arcstate& arc, const double cro
   return station;
 }
 
+namespace {
+
+// Below this bulge the walk from the centre loses digits: the centre lies
+// about chord / (4 bulge) away, so its coordinates, the angles seen from it
+// and the nine-decimal quarter turn that places it carry errors of that size
+// into every chord point.
+constexpr double flatbulge = 1e-2;
+// Below this bulge the arc's sagitta (bulge x chord / 2) is under a ten-
+// billionth of the chord: the arc cannot be told from its chord.
+constexpr double chordbulge = 2e-10;
+
+// An arc of small bulge walked without its centre: every point is reached
+// from the start vertex along its chord, whose direction turns by half the
+// swept angle, and a crossing's station is its radial projection on the arc
+// worked within its own chord. Same chords as the walk from the centre.
+double cutflatarc(const cutcontext& ctx, const double pa[3], const double pb[3], double bulge,
+                  double station) {
+  const profilehost& host = ctx.host;
+  const double theta = 4 * std::atan(std::fabs(bulge));
+  const double h = 0.5 * host.distance(pa, pb);
+  const double r = h / std::sin(theta * 0.5);
+  const double length = r * theta;
+  const double alpha = host.angle(pa, pb);
+  const double turn = bulge > 0 ? -1 : 1;
+  // The point at arc length s from the start.
+  auto at = [&](double s, double q[3]) {
+    const double phi = s / r;
+    host.polar(pa, alpha + turn * 0.5 * (theta - phi), 2 * r * std::sin(0.5 * phi), q);
+  };
+  auto chord = [&](const double* p, const double* q, double s0, double s1) {
+    const double dx = q[0] - p[0], dy = q[1] - p[1];
+    const double dd = dx * dx + dy * dy;
+    const double half = 0.5 * (s1 - s0) / r;
+    crossings(ctx, p, q, [&](const double* i) {
+      double t = dd > 0 ? ((i[0] - p[0]) * dx + (i[1] - p[1]) * dy) / dd : 0;
+      t = std::clamp(t, 0.0, 1.0);
+      return station + s0 + r * (half + std::atan((2 * t - 1) * std::tan(half)));
+    });
+  };
+  double from[3] = {pa[0], pa[1], pa[2]};
+  double s0 = 0;
+  for (long k = 1; double(k) < length; ++k) {
+    double q[3];
+    at(double(k), q);
+    chord(from, q, s0, double(k));
+    std::copy(q, q + 3, from);
+    s0 = double(k);
+  }
+  chord(from, pb, s0, length);
+  return station + length;
+}
+
+}  // namespace
+
 double cutarc(const cutcontext& ctx, const double a[3], const double b[3], double bulge,
               double station) {
   const profilehost& host = ctx.host;
   const double pa[3] = {a[0], a[1], 0}, pb[3] = {b[0], b[1], 0};
+  if (std::fabs(bulge) < chordbulge) return cutsegment(ctx, a, b, station);
+  if (std::fabs(bulge) < flatbulge) return cutflatarc(ctx, pa, pb, bulge, station);
   arcstate arc;
   arc.bulge = bulge;
   arc.startstation = station;

@@ -163,12 +163,12 @@ TEST(SumPrisms, HeronAreaTimesMeanDzIntoCutOrFill) {
   std::vector<prism> store = {
       {0, 0, 1, 0, 4, 2, 3, 0, 3},     // area 6, mean 2: fill 12
       {0, 0, -1, 0, 4, -1, 3, 0, -4},  // area 6, mean -2: cut 12
-      {0, 0, 3, 0, 2, -3, 2, 0, 0},    // mean 0: passed over
+      {0, 0, 3, 0, 2, -3, 2, 0, 0},    // mean 0, area 2, crossed: fill 1, cut 1
       {0, 0, 5, 1, 1, 5, 2, 2, 5},     // no area
   };
   overlay::totals t = overlay::sumprisms(store);
-  EXPECT_DOUBLE_EQ(t.fill, 12);
-  EXPECT_DOUBLE_EQ(t.cut, -12);
+  EXPECT_DOUBLE_EQ(t.fill, 13);
+  EXPECT_DOUBLE_EQ(t.cut, -13);
 }
 
 TEST(SumPrisms, ASliverWhoseHeronProductRoundsBelowZeroAddsNothing) {
@@ -292,6 +292,112 @@ TEST(Overlay, RandomSurfacesCrossingEachOtherKeepTheNetVolume) {
     EXPECT_LT(t.cut, 0);
     EXPECT_GT(t.fill, 0);
     EXPECT_NEAR(t.cut + t.fill, net, 1e-8 * (t.fill - t.cut)) << "at " << x0;
+  }
+}
+
+// ---- surfaces crossing inside a piece ------------------------------------------
+
+struct crossedprism {
+  const char* name;
+  prism p;
+  double cut, fill;
+};
+
+class CrossedPrisms : public testing::TestWithParam<crossedprism> {};
+
+TEST_P(CrossedPrisms, SplitAlongTheLineWhereDzIsZero) {
+  const crossedprism& c = GetParam();
+  overlay::totals t = overlay::sumprisms({c.p});
+  EXPECT_NEAR(t.cut, c.cut, 1e-12);
+  EXPECT_NEAR(t.fill, c.fill, 1e-12);
+}
+
+// Legs of 2 (area 2) or 3 (area 4.5); the corner of the lone sign is cut off
+// at dz = 0 on its two edges.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossedPrisms,
+    testing::Values(
+        // Corner 2 alone: the other side holds the rest of the mean's volume.
+        crossedprism{"LonePositive", {0, 0, -3, 2, 0, 3, 0, 2, -3}, -2.5, 0.5},
+        crossedprism{"LoneNegative", {0, 0, 3, 2, 0, -3, 0, 2, 3}, -0.5, 2.5},
+        // A zero corner: the line runs from it to the middle of the far edge.
+        crossedprism{"ThroughACorner", {0, 0, 0, 2, 0, 3, 0, 2, -3}, -1, 1},
+        // Mean 0 and still both cut and fill.
+        crossedprism{"MeanZero", {0, 0, 2, 3, 0, -1, 0, 3, -1}, -4.5 * 2 / 3.0 * 2 / 3.0 * 2 / 3.0,
+                     4.5 * 2 / 3.0 * 2 / 3.0 * 2 / 3.0}),
+    [](const testing::TestParamInfo<crossedprism>& i) { return std::string(i.param.name); });
+
+// The positive and the negative part of a plane dz = a + b x + c y over the
+// square [x0, x0 + size] x [y0, y0 + size], exactly: the square clipped at
+// dz = 0 is a polygon, and a plane's integral over a polygon is its area
+// times the plane at the centroid.
+overlay::totals planeparts(double a, double b, double c, double x0, double y0, double size) {
+  std::vector<planpoint> sq = {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
+  auto dz = [&](planpoint p) { return a + b * (p.x - x0) + c * (p.y - y0); };
+  auto integral = [&](double sign) {
+    std::vector<planpoint> poly;
+    for (size_t i = 0; i < sq.size(); ++i) {
+      planpoint p = sq[i], q = sq[(i + 1) % sq.size()];
+      double dp = sign * dz(p), dq = sign * dz(q);
+      if (dp >= 0) poly.push_back(p);
+      if ((dp > 0 && dq < 0) || (dp < 0 && dq > 0)) {
+        double t = dp / (dp - dq);
+        poly.push_back({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)});
+      }
+    }
+    double area2 = 0, cx = 0, cy = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      planpoint p = poly[i], q = poly[(i + 1) % poly.size()];
+      double w = (p.x - x0) * (q.y - y0) - (q.x - x0) * (p.y - y0);
+      area2 += w;
+      cx += (p.x - x0 + q.x - x0) * w;
+      cy += (p.y - y0 + q.y - y0) * w;
+    }
+    if (area2 == 0) return 0.0;
+    planpoint centroid{x0 + cx / (3 * area2), y0 + cy / (3 * area2)};
+    return std::fabs(area2) / 2 * dz(centroid);
+  };
+  return {integral(-1), integral(1)};
+}
+
+TEST(Overlay, TwoTiltedPlanesCrossingInsideTheirPiecesSplitIntoTrueCutAndFill) {
+  // Existing z = 100 + 0.1 x + 0.05 y over [0, 60] x [0, 100], proposed
+  // z = 104 + 0.02 x + 0.05 y over [25, 100] x [25, 75]: dz = 4 - 0.08 x
+  // changes sign at x = 50, fill 1250 left of it and cut 200 right of it.
+  auto ex = [](double x, double y) { return 100 + 0.1 * x + 0.05 * y; };
+  auto pr = [](double x, double y) { return 104 + 0.02 * x + 0.05 * y; };
+  auto square = [](double x0, double y0, double x1, double y1, auto z) {
+    return std::vector<triangle>{{x0, y0, z(x0, y0), x0, y1, z(x0, y1), x1, y1, z(x1, y1)},
+                                 {x0, y0, z(x0, y0), x1, y1, z(x1, y1), x1, y0, z(x1, y0)}};
+  };
+  overlay::totals t = volumes(square(25, 25, 100, 75, pr), square(0, 0, 60, 100, ex));
+  EXPECT_NEAR(t.cut, -200, 1e-9 * 200);
+  EXPECT_NEAR(t.fill, 1250, 1e-9 * 1250);
+}
+
+TEST(Overlay, CrossingPlanesOfTheirOwnTriangulationsGiveTheExactParts) {
+  std::mt19937 rng(1812);
+  std::uniform_real_distribution<double> coef(-1, 1);
+  for (double x0 : {0.0, 500000.0}) {
+    double y0 = 9 * x0;
+    for (int round = 0; round < 5; ++round) {
+      // dz = a + b x + c y changes sign inside the square of 60.
+      double b = 0.2 * coef(rng), c = 0.2 * coef(rng);
+      double a = -(b + c) * 30 + 2 * coef(rng);
+      double g = 0.1 * coef(rng), h = 0.1 * coef(rng);
+      auto ground = [&](double x, double y) { return 100 + g * x + h * y; };
+      auto design = [&](double x, double y) { return ground(x, y) + a + b * x + c * y; };
+      auto existing = testtin::randomtin(rng, rng, 7 + round, 60, x0, y0, ground);
+      auto proposed = testtin::randomtin(rng, rng, 5 + round, 60, x0, y0, design);
+      overlay::totals want = planeparts(a, b, c, x0, y0, 60);
+      ASSERT_LT(want.cut, 0);
+      ASSERT_GT(want.fill, 0);
+      overlay::totals got = volumes(proposed, existing);
+      double scale = want.fill - want.cut;
+      double tolerance = (x0 == 0 ? 1e-9 : 1e-7) * scale;
+      EXPECT_NEAR(got.cut, want.cut, tolerance) << "round " << round << " at " << x0;
+      EXPECT_NEAR(got.fill, want.fill, tolerance) << "round " << round << " at " << x0;
+    }
   }
 }
 

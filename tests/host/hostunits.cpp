@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "aced.h"
 #include "api_internal.h"
@@ -47,6 +48,42 @@ TEST(HostGeometry, IntersectionsHonourTheSegmentBounds) {
     ads_point r2;
     EXPECT_EQ(acdbInters(c.a1, c.a2, c.b1, c.b2, c.teston, r2), c.rc) << c.name;
   }
+}
+
+// A TIN edge in space meets the plumb line through its own plan crossing
+// with a cut line, whatever the size of the coordinates: the crossing holds
+// its coordinates only to their last place, which at northings of tens of
+// millions is more than a billionth of the edge's length.
+TEST(HostGeometry, EdgesMeetPlumbLinesThroughTheirCrossingsAtAnyCoordinateSize) {
+  std::mt19937 rng(17000000);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  for (double size : {1.0, 4.0e6, 1.7e7, 1.746e7, 6.0e7, 1.0e8}) {
+    int lost = 0;
+    for (int i = 0; i < 400; ++i) {
+      const double e1[3] = {size * 0.12 + unit(rng), size + unit(rng), 0.5 + unit(rng)};
+      const double e2[3] = {e1[0] + 2 * unit(rng), e1[1] + 2 * unit(rng), 1 + unit(rng)};
+      const double mx = 0.5 * (e1[0] + e2[0]), my = 0.5 * (e1[1] + e2[1]);
+      const double s1[3] = {mx - 3, my + unit(rng), 0}, s2[3] = {mx + 3, my + unit(rng), 0};
+      const double p1[3] = {e1[0], e1[1], 0}, p2[3] = {e2[0], e2[1], 0};
+      sds_point c;
+      if (sds_inters(s1, s2, p1, p2, 1, c) != RTNORM) continue;
+      const double v1[3] = {c[0], c[1], 0}, v2[3] = {c[0], c[1], 1};
+      sds_point on;
+      if (sds_inters(e1, e2, v1, v2, 0, on) != RTNORM) {
+        ++lost;
+        continue;
+      }
+      const double t = std::hypot(c[0] - e1[0], c[1] - e1[1]) /
+                       std::hypot(e2[0] - e1[0], e2[1] - e1[1]);
+      EXPECT_NEAR(on[2], e1[2] + t * (e2[2] - e1[2]), 1e-6) << size;
+    }
+    EXPECT_EQ(lost, 0) << "at " << size;
+  }
+  // Skew lines stay apart: a gap far above the coordinates' last place.
+  const double a1[3] = {2000000, 17000000, 0.5}, a2[3] = {2000001, 17000000.1, 1.0};
+  const double b1[3] = {2000000.4, 17000000.05, 0}, b2[3] = {2000000.4, 17000000.05, 1};
+  sds_point r;
+  EXPECT_EQ(sds_inters(a1, a2, b1, b2, 0, r), RTNONE);
 }
 
 TEST(HostGeometry, AnglesLieInTheFullTurn) {

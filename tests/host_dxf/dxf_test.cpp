@@ -556,6 +556,30 @@ TEST_F(DxfFile, UnknownTypesKeepTheirGroupsAndMarkers) {
   EXPECT_TRUE(same_groups(back.entities[0].groups, want));
 }
 
+TEST_F(DxfFile, EscapesOfCharactersBeyondTheBmpInEightDigitsAreOneCharacter) {
+  // ezdxf writes such a character as \U+ and eight digits; four digits are
+  // the escape of a BMP character, whatever hex text follows them.
+  const struct {
+    const char* file;
+    const wchar_t* text;
+  } cases[] = {
+      {"a \\U+0001f600 b", L"a \U0001F600 b"},
+      {"\\U+0010FFFF", L"\U0010FFFF"},
+      {"\\U+00020000x", L"\U00020000x"},
+      {"\\U+20AC1", L"\u20AC1"},
+      {"\\U+00411", L"A1"},
+      {"\\U+0041F600", L"AF600"},
+      {"\\U+0011ffff", L"\x11" L"ffff"},
+      {"\\U+D83D\\U+DE00", L"\U0001F600"},
+  };
+  for (const auto& c : cases) {
+    drawing d = open_text("wide.dxf",
+        r2000_with(std::string("  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\n") + c.file + "\n"));
+    ASSERT_EQ(d.entities.size(), 1u) << c.file;
+    EXPECT_EQ(std::get<std::wstring>(d.entities[0].find(1)->value), c.text) << c.file;
+  }
+}
+
 // ---- refusals ----------------------------------------------------------------
 
 struct refusal {

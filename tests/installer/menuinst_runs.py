@@ -186,6 +186,17 @@ def backslashes_in_folder(w):
            "doubled backslashes in the loader")
 
 
+@case
+def quotes_in_folder(w):
+    # A folder whose name holds double quotes (and a backslash before one):
+    # escaped in the LISP texts and on the command line, the CAD program gets
+    # the script's path as it is.
+    folder = w.install('My "Suite\\" 2')
+    program = w.program("bin/acad.exe")
+    w.registry(folder, f'"{program}" "%1"')
+    expect_asked_and_started(w, w.run("yes\n"), folder, program)
+
+
 def installed(w, program_rel):
     """A fresh work folder below w's: the suite installed and the stand-in
     program registered for drawings with a quoted open command."""
@@ -293,8 +304,17 @@ def starts_cadhost(w):
     # acad.exe), started by menuinst with /b and the start-up script, which
     # loads the loader; the loader's function prints the folder that the
     # appended lines set. cadhost writes its transcript to menuinst's output.
+    run_cadhost(w, "Suite")
+
+
+@case
+def starts_cadhost_from_folder_with_quotes(w):
+    run_cadhost(w, 'The "Suite"')
+
+
+def run_cadhost(w, name):
     expect(w.cadhost, "needs --cadhost")
-    folder = w.install()
+    folder = w.install(name)
     with open(Work.loader(folder), "a") as f:
         f.write('(defun dovornsrfpath ()\n'
                 '  (princ "menus loaded from ")\n'

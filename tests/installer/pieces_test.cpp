@@ -127,6 +127,22 @@ TEST(Texts, WindowsFolderEscapedInLoaderAndScript) {
   EXPECT_EQ(loadline("D:\\Suite\\ztvorn\\aVornSrfLoader.lsp"),
             "(LOAD \"D:\\\\Suite\\\\ztvorn\\\\aVornSrfLoader.lsp\")");
   EXPECT_EQ(scriptparams("D:\\Suite\\ztvorn\\gocad.scr"), " /b \"D:\\Suite\\ztvorn\\gocad.scr\"");
+  EXPECT_EQ(scriptparams("/srv/My \"Suite\"/ztvorn/gocad.scr"),
+            " /b \"/srv/My \\\"Suite\\\"/ztvorn/gocad.scr\"");
+}
+
+TEST(CommandLineArg, QuotesAndTheBackslashesBeforeThemAreEscaped) {
+  const struct {
+    const char* text;
+    const char* arg;
+  } cases[] = {
+      {"D:\\Suite\\gocad.scr", "\"D:\\Suite\\gocad.scr\""},
+      {"a\"b", "\"a\\\"b\""},
+      {"a\\\"b", "\"a\\\\\\\"b\""},
+      {"D:\\Suite\\", "\"D:\\Suite\\\\\""},
+      {"", "\"\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(commandlinearg(c.text), c.arg) << c.text;
 }
 
 TEST(Texts, PathsBelowTheFolder) {

@@ -348,6 +348,67 @@ TEST(EdgeGrid, SameCrossingsAsThePlainScan) {
   }
 }
 
+// Arcs too flat to tell from their chords, as other programs write them
+// for straight runs: the stations and elevations are the straight
+// segment's, at the origin and at survey coordinates.
+TEST(CutArc, NearlyStraightArcsGiveTheStationsOfTheirChord) {
+  for (double shift : {0.0, 500000.0}) {
+    for (double bulge : {1e-16, -1e-16, 1e-13, -2e-11, 1e-10, 1e-9, -1e-8}) {
+      walk straight, arc;
+      for (walk* w : {&straight, &arc}) {
+        w->host.shiftx = shift;
+        w->host.shifty = 9 * shift;
+        for (double x : {3.3, 7.1, 11.0, 19.9, 25.2})
+          w->edges.append({x + shift, -20 + 9 * shift, 0, x + 0.4 + shift, 20 + 9 * shift, 40});
+      }
+      straight.run(straight.host.addlwpolyline({{0, 1.5, 0}, {26.3, 0.2, 0}}), 100);
+      arc.run(arc.host.addlwpolyline({{0, 1.5, bulge}, {26.3, 0.2, 0}}), 100);
+      ASSERT_EQ(arc.points.size(), straight.points.size()) << bulge;
+      for (size_t i = 0; i < arc.points.size(); ++i) {
+        EXPECT_NEAR(arc.points[i].station, straight.points[i].station, 1e-6) << bulge << " " << i;
+        EXPECT_NEAR(arc.points[i].elevation, straight.points[i].elevation, 1e-6)
+            << bulge << " " << i;
+      }
+      EXPECT_NEAR(arc.result.finalstation, straight.result.finalstation, 1e-6) << bulge;
+    }
+  }
+}
+
+// Flat arcs that are still arcs: each crossing of a plumb edge at x lies at
+// the arc's own station, r (theta / 2 + asin((x - c / 2) / r)), and at its
+// offset from the chord, at the origin and at survey coordinates.
+TEST(CutArc, FlatArcsKeepTheirStationsAndOffsets) {
+  const double c = 200;
+  for (double shift : {0.0, 500000.0}) {
+    for (double bulge : {-4e-3, 3e-4, 5e-5, -1e-5, 2e-6}) {
+      walk w;
+      w.host.shiftx = shift;
+      w.host.shifty = 9 * shift;
+      const double xs[] = {0.37, 40.5, 99.99, 100, 151.25, 199.6};
+      for (double x : xs) w.edges.append(vertical(x, shift, 9 * shift));
+      w.run(w.host.addlwpolyline({{0, 0, bulge}, {c, 0, 0}}), 0);
+      const double theta = 4 * std::atan(std::fabs(bulge));
+      const double r = 0.5 * c / std::sin(theta / 2);
+      ASSERT_EQ(w.points.size(), 6u) << bulge;
+      for (size_t i = 0; i < 6; ++i) {
+        const double d = xs[i] - c / 2;
+        const double station = r * (theta / 2 + std::asin(d / r));
+        // Offset of the arc from its chord; the arc of positive bulge runs
+        // clockwise of the chord seen from its start (below it here).
+        const double offset = (d * d - 0.25 * c * c) / (std::sqrt(r * r - d * d) + r * std::cos(theta / 2));
+        const double y = bulge > 0 ? offset : -offset;
+        // The crossing lies on a chord, at most 1 / (8 r) inside the arc; its
+        // radial projection moves along the arc by that times the radius's
+        // tilt from the plumb, at most (c / 2) / r.
+        EXPECT_NEAR(w.points[i].station, station, 1e-8 + c / (8 * r * r)) << bulge << " " << i;
+        // A chord of one unit lies at most 1 / (8 r) inside its arc.
+        EXPECT_NEAR(w.points[i].elevation, y + 20, 1e-7 + 1 / (8 * r)) << bulge << " " << i;
+      }
+      EXPECT_NEAR(w.result.finalstation, r * theta, 1e-8) << bulge;
+    }
+  }
+}
+
 TEST(WalkAlignment, SurveyCoordinatesGiveTheSameStations) {
   walk local, survey;
   survey.host.shiftx = 500000;

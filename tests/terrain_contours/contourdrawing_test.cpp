@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "../terrain_core/fakehost.h"
 #include "contourfixtures.h"
 #include "status.h"
@@ -42,21 +45,29 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"index_equal_to_interval_doubles", 0, 2, 1, 1, 2, true, {0, 1, 2}},
         LevelCase{"index_short_of_five_by_0_00005", 0, 0, 1, 4.99995, 5, false, {0}},
         LevelCase{"truncation_toward_zero", -2.5, 3.7, 1, 5, 5, false, {-2, -1, 0, 1, 2, 3}},
-        // 0.3 / 0.1 is 2.9999999999999996: the 0.3 contour is kept.
+        // 0.3 / 0.1 is 2.9999999999999996: the 0.3 contour is kept, and is
+        // 0.3, not the sum 0.30000000000000004.
         LevelCase{"quotient_within_rounding_of_whole", 0, 0.3, 0.1, 0.5, 0.5, false,
-                  {0, 0.1, 0.2, 0.1 + 0.1 + 0.1}},
-        // The sums reach 1.5000000000000002 at the sixteenth elevation, past
-        // 15 x 0.1: the count keeps it.
-        LevelCase{"accumulated_sum_past_the_last", 1.4, 1.5, 0.1, 1, 1, false,
-                  {14 * 0.1, 14 * 0.1 + 0.1}},
+                  {0, 0.1, 0.2, 0.3}},
+        // 14 x 0.1 is 1.4000000000000001: each elevation is the decimal.
+        LevelCase{"decimals_as_typed", 1.4, 1.5, 0.1, 1, 1, false, {1.4, 1.5}},
+        LevelCase{"decimals_below_zero", -0.35, 0.1, 0.05, 1, 1, false,
+                  {-0.35, -0.3, -0.25, -0.2, -0.15, -0.1, -0.05, 0, 0.05, 0.1}},
+        LevelCase{"hundredths_at_survey_elevations", 1234.56, 1234.6, 0.01, 1, 1, false,
+                  {1234.56, 1234.57, 1234.58, 1234.59, 1234.6}},
+        // Halves and quarters are exact in binary: the same as the sums.
+        LevelCase{"quarters", 0.5, 1.25, 0.25, 1, 1, false, {0.5, 0.75, 1, 1.25}},
+        // An interval of no few decimals keeps the running sum.
+        LevelCase{"no_decimal_interval", 0, 1, 1.0 / 3, 1, 1.0, false,
+                  {0, 1.0 / 3, 1.0 / 3 + 1.0 / 3, 1.0 / 3 + 1.0 / 3 + 1.0 / 3}},
         LevelCase{"index_interval_below_interval", 0, 1, 1, 0.5, 0, false, {0, 1}},
         LevelCase{"start_above_end", 5, 2, 1, 5, 5, false, {}},
         LevelCase{"interval_zero", 0, 2, 0, 5, 0, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The sum of 0.1 fifteen times exceeds 15 x 0.1: a run from 0 to 1.5 still
-// draws sixteen elevations, the last the running sum.
-TEST(Levels, CountNotTheRunningSumEndsTheRun) {
+// A run from 0 to 1.5 at 0.1 draws sixteen elevations, each the double
+// nearest its decimal (the running sum would reach 1.5000000000000002).
+TEST(Levels, EveryElevationIsItsDecimal) {
   const ContourLevels lv = contourlevels(0, 1.5, 0.1, 1);
   std::vector<double> got;
   forlevels(lv, [&](double d) {
@@ -64,8 +75,12 @@ TEST(Levels, CountNotTheRunningSumEndsTheRun) {
     return true;
   });
   ASSERT_EQ(got.size(), 16u);
-  EXPECT_GT(got.back(), lv.last);
-  EXPECT_NEAR(got.back(), 1.5, 1e-12);
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%zu.%zu", i / 10, i % 10);
+    EXPECT_EQ(got[i], std::strtod(text, nullptr)) << text;
+  }
+  EXPECT_EQ(got.back(), lv.last);
 }
 
 struct IndexCase {

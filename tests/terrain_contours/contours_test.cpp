@@ -17,6 +17,13 @@
 namespace terrain::test {
 namespace {
 
+// The vertices of a drawn chain, moved back by (dx, dy).
+std::vector<point3> verticesof(const std::vector<edge>& chain, double dx, double dy) {
+  std::vector<point3> v{{chain.front().a.x - dx, chain.front().a.y - dy, chain.front().a.z}};
+  for (const edge& r : chain) v.push_back({r.b.x - dx, r.b.y - dy, r.b.z});
+  return v;
+}
+
 // ---- slicing ------------------------------------------------------------------
 
 struct SliceCase {
@@ -50,7 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
         SliceCase{"crossing", "0 0 0  0 10 10  10 10 0", 5, true, {0, 5, 5}, {5, 10, 5}},
         SliceCase{"vertex_between_the_others", "0 0 0  0 10 10  10 0 5", 5, true, {0, 5, 5},
                   {10, 0, 5}},
-        SliceCase{"edge_at_the_level", "0 0 5  0 10 5  10 0 9", 5, true, {0, 0, 5}, {0, 10, 5}},
+        // A vertex at the level counts as above it: an edge at the level
+        // belongs to the triangle falling away from it.
+        SliceCase{"edge_at_the_level_rising_away", "0 0 5  0 10 5  10 0 9", 5, false, {}, {}},
+        SliceCase{"edge_at_the_level_falling_away", "0 0 5  0 10 5  10 0 1", 5, true, {0, 10, 5},
+                  {0, 0, 5}},
+        SliceCase{"vertex_at_the_level_above_the_others", "0 0 5  0 10 3  10 0 1", 5, false, {}, {}},
         SliceCase{"flat_at_the_level", "0 0 5  0 10 5  10 0 5", 5, false, {}, {}},
         SliceCase{"lowest_vertex_alone_at_the_level", "0 0 1  0 10 3  10 0 4", 1, false, {}, {}},
         SliceCase{"highest_vertex_alone_at_the_level", "0 0 1  0 10 3  10 0 4", 4, false, {}, {}},
@@ -116,17 +128,27 @@ TEST(Ordering, StableSortGivesTheBubbleSortsListWithoutDuplicates) {
   }
 }
 
-// An edge at the level shared by two rising triangles is cut by both and
-// kept once.
-TEST(Ordering, SharedEdgeAtTheLevelIsKeptOnce) {
-  auto tris = trianglesof("0 0 5  0 10 5  10 10 9   0 0 5  -10 10 9  0 10 5");
+// An edge at the level shared by two falling triangles (a ridge) is cut by
+// both: the plain order keeps it once, the order through vertices takes the
+// pair out as one ridge. Shared by two rising triangles, it is cut by none.
+TEST(Ordering, RidgeAtTheLevelIsCutByBothTriangles) {
+  auto tris = trianglesof("0 0 5  0 10 5  10 10 1   0 0 5  -10 10 1  0 10 5");
   std::vector<contourseg> segs;
-  slicetriangles(tris, 5, segs);
+  ASSERT_TRUE(slicetriangles(tris, 5, segs));
   ASSERT_EQ(segs.size(), 2u);
-  sortsegments(segs);
-  ASSERT_EQ(segs.size(), 1u);
-  EXPECT_TRUE(samepoint(segs[0].start, {0, 0, 5}));
-  EXPECT_TRUE(samepoint(segs[0].end, {0, 10, 5}));
+  std::vector<contourseg> once = segs, ridges;
+  sortsegments(once);
+  ASSERT_EQ(once.size(), 1u);
+  EXPECT_TRUE(samepoint(once[0].start, {0, 0, 5}));
+  EXPECT_TRUE(samepoint(once[0].end, {0, 10, 5}));
+  sortsegmentsridges(segs, ridges);
+  EXPECT_TRUE(segs.empty());
+  ASSERT_EQ(ridges.size(), 1u);
+  EXPECT_TRUE(samepoint(ridges[0].start, {0, 0, 5}));
+  EXPECT_TRUE(samepoint(ridges[0].end, {0, 10, 5}));
+  auto valley = trianglesof("0 0 5  0 10 5  10 10 9   0 0 5  -10 10 9  0 10 5");
+  EXPECT_TRUE(slicetriangles(valley, 5, segs));
+  EXPECT_TRUE(segs.empty());
 }
 
 // ---- the lone segment ------------------------------------------------------------
@@ -152,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
     Tins, LoneSegment,
     ::testing::Values(
         LoneCase{"inner_edge", "0 0 5  0 10 5  10 10 9   0 0 5  -10 10 9  0 10 5", 5, 0},
-        LoneCase{"hull_edge", "0 0 5  0 10 5  10 10 9", 5, 1},
+        LoneCase{"hull_edge_rising_away", "0 0 5  0 10 5  10 10 9", 5, 0},
+        LoneCase{"hull_edge_falling_away", "0 0 5  0 10 5  10 10 1", 5, 1},
         LoneCase{"crossing", "0 0 0  0 10 10  10 10 0", 5, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -187,41 +210,47 @@ TEST(Chaining, HullToHullIsDrawn) {
   }
 }
 
-// A ridge edge at the level runs from the left hull edge to a vertex inside
-// and meets nothing: neither build draws it. The contour around the raised
-// corner runs hull to hull and is drawn by both.
-TEST(Chaining, OpenChainEndingInsideAndMeetingNothingIsNotDrawn) {
+// A ridge at the level runs from the left hull edge to a vertex inside,
+// ground falling away on both sides: the contour a hair lower runs out along
+// it and back, drawn by both builds after the contour round the raised
+// corner, which runs hull to hull.
+TEST(Chaining, RidgeAtTheLevelIsDrawnOutAndBack) {
   const ContourTin tin = contourtinof(gridtin(4, 4, 10, [](int i, int j) {
     if (i == 4 && j == 0) return 10.0;
     return (j == 2 && i <= 2) ? 5.0 : 0.0;
   }));
   for (const ContourVariant& v : {srfcontours, srf2000contours}) {
     const auto chains = contourchains(tin, 5, v);
-    ASSERT_EQ(chains.size(), 1u);
+    ASSERT_EQ(chains.size(), 2u);
     EXPECT_GT(chains[0].front().a.x, 30);
+    const std::vector<point3> ridge = verticesof(chains[1], 0, 0);
+    const std::vector<point3> want = {{0, 20, 5}, {10, 20, 5}, {20, 20, 5}, {10, 20, 5}, {0, 20, 5}};
+    ASSERT_EQ(ridge.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_TRUE(samepoint(ridge[i], want[i])) << i;
   }
 }
 
-// A valley floor at the level from the left hull edge to Q inside, where the
-// contour turns up both slopes to the right hull edge: three arms meet at Q.
-// The first chain takes the floor and one arm; the second, from Q up the
-// other arm, ends inside the TIN and meets the first. srf draws it (it
-// touches a chain of its elevation); SRFsrf2000 finds nothing to repair it
-// with and drops it.
-TEST(Chaining, OpenChainMeetingAnotherIsDrawnBySrfOnly) {
+// A valley floor at the level from the left hull edge to Q inside, ground
+// rising on both sides, and beyond Q a hollow below the level: the contour is
+// the hollow's alone, through Q from the right hull edge to the right hull
+// edge, the same in both builds; the floor is no contour.
+TEST(Chaining, ValleyFloorAtTheLevelIsNoContour) {
   const ContourTin tin = contourtinof(gridtin(2, 2, 10, [](int i, int j) {
     if (j != 1) return 10.0;
     return i == 2 ? 3.0 : 5.0;
   }, 0, -10));
   const auto srf = contourchains(tin, 5, srfcontours);
   const auto arx = contourchains(tin, 5, srf2000contours);
-  ASSERT_EQ(srf.size(), 2u);
+  ASSERT_EQ(srf.size(), 1u);
   ASSERT_EQ(arx.size(), 1u);
-  EXPECT_TRUE(samepoint(srf[0].front().a, {0, 0, 5}));
-  EXPECT_EQ(srf[0].size(), 3u);
-  EXPECT_EQ(arx[0].size(), srf[0].size());
-  EXPECT_TRUE(samepoint(srf[1].front().a, {10, 0, 5}));
-  EXPECT_FALSE(onhull(srf[1].front().a, tin.hull));
+  const std::vector<point3> v = verticesof(srf[0], 0, 0);
+  const std::vector<point3> w = verticesof(arx[0], 0, 0);
+  ASSERT_EQ(v.size(), w.size());
+  for (std::size_t i = 0; i < v.size(); ++i) EXPECT_TRUE(samepoint(v[i], w[i])) << i;
+  EXPECT_EQ(std::count_if(v.begin(), v.end(), [](const point3& p) { return samepoint(p, {10, 0, 5}); }), 1);
+  EXPECT_TRUE(std::none_of(v.begin(), v.end(), [](const point3& p) { return p.x < 10; }));
+  EXPECT_TRUE(onhull(v.front(), tin.hull));
+  EXPECT_TRUE(onhull(v.back(), tin.hull));
 }
 
 // A contour ending at the corner between two vertical hull edges is on the
@@ -268,7 +297,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HullCase{"on_a_sloped_edge", {{0, 0, 0}, {10, 5, 0}}, {4, 2, 0}, true},
         HullCase{"within_0_001_along_y", {{0, 0, 0}, {10, 5, 0}}, {4, 2.0009, 0}, true},
-        HullCase{"beyond_0_001_along_y", {{0, 0, 0}, {10, 5, 0}}, {4, 2.0011, 0}, false},
+        // 0.0011 along y is 0.00098 across the edge; 0.0012 is 0.00107.
+        HullCase{"within_0_001_across", {{0, 0, 0}, {10, 5, 0}}, {4, 2.0011, 0}, true},
+        HullCase{"beyond_0_001_across", {{0, 0, 0}, {10, 5, 0}}, {4, 2.0012, 0}, false},
         HullCase{"on_the_line_beyond_the_end", {{0, 0, 0}, {10, 5, 0}}, {30, 15.0005, 0}, true},
         HullCase{"vertical_strictly_inside", {{3, 0, 0}, {3, 10, 0}}, {3, 4, 0}, true},
         HullCase{"vertical_at_an_end", {{3, 0, 0}, {3, 10, 0}}, {3, 10, 0}, true},
@@ -281,18 +312,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {{E, N, 0}, {E + 0.00001, N + 100, 0}},
                  {E + 0.000005, N + 50, 0},
                  true},
-        HullCase{"beside_a_steep_edge_at_survey_coordinates",
+        // 0.01 along y beside a steep edge is 1e-9 across it: on it.
+        HullCase{"along_a_steep_edge_at_survey_coordinates",
                  {{E, N, 0}, {E + 0.00001, N + 100, 0}},
                  {E + 0.000005, N + 50.01, 0},
-                 false}),
+                 true},
+        HullCase{"beside_a_steep_edge_at_survey_coordinates",
+                 {{E, N, 0}, {E + 0.00001, N + 100, 0}},
+                 {E + 0.0011, N + 50, 0},
+                 false},
+        HullCase{"near_vertical_edge_of_a_millionth",
+                 {{E, N, 0}, {E + 0.000001, N + 100, 0}},
+                 {E + 0.0000005, N + 50.0001, 0},
+                 true}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// The vertices of a drawn chain, moved back by (dx, dy).
-std::vector<point3> verticesof(const std::vector<edge>& chain, double dx, double dy) {
-  std::vector<point3> v{{chain.front().a.x - dx, chain.front().a.y - dy, chain.front().a.z}};
-  for (const edge& r : chain) v.push_back({r.b.x - dx, r.b.y - dy, r.b.z});
-  return v;
-}
 
 // ---- the repair pass -------------------------------------------------------------------
 
@@ -530,6 +563,121 @@ TEST(Invariants, SurveyCoordinatesGiveTheSameContoursMoved) {
     }
   }
   EXPECT_GT(smoothed, 10);
+}
+
+// ---- levels through vertices --------------------------------------------------------------
+
+// The length of the contour at d by marching triangles, worked here on its
+// own: a vertex at or above d is above, each triangle with vertices on both
+// sides gives the segment between the crossings of its two mixed edges.
+double marchinglength(const std::vector<triangle>& tris, double d) {
+  double total = 0;
+  for (const triangle& t : tris) {
+    double px[2], py[2];
+    int n = 0;
+    for (int k = 0; k < 3; ++k) {
+      const point3& a = t.v[k];
+      const point3& b = t.v[(k + 1) % 3];
+      if ((a.z >= d) == (b.z >= d)) continue;
+      const double f = (d - a.z) / (b.z - a.z);
+      px[n] = a.x + f * (b.x - a.x);
+      py[n] = a.y + f * (b.y - a.y);
+      ++n;
+    }
+    if (n == 2) total += std::hypot(px[1] - px[0], py[1] - py[0]);
+  }
+  return total;
+}
+
+double chainlength(const std::vector<edge>& chain) {
+  double total = 0;
+  for (const edge& r : chain) total += std::hypot(r.b.x - r.a.x, r.b.y - r.a.y);
+  return total;
+}
+
+// A site of the given size from scattered shots, elevations rounded to the
+// contour interval as a surveyor's are, with a building pad: a flat plateau
+// at one level.
+std::vector<triangle> roundedsite(unsigned seed, int shots, double interval, double dx, double dy) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> c(0, 100);
+  std::vector<point3> pts;
+  for (int i = 0; i < shots; ++i) {
+    const double x = std::round(c(rng) * 100) / 100, y = std::round(c(rng) * 100) / 100;
+    double z = 10 + 0.08 * x + 3 * std::sin(x / 9) * std::cos(y / 13);
+    if (x > 40 && x < 60 && y > 30 && y < 50) z = 14;  // the pad
+    pts.push_back({x, y, std::round(z / interval) * interval});
+  }
+  return moved(tinof(pts), dx, dy);
+}
+
+// Every level of sites with elevations at whole intervals, through vertices
+// or between them, in both builds: the contours drawn have the marching
+// triangles' full length, and each one closes or runs hull to hull.
+TEST(ThroughVertices, EveryLevelHasItsFullLength) {
+  for (unsigned seed : {3u, 29u, 511u, 2026u}) {
+    for (double interval : {1.0, 0.5}) {
+      const ContourTin tin = contourtinof(roundedsite(seed, 220, interval, seed == 29u ? E : 0, 0));
+      for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+        for (double d = std::ceil(tin.zmin); d <= tin.zmax; d += interval / 2) {
+          const double want = marchinglength(tin.triangles, d);
+          double got = 0;
+          for (const auto& chain : contourchains(tin, d, v)) {
+            got += chainlength(chain);
+            const bool closed = compare2dtol(chain.front().a, chain.back().b) == 0;
+            EXPECT_TRUE(closed || (onhull(chain.front().a, tin.hull) && onhull(chain.back().b, tin.hull)))
+                << seed << " " << d;
+          }
+          EXPECT_NEAR(got, want, 1e-7 * (1 + want)) << "seed " << seed << " level " << d;
+        }
+      }
+    }
+  }
+}
+
+// A hill with a bench of three shots at 5 on its flank: the contour at 5 is
+// one closed loop round the hill, along the bench's two downhill edges, in
+// both builds.
+TEST(ThroughVertices, BenchOnAHillIsClosedRound) {
+  const ContourTin tin = contourtinof(tinof({{0, 0, 10}, {-10, -10, 0}, {10, -10, 0}, {10, 10, 0},
+                                             {-10, 10, 0}, {0, 7, 5}, {-2, 6, 5}, {-1, 3, 5}}));
+  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+    const auto chains = contourchains(tin, 5, v);
+    ASSERT_EQ(chains.size(), 1u);
+    EXPECT_TRUE(samepoint(chains[0].front().a, chains[0].back().b));
+    EXPECT_NEAR(chainlength(chains[0]), marchinglength(tin.triangles, 5), 1e-9);
+    // (-5, -5) (5, -5) (5, 5) (0, 7) (-2, 6) (-1, 3) and back.
+    EXPECT_NEAR(chainlength(chains[0]), 20 + std::sqrt(29.0) + std::sqrt(5.0) + std::sqrt(10.0) +
+                                            std::sqrt(80.0), 1e-9);
+  }
+}
+
+// A building pad: a flat square at 14 on ground at 10, its outline drawn as
+// one closed contour at 14 along its edges.
+TEST(ThroughVertices, PadOutlineAtItsOwnElevation) {
+  const ContourTin tin = contourtinof(gridtin(4, 4, 10, [](int i, int j) {
+    return (i >= 1 && i <= 3 && j >= 1 && j <= 3) ? 14.0 : 10.0;
+  }));
+  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+    const auto chains = contourchains(tin, 14, v);
+    ASSERT_EQ(chains.size(), 1u);
+    EXPECT_TRUE(samepoint(chains[0].front().a, chains[0].back().b));
+    EXPECT_DOUBLE_EQ(chainlength(chains[0]), 80);
+  }
+}
+
+// A hull edge a millionth off the vertical at survey coordinates: every
+// contour from 0.1 to 9.9 reaches it and is drawn, in both builds.
+TEST(ThroughVertices, ContoursEndingOnANearlyVerticalHullEdgeAreDrawn) {
+  const ContourTin tin = contourtinof(trianglesof(
+      "500000.000000 4500000.000000 0 500000.000001 4500100.000000 10 500050.000000 4500100.000000 10 "
+      "500000.000000 4500000.000000 0 500050.000000 4500100.000000 10 500050.000000 4500000.000000 0"));
+  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+    for (int i = 1; i <= 99; ++i) {
+      const double d = i / 10.0;
+      EXPECT_EQ(contourchains(tin, d, v).size(), 1u) << d;
+    }
+  }
 }
 
 // ---- loading -------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "fakehost.h"
+#include "tinchecks.h"
 
 namespace terrain {
 namespace {
@@ -25,6 +26,14 @@ std::vector<edge> square(double lo, double hi) {
 
 triangle tri(point3 a, point3 b, point3 c) { return triangle{{a, b, c}}; }
 
+const std::vector<edge> kthrough = {{{0, 0, 7}, {5, 5, 7}}};
+const std::vector<edge> kbeyond = {{{0, 0, 0}, {8, 8, 0}}};
+const std::vector<edge> kinside = {{{-5, 2, 0}, {2, 2, 0}}};
+const std::vector<edge> kcorner = {{{0, 4, 0}, {4, 0, 0}}};
+const std::vector<edge> kalong = {{{0, 0, 0}, {0, 10, 0}}};
+const std::vector<edge> koutward = {{{0, 0, 0}, {-5, -5, 0}}};
+const std::vector<edge> ktouch = {{{-5, 5, 0}, {5, -5, 0}}};
+
 TEST(Boundary, CrossingMeansProperlyCrossingAnEdge) {
   const auto sq = square(0, 100);
   const std::vector<edge> base = {{{0, 0, 0}, {100, 0, 0}}};
@@ -40,10 +49,50 @@ TEST(Boundary, CrossingMeansProperlyCrossingAnEdge) {
       {"across a side", tri({90, 50, 0}, {110, 60, 0}, {110, 40, 0}), &sq, true},
       {"inside, away from the sides", tri({10, 10, 0}, {10, 20, 0}, {20, 10, 0}), &sq, false},
       {"corner of the loop inside the triangle", tri({90, 90, 0}, {90, 120, 0}, {120, 90, 0}), &sq, true},
+      // A boundary through a TIN vertex runs on through the triangle's
+      // inside without crossing an edge properly.
+      {"from a vertex to the opposite edge", tri({0, 0, 0}, {0, 10, 0}, {10, 0, 0}),
+       &kthrough, true},
+      {"from a vertex across to the far side", tri({0, 0, 0}, {0, 10, 0}, {10, 0, 0}),
+       &kbeyond, true},
+      {"end strictly inside", tri({0, 0, 0}, {0, 10, 0}, {10, 0, 0}), &kinside, true},
+      {"between points of two edges", tri({0, 0, 0}, {0, 10, 0}, {10, 0, 0}), &kcorner, true},
+      {"along an edge from vertex to vertex", tri({0, 0, 0}, {0, 10, 0}, {10, 0, 0}), &kalong, false},
+      {"from a vertex outward", tri({0, 0, 0}, {0, 10, 0}, {10, 0, 0}), &koutward, false},
+      {"touching a vertex from outside", tri({0, 0, 0}, {0, 10, 0}, {10, 0, 0}), &ktouch, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(crossesboundary(c.t, *c.segs), c.crosses);
+  }
+}
+
+// Points i j i+j on a 4 x 4 grid and a boundary with vertices on TIN edges
+// and through TIN vertices: every triangle kept lies inside it, and those it
+// does not reach make up the area of the region they cover.
+TEST(Boundary, KeptTrianglesLieInsideWhenTheBoundaryRunsThroughVertices) {
+  std::vector<point3> pts;
+  for (int i = 0; i <= 3; ++i) {
+    for (int j = 0; j <= 3; ++j) pts.push_back({double(i), double(j), double(i + j)});
+  }
+  const std::vector<edge> bnd = loop({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1.5, 2, 0}, {1, 3, 0}, {0, 3, 0}});
+  {
+    const std::vector<triangle> tin = test::tinof(pts);
+    const BoundaryIndex index(bnd);
+    double kept = 0;
+    for (const triangle& t : tin) {
+      ASSERT_EQ(index.crosses(t), crossesboundary(t, bnd));
+      if (index.crosses(t) || !index.inside(t)) continue;
+      kept += std::fabs(test::area(t));
+      // Each corner lies in the region or on its rim: x <= 1 everywhere but
+      // in the wedge (1, 1) (1.5, 2) (1, 3).
+      for (const point3& v : t.v) {
+        const bool wedge = v.x > 1 && v.x <= 1.5 && std::fabs(v.y - 2) <= (1.5 - v.x) * 2;
+        EXPECT_TRUE(v.x <= 1 || wedge) << v.x << "," << v.y;
+      }
+    }
+    // The unit cells left of x = 1: three of them.
+    EXPECT_DOUBLE_EQ(kept, 3);
   }
 }
 

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "fakehost.h"
 #include "status.h"
+#include "predicates.h"
 #include "tinchecks.h"
 #include "triangle_file.h"
 
@@ -114,15 +116,65 @@ TEST(FaultLines, EnclosedVertexIsNotDropped) {
 }
 
 // A vertex on the fault between its ends: no single edge can hold the fault.
-TEST(FaultLines, VertexOnTheFaultReportsItMissing) {
+// True when TIN edges hold the whole fault: the vertices on it, in order
+// along it, joined each to the next by an edge.
+bool heldbyedges(const std::vector<triangle>& list, const point3& a, const point3& b) {
+  std::vector<std::pair<double, point3>> on;
+  for (const point3& v : test::verticesof(list)) {
+    if (orient2d(a, b, v) != 0) continue;
+    const double t = ((v.x - a.x) * (b.x - a.x) + (v.y - a.y) * (b.y - a.y)) /
+                     ((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+    if (t >= 0 && t <= 1) on.push_back({t, v});
+  }
+  std::sort(on.begin(), on.end(), [](const auto& u, const auto& w) { return u.first < w.first; });
+  if (on.size() < 2) return false;
+  for (std::size_t i = 0; i + 1 < on.size(); ++i) {
+    if (!hasedge(list, on[i].second, on[i + 1].second)) return false;
+  }
+  return true;
+}
+
+void expectsamelist(const std::vector<triangle>& before, const std::vector<triangle>& after) {
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(samepoint(after[i].v[k], before[i].v[k])) << i;
+  }
+}
+
+// A fault along TIN edges through a vertex between its ends is held: nothing
+// is reported and nothing changes, in order.
+TEST(FaultLines, FaultAlongEdgesThroughAVertexChangesNothing) {
   const Insertion r = insert({{0, 0, 1}, {2, 2, 2}, {1, 1, 3}, {0, 2, 4}, {2, 0, 5}, {1, -1, 6}},
                              {{0, 0, 0}, {2, 2, 0}});
-  EXPECT_EQ(r.status, status::ok);
-  EXPECT_EQ(r.host.printed,
-            "Fault line (0.000000,0.000000,1.000000)-(2.000000,2.000000,2.000000) missing for "
-            "triangulation.\nApplying Fault Lines...");
-  // The triangles stay, those the fault crossed moved to the end.
-  expectsameregion(r.before, r.after);
+  EXPECT_EQ(r.status, status::none);
+  EXPECT_EQ(r.host.printed, "");
+  EXPECT_TRUE(heldbyedges(r.after, {0, 0, 0}, {2, 2, 0}));
+  expectsamelist(r.before, r.after);
+  // Points i j i+j on a 3 x 3 grid and the fault 0 1 - 2 1 along a row.
+  std::vector<point3> grid;
+  for (int i = 0; i <= 2; ++i) {
+    for (int j = 0; j <= 2; ++j) grid.push_back({double(i), double(j), double(i + j)});
+  }
+  const Insertion row = insert(grid, {{0, 1, 0}, {2, 1, 0}});
+  EXPECT_EQ(row.status, status::none);
+  EXPECT_EQ(row.host.printed, "");
+  expectsamelist(row.before, row.after);
+}
+
+// A fault through collinear shots that TIN edges do not yet hold is split at
+// each shot and every piece forced in.
+TEST(FaultLines, FaultThroughCollinearShotsIsHeldPieceByPiece) {
+  // Shots on the line y = x / 2, others off it placed so that the TIN's
+  // edges cut across the line.
+  std::vector<point3> pts = {{0, 0, 1}, {4, 2, 2}, {8, 4, 3}, {12, 6, 4}, {2, 3, 5},
+                             {6, 1, 6}, {10, 7, 7}, {5, 5, 8}, {9, 2, 9}, {3, -1, 1}, {11, 3, 2}};
+  for (CircleRule rule : {CircleRule::strictinside, CircleRule::oncircle}) {
+    const Insertion r = insert(pts, {{0, 0, 0}, {12, 6, 0}}, rule);
+    EXPECT_EQ(r.status, status::ok);
+    EXPECT_EQ(r.host.printed, "");
+    EXPECT_TRUE(heldbyedges(r.after, {0, 0, 0}, {12, 6, 0}));
+    expectsameregion(r.before, r.after);
+  }
 }
 
 // A fault crossing one held before is reported missing; the earlier stays.
@@ -173,12 +225,16 @@ TEST(FaultLines, RandomFaultsKeepAValidTin) {
       const edge fault{pts[pick(gen)], pts[pick(gen)]};
       const std::size_t printed = host.printed.size();
       const status outcome = insertfault(host, list, fault, f + 1, rule, held);
-      if (outcome == status::ok && host.printed.size() == printed) faults.push_back(fault);
+      if ((outcome == status::ok || outcome == status::none) && host.printed.size() == printed &&
+          !sameplan(fault.a, fault.b)) {
+        faults.push_back(fault);
+      }
       expectsameregion(original, list);
     }
-    // Every fault inserted is still an edge at the end; the others crossed
-    // an earlier one (random faults often do) or passed through a vertex.
-    for (const edge& f : faults) EXPECT_TRUE(hasedge(list, f.a, f.b));
+    // Every fault held is still held by edges at the end (through the
+    // vertices on it); the others crossed an earlier one (random faults
+    // often do).
+    for (const edge& f : faults) EXPECT_TRUE(heldbyedges(list, f.a, f.b));
     EXPECT_GE(faults.size(), 3u);
   }
 }

@@ -135,6 +135,40 @@ TEST(PointSort, ElevationRangeCountsEveryRead) {
   EXPECT_EQ(maxe, "12.5000");
 }
 
+// The presets are shown at the drawing's precision (4 places here): the
+// lowest rounds down and the highest up, so that unchanged they keep every
+// point of the file.
+TEST(PointSort, ElevationPresetsRoundOutward) {
+  struct Case {
+    const char* points;
+    const char* mine;
+    const char* maxe;
+  } cases[] = {
+      {"1 1 1.23456\n2 2 9.87654\n3 3 5", "1.2345", "9.8766"},
+      {"1 1 -1.23456\n2 2 -0.5\n", "-1.2346", "-0.5000"},
+      {"1 1 -0.00004\n2 2 0.00004\n", "-0.0001", "0.0001"},
+      {"1 1 2.00005\n2 2 2.00005\n", "2.0000", "2.0001"},
+      {"1 1 7.25\n2 2 12.5\n", "7.2500", "12.5000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.points);
+    TempFolder dir("sort_presets");
+    test::writefile(dir.file("site.dat"), c.points);
+    RecordingHost host;
+    std::string mine, maxe;
+    ASSERT_EQ(elevationrange(host, dir.file("site.dat"), mine, maxe), status::ok);
+    EXPECT_EQ(mine, c.mine);
+    EXPECT_EQ(maxe, c.maxe);
+  }
+  // Accepted unchanged, the presets filter out no point.
+  TempFolder dir("sort_presets_kept");
+  const char* points = "1 1 1.23456\n2 2 9.87654\n3 3 5\n";
+  const SortRun all = sort(dir, points, srfvariant);
+  const SortRun kept = sort(dir, points, srfvariant, true, "1.2345", "9.8766");
+  EXPECT_EQ(kept.status, status::normal);
+  EXPECT_EQ(kept.sorted, all.sorted);
+}
+
 TEST(PointSort, UnusablePointFilesAlert) {
   struct Case {
     const char* name;
