@@ -32,10 +32,12 @@ std::vector<triangle> retriangulatepatch(const std::vector<point3>& points, cons
 // The faults already present as edges; a later fault may not take them out.
 using HeldFaults = std::vector<edge>;
 
-// Forces one fault into the list. status::cancel on a user break; otherwise status::none
-// when it was passed over (an end is no vertex, or it crosses no edge), 0 when
-// inserted or reported missing (a vertex on it, or it crosses a fault held
-// before). The ordinal numbers the fault's record.
+// Forces one fault into the list. A fault through TIN vertices between its
+// ends is split there and each piece forced in. status::cancel on a user
+// break; otherwise status::none when it was passed over (an end is no vertex, or edges
+// already hold its whole length), 0 when a piece was inserted or reported
+// missing (it crosses a fault held before). The ordinal numbers the fault's
+// record.
 status insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int ordinal,
                 CircleRule rule, HeldFaults& held);
 

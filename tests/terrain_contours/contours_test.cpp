@@ -635,6 +635,38 @@ TEST(ThroughVertices, EveryLevelHasItsFullLength) {
   }
 }
 
+// Shots to 0.1 as a point file holds them, contoured at 0.1: the elevations
+// the command works out meet the shots at their decimals, every level has
+// its full length and no contour is a sliver.
+TEST(ThroughVertices, DecimalLevelsMeetShotsAtTheirDecimals) {
+  std::mt19937 rng(1500);
+  std::uniform_real_distribution<double> c(0, 100);
+  std::vector<point3> pts;
+  for (int i = 0; i < 400; ++i) {
+    const double x = std::round(c(rng) * 100) / 100, y = std::round(c(rng) * 100) / 100;
+    const double z = 1 + 0.012 * x + 0.3 * std::sin(y / 15);
+    pts.push_back({x, y, std::round(z * 10) / 10});
+  }
+  const ContourTin tin = contourtinof(tinof(pts));
+  const ContourLevels levels = contourlevels(tin.zmin, tin.zmax, 0.1, 1);
+  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+    int throughvertices = 0;
+    forlevels(levels, [&](double d) {
+      std::vector<contourseg> segs;
+      throughvertices += slicetriangles(tin.triangles, d, segs);
+      double got = 0;
+      for (const auto& chain : contourchains(tin, d, v)) {
+        EXPECT_GT(chainlength(chain), 1e-6) << d;
+        got += chainlength(chain);
+      }
+      const double want = marchinglength(tin.triangles, d);
+      EXPECT_NEAR(got, want, 1e-7 * (1 + want)) << d;
+      return true;
+    });
+    EXPECT_EQ(throughvertices, levels.count);
+  }
+}
+
 // A hill with a bench of three shots at 5 on its flank: the contour at 5 is
 // one closed loop round the hill, along the bench's two downhill edges, in
 // both builds.
