@@ -5,11 +5,15 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
+echo "== Checking the packages the build needs (apt-get installs what is missing)"
 bash tests/install-deps.sh
 
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+echo "== Configuring the build in $build/"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== Building (the first build takes minutes; CMake shows its progress)"
+cmake --build "$build" -j"$(nproc)"
+echo "== Running the demo in demo-output/"
 
 out="$root/demo-output"
 rm -rf "$out"

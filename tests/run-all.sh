@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+echo "== Checking the packages the build and the tests need (apt-get installs what is missing)"
 bash tests/install-deps.sh
 # Chromium renders the drawing's view in a test, which is skipped without it:
 # a failed install of this one package does not stop the tests.
@@ -11,6 +12,9 @@ bash tests/install-deps.sh chromium ||
   echo "Chromium could not be installed: the rendering test will be skipped." >&2
 
 build=${BUILD_DIR:-build}
+echo "== Configuring the build in $build/"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== Building (the first build takes minutes; CMake shows its progress)"
 cmake --build "$build" -j"$(nproc)"
+echo "== Running the tests"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

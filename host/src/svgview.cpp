@@ -1,12 +1,21 @@
 // The host's view of a drawing: model space drawn in plan as an SVG
-// picture, the way a CAD program shows it on a dark screen.
+// picture on a light background, sized to fit a 1400 by 1000 window, with a
+// panel beside the plan holding the legend of the layers drawn, a scale bar
+// and a north arrow.
 //
-// Coordinates are written relative to the framed box (x − left, top − y), so
-// survey coordinates (eastings of 500,000, northings of 4,500,000) keep their
-// precision in viewers that hold SVG numbers as single floats, and y grows
-// upwards as in the drawing. Lines are hairlines one pixel wide whatever the
-// zoom (non-scaling stroke); only polylines with a width wider than a pixel
-// are drawn with their width in drawing units.
+// The plan is a nested <svg> whose coordinates are written relative to the
+// framed box (x − left, top − y), so survey coordinates (eastings of 500,000,
+// northings of 4,500,000) keep their precision in viewers that hold SVG
+// numbers as single floats, and y grows upwards as in the drawing. Lines keep
+// their width in pixels whatever the zoom (non-scaling stroke): one pixel,
+// heavier for index contours and lighter for the dense TIN and mesh; only
+// polylines with a width wider than a pixel are drawn with their width in
+// drawing units.
+//
+// Each layer drawn gets its own colour: its colour index, darkened where it
+// would show too faintly on the background (white becomes black, as CAD
+// programs do on a light screen), or the next colour of a fixed palette
+// where an earlier layer already shows in the same or a close colour.
 #include "svgview.h"
 
 #include <algorithm>
@@ -25,12 +34,58 @@ namespace cadhost {
 
 namespace {
 
-constexpr double kLongSide = 1600;  // pixels along the picture's longer side
-constexpr double kMargin = 0.02;    // of the longer side, around the framed box
-constexpr double kMarker = 3;       // half size of an insert's cross, pixels
-constexpr double kArrowLeast = 6;   // least arrowhead length, pixels
-constexpr double kCapToEm = 1.4;    // CAD text height is the capital height
-const char* const kBackground = "#1e1e1e";
+constexpr double kPlanWidth = 1140;   // most pixels across the plan
+constexpr double kPlanHeight = 1000;  // most pixels down the plan (and the picture)
+constexpr double kPanel = 260;        // pixels across the panel beside the plan
+constexpr double kPanelLeast = 430;   // least height of the picture, for the panel
+constexpr double kMargin = 0.02;      // of the longer side, around the framed box
+constexpr double kMarker = 3;         // half size of an insert's cross, pixels
+constexpr double kArrowLeast = 6;     // least arrowhead length, pixels
+constexpr double kCapToEm = 1.4;      // CAD text height is the capital height
+constexpr double kTextLeast = 9;      // least font size of drawing text, pixels
+constexpr double kLegendRow = 22;     // pixels between legend rows
+constexpr double kContrast = 4.5;     // least contrast of a colour to the background
+constexpr double kDistinct = 100;      // least RGB distance between layer colours
+constexpr unsigned kBackground = 0xFFFFFF;
+constexpr unsigned kInk = 0x222222;   // the panel's own text and lines
+
+// Line weights in pixels by layer name (a part of the name, any case), as a
+// plot style table gives them: index contours stand out from the regular
+// ones, the many lines of a TIN or grid mesh stay behind the rest.
+struct weightrule {
+  const char* part;
+  double pixels;
+};
+constexpr weightrule kWeights[] = {{"INDX", 2.2}, {"INDEX", 2.2}, {"TIN", 0.5}, {"MESH", 0.6}};
+
+// Colours for layers whose own would not stand apart; each has at least the
+// least contrast to the background.
+constexpr unsigned kPalette[] = {0x1F5FBF, 0xB35000, 0x7B3FA0, 0x00707A, 0xA0522D,
+                                 0xB0306F, 0x1E7B34, 0x6B6B00, 0xC0392B, 0x555555};
+
+// Relative luminance and contrast ratio of sRGB colours (WCAG 2).
+double luminance(unsigned rgb) {
+  auto lin = [](unsigned c) {
+    double v = c / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(rgb >> 16 & 0xFF) + 0.7152 * lin(rgb >> 8 & 0xFF) + 0.0722 * lin(rgb & 0xFF);
+}
+
+double distance(unsigned a, unsigned b) {
+  double dr = double(a >> 16 & 0xFF) - double(b >> 16 & 0xFF);
+  double dg = double(a >> 8 & 0xFF) - double(b >> 8 & 0xFF);
+  double db = double(a & 0xFF) - double(b & 0xFF);
+  return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+double layer_weight(const std::string& name) {
+  std::string up = name;
+  for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const weightrule& w : kWeights)
+    if (up.find(w.part) != std::string::npos) return w.pixels;
+  return 1;
+}
 
 double real(const entity& e, int code, double fallback) {
   const group* g = e.find(code);
@@ -134,7 +189,9 @@ std::vector<std::wstring> mtext_lines(const std::wstring& s) {
 
 struct layerlook {
   bool shown = true;
-  unsigned rgb = 0xFFFFFF;
+  unsigned rgb = 0;      // as drawn on the background
+  double weight = 1;     // line weight, pixels
+  bool used = false;     // something on it is drawn: it has a legend row
 };
 
 class painter {
@@ -143,24 +200,47 @@ class painter {
     for (const layer& l : d.layers) {
       layerlook k;
       k.shown = l.color >= 0 && !(l.flags & 1);  // off (negative colour) or frozen
-      k.rgb = aci_rgb(std::abs(l.color));
+      k.rgb = on_background(aci_rgb(std::abs(l.color)));
+      k.weight = layer_weight(l.name);
       looks_.push_back(k);
     }
     for (size_t i = 0; i < d.entities.size(); ++i) {
       const entity& e = d.entities[i];
       if (e.owner != 0 && !e.deleted) subs_[e.owner].push_back(i);
     }
+    // Layers in the order their first entity is drawn; one whose colour is
+    // taken already, or close to one, gets the next free palette colour.
+    std::vector<unsigned> taken;
+    for (const entity& e : d.entities) {
+      if (!drawn(e)) continue;
+      size_t i = 0;
+      if (!look(e, &i) || looks_[i].used || !looks_[i].shown) continue;
+      layerlook& k = looks_[i];
+      k.used = true;
+      order_.push_back(i);
+      auto close = [&](unsigned rgb) {
+        for (unsigned t : taken)
+          if (distance(t, rgb) < kDistinct) return true;
+        return false;
+      };
+      if (close(k.rgb))
+        for (unsigned p : kPalette)
+          if (!close(p)) {
+            k.rgb = p;
+            break;
+          }
+      taken.push_back(k.rgb);
+    }
     frame();
   }
 
   std::string draw() {
     head();
-    for (const entity& e : d_.entities) {
-      if (e.deleted) continue;
-      if (e.owner != 0 && e.type != "ATTRIB") continue;  // drawn with their head
-      entity_(e);
-    }
+    for (const entity& e : d_.entities)
+      if (drawn(e)) entity_(e);
     if (open_) out_ += "</g>\n";
+    out_ += "</svg>\n";
+    panel();
     out_ += "</svg>\n";
     return std::move(out_);
   }
@@ -168,6 +248,7 @@ class painter {
  private:
   const drawing& d_;
   std::vector<layerlook> looks_;
+  std::vector<size_t> order_;  // layers with a legend row, in drawing order
   std::unordered_map<int64_t, std::vector<size_t>> subs_;  // head -> sub-entities
   std::string out_;
   bool open_ = false;
@@ -176,6 +257,7 @@ class painter {
   // The frame: left and top of the framed box, its size with the margin,
   // pixels per drawing unit, decimals written.
   double left_ = 0, top_ = 0, w_ = 1, h_ = 1, scale_ = 1;
+  int planw_ = 1, planh_ = 1, picth_ = 1;  // pixels: the plan, the picture's height
   int decimals_ = 2;
   hostpoint lo_{0, 0, 0}, hi_{0, 0, 0};
 
@@ -200,7 +282,10 @@ class painter {
     h_ = h + 2 * m;
     left_ = cx - w_ / 2;
     top_ = cy + h_ / 2;
-    scale_ = kLongSide / std::max(w_, h_);
+    scale_ = std::min(kPlanWidth / w_, kPlanHeight / h_);
+    planw_ = std::max(1, static_cast<int>(std::lround(w_ * scale_)));
+    planh_ = std::max(1, static_cast<int>(std::lround(h_ * scale_)));
+    picth_ = std::max(planh_, static_cast<int>(kPanelLeast));
     // Enough decimals for a hundredth of a pixel.
     decimals_ = std::clamp(static_cast<int>(std::ceil(std::log10(scale_))) + 2, 0, 9);
   }
@@ -221,19 +306,21 @@ class painter {
   std::string XY(double x, double y) const { return X(x) + "," + Y(y); }
   std::string XY(const hostpoint& p) const { return XY(p[0], p[1]); }
 
+  std::string name() const {
+    std::string n = d_.path.substr(d_.path.find_last_of("/\\") + 1);
+    return n.empty() ? "Drawing" : n;
+  }
+
   void head() {
     char b[512];
-    const int W = std::max(1, static_cast<int>(std::lround(w_ * scale_)));
-    const int H = std::max(1, static_cast<int>(std::lround(h_ * scale_)));
+    const int W = planw_ + static_cast<int>(kPanel);
     out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
     std::snprintf(b, sizeof b,
                   "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%d\" "
-                  "height=\"%d\" viewBox=\"0 0 %s %s\">\n",
-                  W, H, num(w_).c_str(), num(h_).c_str());
+                  "height=\"%d\" viewBox=\"0 0 %d %d\">\n",
+                  W, picth_, W, picth_);
     out_ += b;
-    std::string name = d_.path.substr(d_.path.find_last_of("/\\") + 1);
-    if (name.empty()) name = "Drawing";
-    out_ += "<title>" + xml(widen(name)) + "</title>\n";
+    out_ += "<title>" + xml(widen(name())) + "</title>\n";
     std::snprintf(b, sizeof b,
                   "<desc>Plan view of model space from %.17g,%.17g to %.17g,%.17g (drawing "
                   "units); picture coordinates are x - %.17g and %.17g - y.</desc>\n",
@@ -241,12 +328,98 @@ class painter {
     out_ += b;
     out_ +=
         "<style>\n"
-        "line,polyline,polygon,path,circle{fill:none;stroke-width:1px;"
+        "line,polyline,polygon,path,circle{fill:none;"
         "vector-effect:non-scaling-stroke;stroke-linecap:round;stroke-linejoin:round}\n"
         "text{stroke:none;white-space:pre;font-family:sans-serif}\n"
         "</style>\n";
-    out_ += "<rect x=\"0\" y=\"0\" width=\"" + num(w_) + "\" height=\"" + num(h_) +
-            "\" fill=\"" + kBackground + "\"/>\n";
+    std::snprintf(b, sizeof b, "<rect x=\"0\" y=\"0\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n",
+                  W, picth_, hex(kBackground).c_str());
+    out_ += b;
+    // The plan, in the framed box's own units.
+    std::snprintf(b, sizeof b,
+                  "<svg id=\"plan\" x=\"0\" y=\"0\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %s %s\">\n",
+                  planw_, planh_, num(w_).c_str(), num(h_).c_str());
+    out_ += b;
+  }
+
+  // The panel right of the plan: the drawing's name, a legend row per layer
+  // drawn (a line in its colour and weight, its name), then a north arrow
+  // and a scale bar of a round length near the bottom.
+  void panel() {
+    char b[640];
+    const double x0 = planw_ + 16, right = planw_ + kPanel - 16;
+    std::string ink = hex(kInk);
+    out_ += "<g id=\"panel\" font-family=\"sans-serif\" fill=\"" + ink + "\">\n";
+    std::snprintf(b, sizeof b,
+                  "<line x1=\"%d\" y1=\"0\" x2=\"%d\" y2=\"%d\" stroke=\"#c8c8c8\" stroke-width=\"1\"/>\n",
+                  planw_, planw_, picth_);
+    out_ += b;
+    std::snprintf(b, sizeof b, "<text x=\"%g\" y=\"30\" font-size=\"16\" font-weight=\"bold\">", x0);
+    out_ += b + xml(widen(name())) + "</text>\n";
+    out_ += "<g id=\"legend\">\n";
+    std::snprintf(b, sizeof b, "<text x=\"%g\" y=\"60\" font-size=\"13\" font-weight=\"bold\">Layers</text>\n", x0);
+    out_ += b;
+    const double bottom = picth_ - 170;  // above the north arrow and the scale bar
+    size_t rows = 0;
+    for (size_t i : order_) {
+      double y = 84 + kLegendRow * static_cast<double>(rows);
+      if (y > bottom) break;
+      const layerlook& k = looks_[i];
+      std::snprintf(b, sizeof b,
+                    "<line data-layer=\"%s\" x1=\"%g\" y1=\"%g\" x2=\"%g\" y2=\"%g\" stroke=\"%s\" "
+                    "stroke-width=\"%g\"/>\n",
+                    xml(widen(d_.layers[i].name)).c_str(), x0, y - 4, x0 + 34, y - 4, hex(k.rgb).c_str(),
+                    std::max(k.weight, 1.5) + 1);
+      out_ += b;
+      std::snprintf(b, sizeof b, "<text x=\"%g\" y=\"%g\" font-size=\"13\">", x0 + 44, y);
+      out_ += b + xml(widen(d_.layers[i].name)) + "</text>\n";
+      ++rows;
+    }
+    if (rows < order_.size()) {
+      std::snprintf(b, sizeof b, "<text x=\"%g\" y=\"%g\" font-size=\"12\">and %zu more</text>\n", x0,
+                    84 + kLegendRow * static_cast<double>(rows), order_.size() - rows);
+      out_ += b;
+    }
+    out_ += "</g>\n";
+    // North: up the plan, which is drawn with y to the north.
+    const double nx = right - 20, ny = picth_ - 150;
+    std::snprintf(b, sizeof b,
+                  "<g id=\"north\"><polygon points=\"%g,%g %g,%g %g,%g %g,%g\" style=\"fill:%s\"/>"
+                  "<text x=\"%g\" y=\"%g\" font-size=\"14\" font-weight=\"bold\" "
+                  "text-anchor=\"middle\">N</text></g>\n",
+                  nx, ny, nx + 10, ny + 36, nx, ny + 28, nx - 10, ny + 36, ink.c_str(), nx, ny - 6);
+    out_ += b;
+    // Scale bar: the roundest length (1, 2 or 5 times a power of ten) that
+    // fits the panel, in four parts.
+    const double room = right - x0 - 10;
+    double len = std::pow(10.0, std::floor(std::log10(room / scale_)));
+    for (double f : {5.0, 2.0})
+      if (len * f * scale_ <= room) {
+        len *= f;
+        break;
+      }
+    const double px = len * scale_, sy = picth_ - 60;
+    out_ += "<g id=\"scale\">\n";
+    for (int k = 0; k < 4; ++k) {
+      std::snprintf(b, sizeof b,
+                    "<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"6\" fill=\"%s\" stroke=\"%s\" "
+                    "stroke-width=\"1\"/>\n",
+                    x0 + px * k / 4, sy, px / 4, k % 2 ? "#ffffff" : ink.c_str(), ink.c_str());
+      out_ += b;
+    }
+    std::snprintf(b, sizeof b,
+                  "<text x=\"%g\" y=\"%g\" font-size=\"12\" text-anchor=\"middle\">0</text>\n"
+                  "<text x=\"%g\" y=\"%g\" font-size=\"12\" text-anchor=\"middle\">%g</text>\n"
+                  "<text x=\"%g\" y=\"%g\" font-size=\"12\">drawing units</text>\n",
+                  x0, sy - 6, x0 + px, sy - 6, len, x0, sy + 24);
+    out_ += b;
+    out_ += "</g>\n</g>\n";
+  }
+
+  // Whether the entity is drawn for itself: sub-entities other than
+  // attributes are drawn with their head.
+  static bool drawn(const entity& e) {
+    return !e.deleted && (e.owner == 0 || e.type == "ATTRIB");
   }
 
   const layerlook* look(const entity& e, size_t* index = nullptr) const {
@@ -259,20 +432,23 @@ class painter {
     return nullptr;  // a layer the table does not hold: shown in white
   }
 
+  const entity* owner(const entity& e) const {
+    auto it = d_.index.find(e.owner);
+    return it == d_.index.end() ? nullptr : &d_.entities[it->second];
+  }
+
   // The entity's colour: true colour (420), its own index (62), BYBLOCK (0)
   // from its insert, else its layer's.
   unsigned colour(const entity& e) const {
     if (const group* g = e.find(420))
-      if (auto i = std::get_if<int32_t>(&g->value)) return static_cast<unsigned>(*i) & 0xFFFFFFu;
+      if (auto i = std::get_if<int32_t>(&g->value)) return on_background(static_cast<unsigned>(*i) & 0xFFFFFFu);
     int c = integer(e, 62, 256);
-    if (c >= 1 && c <= 255) return aci_rgb(c);
-    if (c == 0 && e.owner != 0) {
-      auto it = d_.index.find(e.owner);
-      if (it != d_.index.end()) return colour(d_.entities[it->second]);
-    }
-    if (c == 0) return aci_rgb(7);
+    if (c >= 1 && c <= 255) return on_background(aci_rgb(c));
+    if (c == 0 && e.owner != 0)
+      if (const entity* head = owner(e)) return colour(*head);
+    if (c == 0) return on_background(aci_rgb(7));
     const layerlook* k = look(e);
-    return k ? k->rgb : aci_rgb(7);
+    return k ? k->rgb : on_background(aci_rgb(7));
   }
 
   // Opens the group of the entity's layer when it changes; answers the
@@ -282,8 +458,11 @@ class painter {
     if (!open_ || !symbol_name_equal(name, layer_)) {
       if (open_) out_ += "</g>\n";
       const layerlook* k = look(e);
-      layerrgb_ = k ? k->rgb : aci_rgb(7);
-      out_ += "<g data-layer=\"" + xml(widen(name)) + "\" stroke=\"" + hex(layerrgb_) + "\">\n";
+      layerrgb_ = k ? k->rgb : on_background(aci_rgb(7));
+      char w[32];
+      std::snprintf(w, sizeof w, "%g", k ? k->weight : 1.0);
+      out_ += "<g data-layer=\"" + xml(widen(name)) + "\" stroke=\"" + hex(layerrgb_) +
+              "\" stroke-width=\"" + w + "\">\n";
       open_ = true;
       layer_ = name;
     }
@@ -496,13 +675,24 @@ class painter {
   }
 
   // One line of text with its baseline start at (x, y), turned by `deg`
-  // counter-clockwise; `anchor` is start, middle or end.
+  // counter-clockwise; `anchor` is start, middle or end. Text smaller than
+  // a few pixels at the picture's scale is drawn at that least size, so that
+  // labels stay legible; an attribute then moves away from its insert's
+  // point by the same factor, so the attributes of a block keep their
+  // places to each other instead of running into one another.
   void textline(const entity& e, double x, double y, double height, double deg,
                 const char* anchor, const std::wstring& s) {
     if (s.empty() || !(height > 0)) return;
     std::string c = hex(colour(e));
     begin(e, 0);
-    out_ += "<text x=\"" + X(x) + "\" y=\"" + Y(y) + "\" font-size=\"" + num(height * kCapToEm) +
+    const double size = std::max(height * kCapToEm, kTextLeast / scale_);
+    if (const entity* head = e.owner ? owner(e) : nullptr; head && size > height * kCapToEm)
+      if (auto at = point(*head, 10)) {
+        const double f = size / (height * kCapToEm);
+        x = (*at)[0] + (x - (*at)[0]) * f;
+        y = (*at)[1] + (y - (*at)[1]) * f;
+      }
+    out_ += "<text x=\"" + X(x) + "\" y=\"" + Y(y) + "\" font-size=\"" + num(size) +
             "\" fill=\"" + c + "\"";
     if (std::string(anchor) != "start") out_ += std::string(" text-anchor=\"") + anchor + "\"";
     if (deg != 0) out_ += " transform=\"rotate(" + num(-deg) + " " + X(x) + " " + Y(y) + ")\"";
@@ -596,6 +786,23 @@ class painter {
 };
 
 }  // namespace
+
+unsigned on_background(unsigned rgb) {
+  rgb &= 0xFFFFFFu;
+  if (rgb == 0xFFFFFFu) return 0;  // white draws black on a light screen
+  const double bg = luminance(kBackground);
+  // Darkened in steps, hue kept, until it stands out from the background.
+  for (double f = 1; f > 0; f -= 0.02) {
+    auto ch = [&](int shift) { return static_cast<unsigned>(std::lround((rgb >> shift & 0xFF) * f)); };
+    unsigned c = ch(16) << 16 | ch(8) << 8 | ch(0);
+    if ((bg + 0.05) / (luminance(c) + 0.05) >= kContrast) return c;
+  }
+  return 0;
+}
+
+double contrast_on_background(unsigned rgb) {
+  return (luminance(kBackground) + 0.05) / (luminance(rgb & 0xFFFFFFu) + 0.05);
+}
 
 unsigned aci_rgb(int aci) {
   // 1..9: the named colours; 7 is white on a dark screen.

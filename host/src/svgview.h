@@ -8,7 +8,8 @@
 namespace cadhost {
 
 // The SVG text of the drawing in plan (x right, y up), framed by what the
-// last zoom set or else by the drawing's extents.
+// last zoom set or else by the drawing's extents, on a light background with
+// a legend of its layers, a scale bar and a north arrow.
 std::string svg_view(const drawing& d);
 
 // Writes svg_view(d) to `path`; false with `error` set when it cannot.
@@ -21,5 +22,12 @@ int view_command(const std::string& path);
 // The RGB value (0xRRGGBB) of an AutoCAD Color Index 1..255 on a dark
 // background (7 is white); 0 and 256 (BYBLOCK, BYLAYER) answer white.
 unsigned aci_rgb(int aci);
+
+// A colour as the view draws it on its light background: white becomes
+// black, and a colour too faint against the background is darkened (hue
+// kept) to a contrast of at least 4.5:1.
+unsigned on_background(unsigned rgb);
+// The contrast ratio (1 to 21) of a colour to the view's background.
+double contrast_on_background(unsigned rgb);
 
 }  // namespace cadhost

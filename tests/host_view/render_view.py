@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Renders cadhost's view of the sample site in headless Chromium and checks
-that the picture shows the drawing: mostly the dark background, the road in
-red (layer ALIGNMENT, colour 1) and the survey points in green (layer POINTS,
-colour 3).
+"""Renders cadhost's view of the sample site in headless Chromium, in a
+1400 by 1000 window, and checks that the picture shows the drawing as a
+reader would want it: the whole picture inside the window, mostly the light
+background, a legend row for each layer drawn (the road on ALIGNMENT, the
+survey points on POINTS, a leader on layer 0) in colours distinct from each
+other and standing out from the background, and each of those colours seen
+both in the plan and in the legend.
 
     render_view.py --cadhost CADHOST --drawing site.dxf [--keep DIR]
 
@@ -19,7 +22,41 @@ import xml.etree.ElementTree as ET
 import zlib
 
 CHROMIUM = "/usr/bin/chromium"
-BACKGROUND = (0x1E, 0x1E, 0x1E)
+BACKGROUND = (0xFF, 0xFF, 0xFF)
+WINDOW = (1400, 1000)
+NS = "{http://www.w3.org/2000/svg}"
+
+
+def rgb(text):
+    return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
+
+
+def luminance(c):
+    def lin(v):
+        v /= 255.0
+        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+    return 0.2126 * lin(c[0]) + 0.7152 * lin(c[1]) + 0.0722 * lin(c[2])
+
+
+def contrast(a, b):
+    hi, lo = sorted((luminance(a), luminance(b)), reverse=True)
+    return (hi + 0.05) / (lo + 0.05)
+
+
+def distance(a, b):
+    return sum((x - y) ** 2 for x, y in zip(a, b)) ** 0.5
+
+
+def shows(px, col):
+    """Whether a pixel is the colour, or the colour blended at least a third
+    into the background, as the edges of thin lines are drawn."""
+    d = [c - b for c, b in zip(col, BACKGROUND)]
+    n = sum(v * v for v in d)
+    if n == 0:
+        return False
+    t = sum((p - b) * v for p, b, v in zip(px, BACKGROUND, d)) / n
+    rest = distance(px, [b + t * v for b, v in zip(BACKGROUND, d)])
+    return t >= 0.35 and rest <= 30
 
 
 def read_png(path):
@@ -93,7 +130,7 @@ def main():
 def run(a, work):
     script = os.path.join(work, "view.scr")
     with open(script, "w") as f:
-        f.write("zoom e\nview site.svg\n")
+        f.write("leader 745500,4058000 745900,4058400\n\nnote\n\nzoom e\nview site.svg\n")
     p = subprocess.run([os.path.abspath(a.cadhost), "--drawing", os.path.abspath(a.drawing), script], cwd=work,
                        stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=300)
     svg = os.path.join(work, "site.svg")
@@ -102,46 +139,65 @@ def run(a, work):
         return 1
     root = ET.parse(svg).getroot()
     w, h = int(root.get("width")), int(root.get("height"))
+    planw = int(root.find(NS + "svg").get("width"))
+    legend = [(l.get("data-layer"), rgb(l.get("stroke")))
+              for l in root.iter(NS + "line") if l.get("data-layer")]
+    ok = True
+    if (w, h) > WINDOW or w > WINDOW[0] or h > WINDOW[1]:
+        print("the picture, %dx%d, does not fit a %dx%d window" % (w, h, WINDOW[0], WINDOW[1]))
+        ok = False
+    names = [n for n, _ in legend]
+    print("legend:", ", ".join("%s #%02x%02x%02x" % ((n,) + c) for n, c in legend))
+    if sorted(names) != ["0", "ALIGNMENT", "POINTS"]:
+        print("the legend does not list the layers drawn: %s" % names)
+        ok = False
+    for i, (n, c) in enumerate(legend):
+        if contrast(c, BACKGROUND) < 4.5:
+            print("%s's colour stands out from the background only %.1f:1" % (n, contrast(c, BACKGROUND)))
+            ok = False
+        for m, d in legend[i + 1:]:
+            if distance(c, d) < 100:
+                print("%s and %s are drawn in colours too close to tell apart" % (n, m))
+                ok = False
     png = os.path.join(work, "site.png")
     profile = os.path.join(work, "profile")
     os.mkdir(profile)
-    # The window has the picture's own size, so the screenshot is the whole view.
     c = subprocess.run([CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
                         "--no-first-run", "--disable-background-networking",
                         "--disable-component-update", "--disable-sync", "--hide-scrollbars",
                         "--user-data-dir=" + profile, "--screenshot=" + png,
-                        "--window-size=%d,%d" % (w, h), "file://" + svg],
+                        "--window-size=%d,%d" % WINDOW, "file://" + svg],
                        stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=300)
     if not os.path.exists(png):
         print("Chromium wrote no screenshot (exit %d):\n%s" % (c.returncode, c.stderr[-2000:]))
         return 1
     pw, ph, rows = read_png(png)
-    total = pw * ph
-    background = red = green = 0
-    for row in rows:
-        for r, g, b in row:
-            if abs(r - BACKGROUND[0]) + abs(g - BACKGROUND[1]) + abs(b - BACKGROUND[2]) <= 6:
+    background = 0
+    seen = {n: [0, 0] for n in names}  # pixels of each layer's colour: plan, panel
+    for y, row in enumerate(rows[:h]):
+        for x, px in enumerate(row[:w]):
+            if distance(px, BACKGROUND) <= 6:
                 background += 1
-            elif r > 140 and g < 90 and b < 90:
-                red += 1
-            elif g > 140 and r < 90 and b < 90:
-                green += 1
-    print("screenshot %dx%d: background %d, red %d, green %d pixels" % (pw, ph, background, red, green))
-    ok = True
-    if (pw, ph) != (w, h):
-        print("screenshot is %dx%d, the picture %dx%d" % (pw, ph, w, h))
-        ok = False
-    if background < total // 2:
+                continue
+            for n, col in legend:
+                if shows(px, col):
+                    seen[n][0 if x < planw else 1] += 1
+                    break
+    print("screenshot %dx%d, picture %dx%d: background %d pixels; %s" % (
+        pw, ph, w, h, background, ", ".join("%s %d+%d" % (n, p, q) for n, (p, q) in seen.items())))
+    if background < w * h // 2:
         print("the background does not fill the picture: nothing or something else was drawn")
         ok = False
-    # The road runs about a thousand pixels across the picture; the 42 points
-    # each show a cross.
-    if red < 500:
-        print("too little of the road (red) shows")
-        ok = False
-    if green < 42 * 5:
-        print("too little of the survey points (green) shows")
-        ok = False
+    # The road runs about a thousand pixels across the plan; the 42 points
+    # each show a cross and their labels; the leader is a few hundred pixels.
+    least = {"ALIGNMENT": 500, "POINTS": 42 * 5, "0": 50}
+    for n, (inplan, inpanel) in seen.items():
+        if inplan < least.get(n, 50):
+            print("too little of %s shows in the plan" % n)
+            ok = False
+        if inpanel < 20:
+            print("%s's legend row does not show its colour" % n)
+            ok = False
     print("ok" if ok else "failed")
     return 0 if ok else 1
 

@@ -2,6 +2,8 @@
 // are off or frozen, faces with hidden edges, text and leaders.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -29,6 +31,19 @@ int count(const std::string& s, const std::string& what) {
   int n = 0;
   for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
   return n;
+}
+
+// The plan alone, without the panel of legend, scale bar and north arrow.
+std::string plan(const std::string& svg) {
+  size_t a = svg.find("<svg id=\"plan\"");
+  size_t b = svg.find("</svg>", a);
+  return a == std::string::npos || b == std::string::npos ? std::string() : svg.substr(a, b - a);
+}
+
+std::string hexof(unsigned rgb) {
+  char b[8];
+  std::snprintf(b, sizeof b, "#%06x", rgb);
+  return b;
 }
 
 // The picture without its <desc>, which names the drawing's own coordinates.
@@ -62,7 +77,8 @@ TEST(SvgView, EmptyDrawingIsAPictureOfTheBackgroundOnly) {
   std::string svg = svg_view(d);
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"", 0), 0u);
   EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\""), std::string::npos);
-  EXPECT_EQ(count(svg, "<g "), 0);
+  EXPECT_EQ(count(plan(svg), "<g "), 0);
+  EXPECT_EQ(count(svg, "<line data-layer="), 0);  // no legend rows
   EXPECT_NE(svg.find("</svg>\n"), std::string::npos);
 }
 
@@ -75,7 +91,8 @@ TEST(SvgView, BulgesBecomeArcsOfTheirRadiusAndTurn) {
                 {integer(90, 5), pt(10, 0, 0), pt(10, 40, 0), real(42, 1), pt(10, 40, 20),
                  real(42, -0.41421356237309503), pt(10, 50, 30), real(42, 2), pt(10, 60, 30)}));
   std::string svg = svg_view(d);
-  EXPECT_NE(svg.find("<g data-layer=\"ROAD\" stroke=\"#ff0000\">"), std::string::npos);
+  EXPECT_NE(svg.find("<g data-layer=\"ROAD\" stroke=\"" + hexof(on_background(0xFF0000)) + "\""),
+            std::string::npos);
   std::smatch m;
   ASSERT_TRUE(std::regex_search(svg, m, std::regex("<path d=\"([^\"]*)\"")));
   std::string path = m[1];
@@ -131,8 +148,9 @@ TEST(SvgView, LayersOffOrFrozenAreNotDrawn) {
   for (const char* l : {"OFF", "FROZEN", "ON"})
     d.append(make("LINE", l, {pt(10, 0, 0), pt(11, 1, 1)}));
   std::string svg = svg_view(d);
-  EXPECT_EQ(count(svg, "<line "), 1);
-  EXPECT_NE(svg.find("data-layer=\"ON\" stroke=\"#00ff00\""), std::string::npos);
+  EXPECT_EQ(count(plan(svg), "<line "), 1);
+  EXPECT_NE(svg.find("data-layer=\"ON\" stroke=\"" + hexof(on_background(0x00FF00)) + "\""),
+            std::string::npos);
   EXPECT_EQ(svg.find("data-layer=\"OFF\""), std::string::npos);
   EXPECT_EQ(svg.find("data-layer=\"FROZEN\""), std::string::npos);
 }
@@ -152,9 +170,10 @@ TEST(SvgView, EntityColourTrueColourAndByBlock) {
   hidden.owner = h;
   d.append(hidden);
   std::string svg = svg_view(d);
-  EXPECT_NE(svg.find("stroke=\"#ff0000\"/>"), std::string::npos);
-  EXPECT_NE(svg.find("stroke=\"#123456\"/>"), std::string::npos);
-  EXPECT_NE(svg.find("fill=\"#ff7f00\">7</text>"), std::string::npos);  // from its insert
+  EXPECT_NE(svg.find("stroke=\"" + hexof(on_background(0xFF0000)) + "\"/>"), std::string::npos);
+  EXPECT_NE(svg.find("stroke=\"#123456\"/>"), std::string::npos);  // dark enough as it is
+  // From its insert (colour 30).
+  EXPECT_NE(svg.find("fill=\"" + hexof(on_background(0xFF7F00)) + "\">7</text>"), std::string::npos);
   EXPECT_EQ(svg.find("secret"), std::string::npos);
 }
 
@@ -165,7 +184,7 @@ TEST(SvgView, FaceEdgesHiddenByTheirFlags) {
   d.append(make("3DFACE", "0", {pt(10, 0, 0), pt(11, 10, 0), pt(12, 10, 10), pt(13, 10, 10),
                                 integer(70, 2)}));
   d.append(make("3DFACE", "0", {pt(10, 0, 0), pt(11, 10, 0), pt(12, 10, 10), pt(13, 0, 10)}));
-  std::string svg = svg_view(d);
+  std::string svg = plan(svg_view(d));
   EXPECT_EQ(count(svg, "<polygon points=\""), 1);
   std::smatch m;
   ASSERT_TRUE(std::regex_search(svg, m, std::regex("<path d=\"([^\"]*)\"")));
@@ -209,7 +228,86 @@ TEST(SvgView, PolylineWidthMeshAndLeaderArrow) {
   ASSERT_TRUE(std::regex_search(svg, s, std::regex("<path d=\"(M[^\"]*)\"/>\n<path d=\"(M[^\"]*)\"/>")));
   EXPECT_EQ(count(s[1], "M"), 4);
   // The arrow: tip at the leader's start, 5 long, filled.
-  ASSERT_TRUE(std::regex_search(svg, s, std::regex("<polygon points=\"([^ ]+) ([^ ]+) ([^\"]+)\" style=\"fill:#ffffff\"")));
+  ASSERT_TRUE(std::regex_search(svg, s, std::regex("<polygon points=\"([^ ]+) ([^ ]+) ([^\"]+)\" style=\"fill:#000000\"")));
   std::string tip = s[1];
   EXPECT_NE(svg.find("<path d=\"M" + tip + " L"), std::string::npos);
+}
+
+// On the light background white draws black and every colour index shows
+// with a contrast of at least 4.5:1, darkened with its hue kept; colours
+// dark enough already stay as they are.
+TEST(ViewColour, EveryColourIndexStandsOutFromTheBackground) {
+  EXPECT_EQ(on_background(0xFFFFFF), 0x000000u);
+  EXPECT_EQ(on_background(0x0000FF), 0x0000FFu);
+  EXPECT_EQ(on_background(0x123456), 0x123456u);
+  for (int aci = 1; aci <= 255; ++aci) {
+    unsigned rgb = aci_rgb(aci), c = on_background(rgb);
+    EXPECT_GE(contrast_on_background(c), 4.5) << "ACI " << aci;
+    if (rgb == 0xFFFFFF) continue;
+    // The same hue: each channel scaled by one factor.
+    for (int shift : {16, 8, 0})
+      EXPECT_NEAR((c >> shift & 0xFF) * double(rgb >> 16 & 0xFF), (rgb >> shift & 0xFF) * double(c >> 16 & 0xFF),
+                  2 * 255.0)
+          << "ACI " << aci;
+  }
+  EXPECT_LT(contrast_on_background(0xFFFF00), 4.5);  // yellow as it is would not do
+}
+
+// Layers drawn get a legend row each, in the order they are first drawn;
+// layers that share a colour index are drawn in distinct colours; layers
+// that are off, frozen or hold nothing have no row. Index contours are
+// heavier than regular ones, the TIN lighter.
+TEST(SvgView, LegendRowsAndDistinctLayerColours) {
+  drawing d;
+  for (const char* name : {"ZT_Regcontours", "ZT_Indxcontours", "ZT_Mesh", "EMPTY"})
+    d.layers.push_back(layer{name, 3});
+  d.layers.push_back(layer{"ZT_Tin", 5});
+  d.layers.push_back(layer{"OFF", -3});
+  for (const char* name : {"ZT_Mesh", "ZT_Regcontours", "ZT_Indxcontours", "ZT_Tin", "OFF", "ZT_Mesh"})
+    d.append(make("LINE", name, {pt(10, 0, 0), pt(11, 10, 10)}));
+  std::string svg = svg_view(d);
+  std::smatch m;
+  std::vector<std::string> rows;
+  std::vector<std::string> colours;
+  std::string rest = svg;
+  std::regex row("<line data-layer=\"([^\"]+)\"[^>]* stroke=\"(#[0-9a-f]{6})\"");
+  for (; std::regex_search(rest, m, row); rest = m.suffix()) {
+    rows.push_back(m[1]);
+    colours.push_back(m[2]);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"ZT_Mesh", "ZT_Regcontours", "ZT_Indxcontours", "ZT_Tin"}));
+  for (size_t i = 0; i < colours.size(); ++i)
+    for (size_t j = i + 1; j < colours.size(); ++j) EXPECT_NE(colours[i], colours[j]) << rows[i] << " " << rows[j];
+  auto weight = [&](const std::string& layer) {
+    std::smatch w;
+    std::regex r("<g data-layer=\"" + layer + "\" stroke=\"#[0-9a-f]{6}\" stroke-width=\"([0-9.]+)\">");
+    return std::regex_search(svg, w, r) ? std::stod(w[1]) : -1.0;
+  };
+  EXPECT_GT(weight("ZT_Indxcontours"), weight("ZT_Regcontours"));
+  EXPECT_LT(weight("ZT_Tin"), weight("ZT_Regcontours"));
+  EXPECT_EQ(weight("ZT_Regcontours"), 1);
+  EXPECT_NE(svg.find("<g id=\"north\">"), std::string::npos);
+}
+
+// The picture fits a 1400 by 1000 window whatever the frame's shape, the
+// scale bar is a round length, and text far smaller than a pixel is drawn
+// at a legible size.
+TEST(SvgView, PictureFitsTheWindowWithAScaleBarAndLegibleText) {
+  for (auto [w, h] : {std::pair{3000.0, 3300.0}, {10.0, 5.0}, {5000.0, 40.0}, {1.0, 800.0}}) {
+    drawing d;
+    d.append(make("LINE", "0", {pt(10, 500000, 4500000), pt(11, 500000 + w, 4500000 + h)}));
+    d.append(make("TEXT", "0", {pt(10, 500000, 4500000), real(40, w / 100000), str(1, L"tiny")}));
+    std::string svg = svg_view(d);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(svg, m, std::regex("<svg [^>]*width=\"(\\d+)\" height=\"(\\d+)\"")));
+    EXPECT_LE(std::stoi(m[1]), 1400) << w << "x" << h;
+    EXPECT_LE(std::stoi(m[2]), 1000) << w << "x" << h;
+    ASSERT_TRUE(std::regex_search(svg, m, std::regex("<svg id=\"plan\"[^>]* width=\"(\\d+)\"[^>]* viewBox=\"0 0 ([^ ]+) ")));
+    const double scale = std::stod(m[1]) / std::stod(m[2]);  // pixels per drawing unit
+    ASSERT_TRUE(std::regex_search(svg, m, std::regex("font-size=\"([^\"]+)\" fill=\"#000000\">tiny<")));
+    EXPECT_GE(std::stod(m[1]) * scale, 8.9) << w << "x" << h;
+    ASSERT_TRUE(std::regex_search(svg, m, std::regex(">([0-9.e+-]+)</text>\n<text [^>]*>drawing units<")));
+    double len = std::stod(m[1]), mant = len / std::pow(10.0, std::floor(std::log10(len)));
+    EXPECT_TRUE(std::fabs(mant - 1) < 1e-9 || std::fabs(mant - 2) < 1e-9 || std::fabs(mant - 5) < 1e-9) << len;
+  }
 }

@@ -29,13 +29,23 @@ class View:
         self.lo = (float(m.group(1)), float(m.group(2)))
         self.hi = (float(m.group(3)), float(m.group(4)))
         self.left, self.top = float(m.group(5)), float(m.group(6))
-        box = [float(v) for v in self.root.get("viewBox").split()]
+        # The plan is the nested <svg>; the panel of legend, scale bar and
+        # north arrow lies beside it.
+        self.plan = self.root.find(NS + "svg")
+        if self.plan is None or self.plan.get("id") != "plan":
+            fail("no plan <svg id=\"plan\"> in the picture")
+        box = [float(v) for v in self.plan.get("viewBox").split()]
         self.width, self.height = box[2], box[3]
         if box[:2] != [0, 0]:
             fail("viewBox does not start at 0 0: %s" % box)
         self.layers = {}
-        for g in self.root.findall(NS + "g"):
+        for g in self.plan.findall(NS + "g"):
             self.layers.setdefault(g.get("data-layer"), []).append(g)
+
+    def legend(self):
+        """The legend's rows: (layer, colour) in order."""
+        return [(l.get("data-layer"), l.get("stroke"))
+                for l in self.root.iter(NS + "line") if l.get("data-layer")]
 
     def world(self, x, y):
         return (self.left + float(x), self.top - float(y))

@@ -10,8 +10,10 @@ from svgcheck import View, expect, near  # noqa: E402
 v = View(os.path.join(sys.argv[1], "plan.svg"))
 expect(v.lo == (0, 0) and v.hi == (10, 5), "frame %s %s" % (v.lo, v.hi))
 expect(set(v.layers) == {"ZT_Test", "0"}, "layers %s" % sorted(v.layers))
-expect(v.layers["ZT_Test"][0].get("stroke") == "#00ff00", "ZT_Test is not green")
-expect(v.layers["0"][0].get("stroke") == "#ffffff", "layer 0 is not white")
+# Green darkened to show on the light background; white drawn black.
+expect(v.layers["ZT_Test"][0].get("stroke") == "#008a00", "ZT_Test is not green")
+expect(v.layers["0"][0].get("stroke") == "#000000", "layer 0 is not black")
+expect(v.legend() == [("ZT_Test", "#008a00"), ("0", "#000000")], "legend %s" % v.legend())
 
 (line, g), = v.elements("ZT_Test", "line")
 expect(near(v.world(line.get("x1"), line.get("y1")), (0, 0)), "line start")
@@ -29,11 +31,11 @@ expect(all(near(p, q) for (_, p), q in zip(pts, [(0, 0), (10, 5), (10, 0)])), "p
 pts = v.path_points(leader.get("d"))
 expect(near(pts[0][1], (2, 3)) and near(pts[1][1], (6, 5)), "leader %s" % pts)
 (arrow, g), = v.elements("0", "polygon")
-expect(arrow.get("style") == "fill:#ffffff", "arrow is not filled: %s" % arrow.get("style"))
+expect(arrow.get("style") == "fill:#000000", "arrow is not filled: %s" % arrow.get("style"))
 tip = v.world(*arrow.get("points").split()[0].split(","))
 expect(near(tip, (2, 3)), "arrow tip %s" % (tip,))
 (text, g), = v.elements("0", "text")
-expect(text.text == "2.0000" and text.get("fill") == "#ffffff", "leader text %s" % text.text)
+expect(text.text == "2.0000" and text.get("fill") == "#000000", "leader text %s" % text.text)
 # Attached at its top left to the leader's end: the baseline one height lower.
 expect(near(v.world(text.get("x"), text.get("y")), (6, 4.8)), "text at %s" % text.get("y"))
 print("ok")

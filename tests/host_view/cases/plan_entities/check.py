@@ -19,10 +19,15 @@ v = View(os.path.join(sys.argv[1], "plan.svg"))
 # No zoom yet: the extents frame it, the lines on hidden layers included.
 expect(near(v.lo, at(0, -12)) and near(v.hi, at(65, 80)), "frame %s %s" % (v.lo, v.hi))
 expect("HIDDEN" not in v.layers and "ICE" not in v.layers, "hidden layers drawn")
-expect(v.layers["ROAD"][0].get("stroke") == "#ff0000", "ROAD is not red")
-expect(v.layers["NOTES"][0].get("stroke") == "#ffff00", "NOTES is not yellow")
-expect(int(v.root.get("width")) == 1148 and int(v.root.get("height")) == 1600,
+# Red and yellow darkened to show on the light background.
+expect(v.layers["ROAD"][0].get("stroke") == "#eb0000", "ROAD is not red")
+expect(v.layers["NOTES"][0].get("stroke") == "#7a7a00", "NOTES is not yellow")
+# The plan 1000 pixels high, the panel 260 wide beside it.
+expect(int(v.root.get("width")) == 978 and int(v.root.get("height")) == 1000,
        "picture size %s x %s" % (v.root.get("width"), v.root.get("height")))
+expect(int(v.plan.get("width")) == 718 and int(v.plan.get("height")) == 1000,
+       "plan size %s x %s" % (v.plan.get("width"), v.plan.get("height")))
+expect([l for l, _ in v.legend()] == ["ROAD", "NOTES", "0"], "legend %s" % v.legend())
 
 road, wide = v.elements("ROAD", "path")
 pts = v.path_points(road[0].get("d"))
@@ -31,7 +36,7 @@ expect(all(near(p, at(*q)) for (_, p), q in zip(pts, [(0, 0), (40, 0), (40, 20),
        "road vertices %s" % pts)
 d = road[0].get("d")
 expect(" A10,10 0 0,0 " in d and " A10,10 0 0,1 " in d, "road arcs %s" % d)
-expect(v.stroke(*wide) == "#ff7f00", "colour 30 is %s" % v.stroke(*wide))
+expect(v.stroke(*wide) == "#b85b00", "colour 30 is %s" % v.stroke(*wide))
 expect(wide[0].get("style") == "stroke-width:2;vector-effect:none", "width %s" % wide[0].get("style"))
 expect(wide[0].get("d").endswith(" Z"), "closed polyline not closed")
 
@@ -52,7 +57,7 @@ cut = texts["Cut & <fill>"]
 expect(cut.get("text-anchor") == "middle", "middle-centre text not centred")
 # Middle-centre at (10, 60): the baseline lies half the height (2) lower.
 expect(near(v.world(cut.get("x"), cut.get("y")), at(10, 59)), "text at %s" % cut.get("y"))
-expect(texts["7"].get("fill") == "#ffff00", "BYBLOCK attribute not in the insert's colour")
+expect(texts["7"].get("fill") == "#7a7a00", "BYBLOCK attribute not in the insert's colour")
 cross = [p for p, _ in paths if " A" not in p.get("d")]
 expect(len(cross) == 1 and cross[0].get("d").count("M") == 2, "insert marker")
 

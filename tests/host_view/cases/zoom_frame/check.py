@@ -11,7 +11,7 @@ zoomed, unchanged, extents = (View(os.path.join(sys.argv[1], n))
 for v in (zoomed, unchanged):
     expect(v.lo == (0, 0) and v.hi == (10, 5), "frame %s %s" % (v.lo, v.hi))
 expect(extents.lo == (0, 0) and extents.hi == (40, 40), "extents %s %s" % (extents.lo, extents.hi))
-expect(zoomed.root.get("viewBox") == unchanged.root.get("viewBox"), "viewBox moved")
+expect(zoomed.plan.get("viewBox") == unchanged.plan.get("viewBox"), "viewBox moved")
 for v, inside in ((unchanged, False), (extents, True)):
     texts = [t for t, _ in v.elements("0", "text") if t.text == "far away"]
     expect(len(texts) == 1, "leader text missing")
