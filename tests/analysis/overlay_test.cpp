@@ -8,10 +8,13 @@
 #include <random>
 #include <vector>
 
+#include "casenames.h"
 #include "overlay.h"
 #include "randomtin.h"
 
 namespace {
+
+using testcases::PrintTo;
 
 using overlay::clippoly;
 using overlay::planpoint;
@@ -118,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Two opposite triangles of a six-pointed star: a hexagon.
         clipcase{"StarGivesHexagon", flat(0, 0, 3, 6, 6, 0, 0), flat(0, 4, 6, 4, 3, -2, 0), 6, 12},
         clipcase{"TopCutOff", legs10, flat(-5, 5, 15, 5, -5, -25, 0), 4, 37.5}),
-    [](const testing::TestParamInfo<clipcase>& i) { return std::string(i.param.name); });
+    testcases::ByName());
 
 // ---- fan of prisms ------------------------------------------------------------
 
@@ -225,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         // crossings of the shared edges no longer fly off.
         worked{"SharedEdgesOtherVertexOrder", {89.2, 11.9, 100, 18.9, 13.5, 100, 89.5, 71.0, 100},
                {18.9, 13.5, 101, 89.5, 71.0, 101, 89.2, 11.9, 101}, 0, 2077.605}),
-    [](const testing::TestParamInfo<worked>& i) { return std::string(i.param.name); });
+    testcases::ByName());
 
 // The volume under a TIN down to 0: each triangle's plan area times its
 // mean elevation, exact for planes.
@@ -325,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Mean 0 and still both cut and fill.
         crossedprism{"MeanZero", {0, 0, 2, 3, 0, -1, 0, 3, -1}, -4.5 * 2 / 3.0 * 2 / 3.0 * 2 / 3.0,
                      4.5 * 2 / 3.0 * 2 / 3.0 * 2 / 3.0}),
-    [](const testing::TestParamInfo<crossedprism>& i) { return std::string(i.param.name); });
+    testcases::ByName());
 
 // The positive and the negative part of a plane dz = a + b x + c y over the
 // square [x0, x0 + size] x [y0, y0 + size], exactly: the square clipped at

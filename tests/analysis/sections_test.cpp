@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "casenames.h"
 #include "sections.h"
 
 namespace {
+
+using testcases::PrintTo;
 
 using sections::lineread;
 
@@ -46,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         readcase{"BlankBeforeAComma", "10 ,100.5,0,5,20,5\n", {lineread::bad}},
         readcase{"SeventhNumber", "10,100.5,0,5,20,5,7\n", {lineread::used, lineread::bad}},
         readcase{"Empty", "", {lineread::end}}),
-    [](const testing::TestParamInfo<readcase>& i) { return std::string(i.param.name); });
+    testcases::ByName());
 
 struct blockcase {
   const char* name;
@@ -80,6 +83,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {-1, 1, 0.1, 0.1},
                   {{0, 0.5}},
                   "100.000000\n0.000000 0.500000\n0.000000 0.500000\nX\n"}),
-    [](const testing::TestParamInfo<blockcase>& i) { return std::string(i.param.name); });
+    testcases::ByName());
 
 }  // namespace

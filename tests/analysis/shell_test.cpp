@@ -5,10 +5,13 @@
 
 #include <string>
 
+#include "casenames.h"
 #include "sds.h"
 #include "session.h"
 
 namespace {
+
+using testcases::PrintTo;
 
 using cadhost::S;
 
@@ -82,6 +85,6 @@ INSTANTIATE_TEST_SUITE_P(
                     plugincase{"ztxcut",
                                ZTXCUT_PLUGIN,
                                {{"c:ztxcut", 0}, {"ztxcut", 1}, {"ztfel", 2}, {"c:ztfel", 3}}}),
-    [](const testing::TestParamInfo<plugincase>& i) { return std::string(i.param.name); });
+    testcases::ByName());
 
 }  // namespace

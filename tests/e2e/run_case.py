@@ -7,14 +7,20 @@ A case is a folder:
                  --drawing in.dxf --save out.dxf (paths relative to the work folder)
   env            optional: NAME=VALUE lines added to the environment; $WORK
                  stands for the work folder
-  input/         optional: files copied into the work folder first
+  fixtures       optional: shared input files copied into the work folder first,
+                 one a line: a path below the fixtures folder (tests/fixtures),
+                 then optionally the name to give it there (default: its own)
+  input/         optional: the case's own files, copied into the work folder
   expected.out   the transcript (standard output), with the work folder's
                  path written as $WORK
   expected/      optional: files that must exist in the work folder with
                  exactly these bytes
   expected.rc    optional: the exit code (default 0)
   check.py       optional: run as `/usr/bin/python3 check.py WORK` after cadhost; a
-                 non-zero exit fails the case (for checks such as ezdxf reads)
+                 non-zero exit fails the case (for checks such as ezdxf reads),
+                 except 77: the check could not run here (it says why), and a
+                 case that passed all else exits with 77, which CTest shows as
+                 skipped
 
 --update rewrites expected.out, expected.rc and the files already present in
 expected/ from the run: goldens are made this way and then read by hand.
@@ -27,28 +33,50 @@ import subprocess
 import sys
 import tempfile
 
+FIXTURES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "fixtures")
+SKIPPED = 77  # check.py's and this runner's exit code for "could not run here"
+
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--cadhost", required=True)
     ap.add_argument("--plugins", required=True)
     ap.add_argument("--case", required=True)
+    ap.add_argument("--fixtures", default=FIXTURES, help="the shared fixtures folder")
     ap.add_argument("--update", action="store_true")
     ap.add_argument("--keep", action="store_true", help="keep the work folder")
     a = ap.parse_args()
     case = os.path.abspath(a.case)
     work = tempfile.mkdtemp(prefix="cadhost-case-")
     try:
-        ok = run(a, case, work)
+        result = run(a, case, work)
     finally:
         if a.keep:
             print("work folder:", work)
         else:
             shutil.rmtree(work, ignore_errors=True)
-    return 0 if ok else 1
+    if result == SKIPPED:
+        return SKIPPED
+    return 0 if result else 1
+
+
+def copy_fixtures(case, fixtures, work):
+    """Copies the shared inputs the case's fixtures file names."""
+    listing = os.path.join(case, "fixtures")
+    if not os.path.exists(listing):
+        return
+    for line in open(listing, encoding="utf-8").read().splitlines():
+        fields = line.split()
+        if not fields:
+            continue
+        source = os.path.join(fixtures, fields[0])
+        target = os.path.join(work, fields[1] if len(fields) > 1 else os.path.basename(fields[0]))
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copy2(source, target)
 
 
 def run(a, case, work):
+    copy_fixtures(case, a.fixtures, work)
     inp = os.path.join(case, "input")
     if os.path.isdir(inp):
         shutil.copytree(inp, work, dirs_exist_ok=True)
@@ -122,6 +150,10 @@ def run(a, case, work):
         # Checks use Debian's Python, where the python3-ezdxf package lives.
         py = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
         c = subprocess.run([py, check, work], capture_output=True)
+        if c.returncode == SKIPPED:
+            print("check.py could not run here:")
+            sys.stdout.write(c.stdout.decode() + c.stderr.decode())
+            return SKIPPED if ok else False
         if c.returncode != 0:
             ok = False
             print("check.py failed:")

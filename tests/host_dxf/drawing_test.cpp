@@ -1,10 +1,13 @@
 // The drawing database: layers, blocks, handles and extents.
 #include <gtest/gtest.h>
 
+#include "casenames.h"
 #include "drawing.h"
 
 namespace cadhost {
 namespace {
+
+using testcases::PrintTo;
 
 entity make(const std::string& type, std::vector<group> groups) {
   entity e;
@@ -119,12 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         extents_case{"3dface",
                      {make("3DFACE", {P(10, 0, 0, 1), P(11, 2, 0, 2), P(12, 2, 3, 3), P(13, 0, 0, 1)})},
                      {0, 0, 1}, {2, 3, 3}}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (char& c : n)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return n;
-    });
+    testcases::ByName());
 
 }  // namespace
 }  // namespace cadhost

@@ -8,11 +8,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "casenames.h"
 #include "drawing.h"
 #include "sampledrawing.h"
 
 namespace cadhost {
 namespace {
+
+using testcases::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -662,7 +665,7 @@ INSTANTIATE_TEST_SUITE_P(
         refusal{"junk_between_sections",
                 "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nLINE\n  0\nEOF\n",
                 "expected a SECTION"}),
-    [](const auto& p) { return std::string(p.param.name); });
+    testcases::ByName());
 
 TEST_F(DxfFile, ALineWithAGoodNumberIsRead) {
   // The file the refusals above spoil, whole.

@@ -14,6 +14,9 @@ programs read and write drawings with.
     too and finds the same data in it.
 
 The dump format is described in tests/host_dxf/sampledrawing.h.
+
+Without ezdxf (Debian package python3-ezdxf) the check says so and exits
+with 77, which CTest shows as skipped.
 """
 
 import argparse
@@ -21,7 +24,12 @@ import os
 import subprocess
 import sys
 
-import ezdxf
+try:
+    import ezdxf
+except ImportError:
+    ezdxf = None
+
+SKIPPED = 77  # the exit code CTest reads as "skipped"
 
 problems = []
 
@@ -443,6 +451,9 @@ def main():
     ap.add_argument("--tool", required=True, help="the dxftool program")
     ap.add_argument("--work", required=True, help="folder for the files made")
     args = ap.parse_args()
+    if ezdxf is None:
+        print("skipped: this Python has no ezdxf (Debian package python3-ezdxf)")
+        return SKIPPED
     os.makedirs(args.work, exist_ok=True)
     host_to_ezdxf(args.tool, args.work)
     ezdxf_to_host(args.tool, args.work)

@@ -9,7 +9,8 @@ both in the plan and in the legend.
 
     render_view.py --cadhost CADHOST --drawing site.dxf [--keep DIR]
 
-Skips (prints why and exits 0) when Chromium is not installed.
+Skips when Chromium is not installed: prints why and exits with 77, which
+CTest shows as skipped.
 """
 import argparse
 import os
@@ -23,6 +24,7 @@ import zlib
 
 CHROMIUM = "/usr/bin/chromium"
 BACKGROUND = (0xFF, 0xFF, 0xFF)
+SKIPPED = 77  # the exit code CTest reads as "skipped"
 WINDOW = (1400, 1000)
 NS = "{http://www.w3.org/2000/svg}"
 
@@ -114,7 +116,7 @@ def main():
     a = ap.parse_args()
     if not os.access(CHROMIUM, os.X_OK):
         print("skipped: %s is not installed (Debian package chromium)" % CHROMIUM)
-        return 0
+        return SKIPPED
     work = tempfile.mkdtemp(prefix="cadhost-view-")
     try:
         return run(a, work)

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "casenames.h"
+
 using namespace ztqxptx;
 
 namespace {
+
+using testcases::PrintTo;
 
 node tree() {
   node p;
@@ -44,7 +48,7 @@ TEST_P(PointLine, WritesTheFormOfItsFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PointLine, testing::ValuesIn(linecases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testcases::ByName());
 
 TEST(PointLine, NegativeNumberAndSurveyCoordinatesAndUtf8Description) {
   node p;
@@ -108,7 +112,7 @@ TEST_P(XmlDateTime, DateAndTimeOfDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cdate, XmlDateTime, testing::ValuesIn(stampcases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testcases::ByName());
 
 TEST(LandXml, DocumentLines) {
   xmlstamp s{"2026-12-16", "10:30:55"};

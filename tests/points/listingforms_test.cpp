@@ -4,11 +4,14 @@
 
 #include <climits>
 
+#include "casenames.h"
 #include "pointtext.h"
 
 using namespace ztqxptx;
 
 namespace {
+
+using testcases::PrintTo;
 
 struct padcase {
   const char* name;
@@ -47,7 +50,7 @@ TEST_P(ColumnPad, SmallestThresholdAboveDecides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ladders, ColumnPad, testing::ValuesIn(padcases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testcases::ByName());
 
 points::nodepoint<wchar_t> tree() {
   points::nodepoint<wchar_t> p;

@@ -6,10 +6,14 @@
 #include <random>
 #include <string>
 
+#include "casenames.h"
+
 using points::leadingint;
 using points::nodepoint;
 
 namespace {
+
+using testcases::PrintTo;
 
 struct numbercase {
   const char* name;
@@ -53,7 +57,7 @@ TEST_P(LeadingInt, ReadsAsA32BitStrtol) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, LeadingInt, testing::ValuesIn(numbercases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testcases::ByName());
 
 // The plain form of the order: passes of neighbour swaps on a strictly
 // smaller later number, until a pass swaps nothing.

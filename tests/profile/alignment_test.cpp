@@ -4,10 +4,13 @@
 
 #include <cmath>
 
+#include "casenames.h"
 #include "fakehost.h"
 #include "profile.h"
 
 namespace {
+
+using testcases::PrintTo;
 
 using fake::polyvertex;
 using profile::profilepoint;
@@ -294,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
         stationcase{"CounterClockwiseJustPastEnd", 1, M_PI + 1e-9, 50 + 10 * M_PI},
         stationcase{"ClockwiseJustPastEnd", -2, -4 * std::atan(2.0) - 1e-9,
                     50 + 10 * 4 * std::atan(2.0)}),
-    [](const testing::TestParamInfo<stationcase>& i) { return std::string(i.param.name); });
+    testcases::ByName());
 
 TEST(CrossEdge, SegmentEndOnTheEdgeCounts) {
   fake::host h;

@@ -7,10 +7,13 @@
 #include <functional>
 #include <sstream>
 
+#include "casenames.h"
 #include "fakehost.h"
 #include "profile.h"
 
 namespace {
+
+using testcases::PrintTo;
 
 using fake::polyvertex;
 
@@ -99,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                     goldencase{"Polyline", false, false, 0, 0},
                     goldencase{"SurveyCoordinates", true, true, 500000, 4500000},
                     goldencase{"PolylineAtSurveyCoordinates", false, false, 500000, 4500000}),
-    [](const testing::TestParamInfo<goldencase>& i) { return std::string(i.param.name); });
+    testcases::ByName());
 
 TEST(CutProfile, StartStationNotEnteredCountsFromZero) {
   cutter c;
@@ -196,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                  after("\nThe edge file zttin.asc holds text that is not numbers at record 2. "
                        "Command Terminates."),
                  false}),
-    [](const testing::TestParamInfo<failcase>& i) { return std::string(i.param.name); });
+    testcases::ByName());
 
 TEST(CutProfile, EmptyEdgeFileFindsNoCrossing) {
   cutter c;

@@ -1,10 +1,13 @@
 // Station order and the profile file.
 #include <gtest/gtest.h>
 
+#include "casenames.h"
 #include "fakehost.h"
 #include "profile.h"
 
 namespace {
+
+using testcases::PrintTo;
 
 using profile::profilepoint;
 
@@ -44,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         // middle lines repeat point 0.
         ordercase{"AllEqual", {104, 104, 104, 104}, {0, 0, 0, 0}},
         ordercase{"NegativeZero", {-0.0, 0.0, 2, 1}, {0, 3, 3, 2}}),
-    [](const testing::TestParamInfo<ordercase>& i) { return std::string(i.param.name); });
+    testcases::ByName());
 
 TEST(OrderStations, SortMatchesThePlainPasses) {
   unsigned seed = 9;
@@ -103,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "120.000000 8.000000\n"},
         writecase{"Neither", std::nullopt, -1.0,
                   "105.000000 6.250000\n110.000000 7.500000\n120.000000 8.000000\n"}),
-    [](const testing::TestParamInfo<writecase>& i) { return std::string(i.param.name); });
+    testcases::ByName());
 
 TEST(WriteProfile, NoCrossingGivesTheMessageAndNoDialog) {
   fake::host h;

@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "casenames.h"
 #include "fakehost.h"
 #include "profile.h"
 
 namespace {
+
+using testcases::PrintTo;
 
 // Bit-for-bit equality of two record arrays (NaN read from "nan" included).
 template <class T>
@@ -58,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false, 1},
         countcase{"TextAfterTwoRecords", "1 2 3 4 5 6\n1 2 3 4 5 7\nx 1 2 3 4 5\n", 6, 0, false, 3},
         countcase{"ShortRecordBeforeText", "1 2 3 4 5 6\n1 2 3 end\n", 6, 0, false, 2}),
-    [](const testing::TestParamInfo<countcase>& i) { return std::string(i.param.name); });
+    testcases::ByName());
 
 TEST(ReadTriangles, LoadsRecordsInFileOrderWithLargestX) {
   // Numbers split over lines and separated by tabs read as the written form.

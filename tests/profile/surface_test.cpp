@@ -4,9 +4,12 @@
 
 #include <cmath>
 
+#include "casenames.h"
 #include "profile.h"
 
 namespace {
+
+using testcases::PrintTo;
 
 using profile::triangle;
 
@@ -56,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         insidecase{"RayAlongBottomEdgeBelow", {0, 0, 0, 5, 10, 0, 10, 0, 0}, 5, -1, 20, false},
         insidecase{"AllNegativeRayEndsAtZero", {-10, 0, 0, -10, 10, 0, -1, 0, 0}, -8, 2, 0, true},
         insidecase{"RightOfRayEnd", {-10, 0, 0, -10, 10, 0, -1, 0, 0}, 1, 2, 0, false}),
-    [](const testing::TestParamInfo<insidecase>& i) { return std::string(i.param.name); });
+    testcases::ByName());
 
 TEST(TinElevation, LastMatchingTriangleWins) {
   profile::tinstore tin;

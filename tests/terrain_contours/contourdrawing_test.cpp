@@ -8,11 +8,14 @@
 #include <cstdlib>
 
 #include "../terrain_core/fakehost.h"
+#include "casenames.h"
 #include "contourfixtures.h"
 #include "status.h"
 
 namespace terrain::test {
 namespace {
+
+using testcases::PrintTo;
 
 // ---- elevations ------------------------------------------------------------------
 
@@ -63,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"index_interval_below_interval", 0, 1, 1, 0.5, 0, false, {0, 1}},
         LevelCase{"start_above_end", 5, 2, 1, 5, 5, false, {}},
         LevelCase{"interval_zero", 0, 2, 0, 5, 0, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testcases::ByName());
 
 // A run from 0 to 1.5 at 0.1 draws sixteen elevations, each the double
 // nearest its decimal (the running sum would reach 1.5000000000000002).
@@ -84,6 +87,7 @@ TEST(Levels, EveryElevationIsItsDecimal) {
 }
 
 struct IndexCase {
+  const char* name;
   double z, step;
   bool index;
 };
@@ -94,12 +98,18 @@ TEST_P(IndexTest, WholeMultipleOfTheStep) {
   EXPECT_EQ(isindexcontour(GetParam().z, GetParam().step), GetParam().index);
 }
 
-INSTANTIATE_TEST_SUITE_P(Elevations, IndexTest,
-                         ::testing::Values(IndexCase{10, 5, true}, IndexCase{9.9996, 5, true},
-                                           IndexCase{10.0004, 5, true}, IndexCase{9.9, 5, false},
-                                           IndexCase{-10, 5, true}, IndexCase{-9.9996, 5, true},
-                                           IndexCase{0, 5, true}, IndexCase{7.5, 5, false},
-                                           IndexCase{10, 0, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Elevations, IndexTest,
+    ::testing::Values(IndexCase{"Multiple", 10, 5, true},
+                      IndexCase{"JustBelowMultiple", 9.9996, 5, true},
+                      IndexCase{"JustAboveMultiple", 10.0004, 5, true},
+                      IndexCase{"TenthBelowMultiple", 9.9, 5, false},
+                      IndexCase{"NegativeMultiple", -10, 5, true},
+                      IndexCase{"JustAboveNegativeMultiple", -9.9996, 5, true},
+                      IndexCase{"Zero", 0, 5, true},
+                      IndexCase{"HalfStep", 7.5, 5, false},
+                      IndexCase{"StepZero", 10, 0, false}),
+    testcases::ByName());
 
 // ---- one polyline --------------------------------------------------------------------
 
@@ -160,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"seqend_list", "SEQEND", 0, MakeStatus::nolist,
                     "Unable to create result buffer to end contour\n"},
         FailureCase{"seqend_made", "SEQEND", 0, MakeStatus::notmade, "Unable to end contour\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testcases::ByName());
 
 // ---- the whole drawing -------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 
 #include "../terrain_core/fakehost.h"
 #include "../terrain_core/tinchecks.h"
+#include "casenames.h"
 #include "contourfixtures.h"
 #include "smoothing.h"
 #include "triangle_file.h"
@@ -16,6 +17,8 @@
 
 namespace terrain::test {
 namespace {
+
+using testcases::PrintTo;
 
 // The vertices of a drawn chain, moved back by (dx, dy).
 std::vector<point3> verticesof(const std::vector<edge>& chain, double dx, double dy) {
@@ -68,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         SliceCase{"highest_vertex_alone_at_the_level", "0 0 1  0 10 3  10 0 4", 4, false, {}, {}},
         SliceCase{"below", "0 0 1  0 10 3  10 0 4", 0.5, false, {}, {}},
         SliceCase{"above", "0 0 1  0 10 3  10 0 4", 4.5, false, {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testcases::ByName());
 
 // Every segment point lies on its triangle's plane at the elevation, on the
 // triangle's rim.
@@ -177,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoneCase{"hull_edge_rising_away", "0 0 5  0 10 5  10 10 9", 5, 0},
         LoneCase{"hull_edge_falling_away", "0 0 5  0 10 5  10 10 1", 5, 1},
         LoneCase{"crossing", "0 0 0  0 10 10  10 10 0", 5, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testcases::ByName());
 
 // ---- chaining and the draw decision -------------------------------------------------
 
@@ -325,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{E, N, 0}, {E + 0.000001, N + 100, 0}},
                  {E + 0.0000005, N + 50.0001, 0},
                  true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testcases::ByName());
 
 // ---- the repair pass -------------------------------------------------------------------
 

@@ -6,14 +6,18 @@
 #include <cmath>
 #include <numbers>
 
+#include "casenames.h"
 #include "contourfixtures.h"
 
 namespace terrain::test {
 namespace {
 
+using testcases::PrintTo;
+
 const StandardPlanServices plan;
 
 struct StepCase {
+  const char* name;
   double length;
   std::int64_t steps;
 };
@@ -25,12 +29,18 @@ TEST_P(SplineSteps, CountFollowsTheLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, SplineSteps,
-                         ::testing::Values(StepCase{0, 5}, StepCase{1.99, 5}, StepCase{2, 2},
-                                           StepCase{24.999, 24}, StepCase{25, 12},
-                                           StepCase{49.99, 24}, StepCase{50, 12},
-                                           StepCase{100, 25}, StepCase{400, 100}));
+                         ::testing::Values(StepCase{"Zero", 0, 5}, StepCase{"JustBelow2", 1.99, 5},
+                                           StepCase{"Two", 2, 2},
+                                           StepCase{"JustBelow25", 24.999, 24},
+                                           StepCase{"TwentyFive", 25, 12},
+                                           StepCase{"JustBelow50", 49.99, 24},
+                                           StepCase{"Fifty", 50, 12},
+                                           StepCase{"Hundred", 100, 25},
+                                           StepCase{"FourHundred", 400, 100}),
+                         testcases::ByName());
 
 struct DistanceCase {
+  const char* name;
   double length;
   SmoothDistances d;
 };
@@ -45,11 +55,12 @@ TEST_P(Distances, TableColumnByLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, Distances,
-                         ::testing::Values(DistanceCase{10, {1.0, 0.6 * 10, 0.6 * 10}},
-                                           DistanceCase{5, {0.5, 2.5, 0.5}},
-                                           DistanceCase{2.6, {0.5, 2.5, 0.5}},
-                                           DistanceCase{2.5, {0.1, 0.5, 0.1}},
-                                           DistanceCase{0, {0.1, 0.5, 0.1}}));
+                         ::testing::Values(DistanceCase{"Ten", 10, {1.0, 0.6 * 10, 0.6 * 10}},
+                                           DistanceCase{"Five", 5, {0.5, 2.5, 0.5}},
+                                           DistanceCase{"JustAboveHalfOfFive", 2.6, {0.5, 2.5, 0.5}},
+                                           DistanceCase{"HalfOfFive", 2.5, {0.1, 0.5, 0.1}},
+                                           DistanceCase{"Zero", 0, {0.1, 0.5, 0.1}}),
+                         testcases::ByName());
 
 TEST(PlanServices, AngleInZeroToTwoPiAndPolarKeepsZ) {
   EXPECT_EQ(plan.angle({0, 0, 0}, {1, 0, 0}), 0);

@@ -4,12 +4,18 @@
 Triangle files are written as the terrain model writes them: nine numbers
 with six decimals a line, vertices clockwise seen from above. Rerun after
 changing a surface here, then `run_case.py --update` the origin cases, read
-the goldens, and run make_survey_cases.py.
+the goldens, and run make_survey_cases.py. A file several cases share is
+kept once in tests/fixtures/analysis/ (see ../caseinputs.py).
 """
 import math
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from caseinputs import CaseInputs  # noqa: E402
+
+INPUTS = CaseInputs("analysis")
 
 
 def line(tri):
@@ -22,22 +28,16 @@ def clockwise(tri):
 
 
 def write(case, name, tris, last_line_end=True):
-    folder = os.path.join(HERE, case, "input")
-    os.makedirs(folder, exist_ok=True)
     text = "".join(line(t) for t in tris)
     if not last_line_end:
         text = text.rstrip("\n")
     for t in tris:
         assert clockwise(t), (name, t)
-    with open(os.path.join(folder, name), "w", newline="\n") as f:
-        f.write(text)
+    writetext(case, name, text)
 
 
 def writetext(case, name, text):
-    path = os.path.join(HERE, case, "input", name)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", newline="\n") as f:
-        f.write(text)
+    INPUTS.add(os.path.join(HERE, case), name, text)
 
 
 def legs10(z):
@@ -113,6 +113,7 @@ def main():
     write(c, "grid.tin", strip)
     # Two triangles over one plan, at 1 and at 5: both answer a pick.
     write(c, "overlap.tin", legs10(1) + legs10(5))
+    INPUTS.write()
 
 
 if __name__ == "__main__":

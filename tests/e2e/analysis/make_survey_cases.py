@@ -8,12 +8,19 @@ leaders in leaders.txt. Elevations, offsets, stations and volumes do not
 move, so expected/ is copied as it is. The twin's goldens are the origin's,
 moved: the case passes only when the results at survey coordinates agree
 with those at the origin. Rerun after updating an origin case.
+
+Inputs are shared as ../caseinputs.py says: a twin's input that the move
+leaves as it is (an empty file, a folder's README) is one fixture with the
+origin's, and a moved fixture of the origin is the fixture <name>_survey.
 """
 import os
 import re
 import shutil
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from caseinputs import FIXTURES, CaseInputs  # noqa: E402
 DX, DY = 500000.0, 4500000.0
 NUMBER = r"-?\d+(?:\.\d+)?"
 POINT = re.compile(r"^(%s),(%s)(?:,(%s))?$" % (NUMBER, NUMBER, NUMBER))
@@ -106,21 +113,61 @@ def rewrite(src, dst, move):
         f.write(move(text))
 
 
-def twin(case):
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def inputs_of(case):
+    """(name in the work folder, bytes, fixture or None) of each input of a case."""
+    found = []
+    listing = os.path.join(case, "fixtures")
+    if os.path.exists(listing):
+        for line in read(listing).decode("utf-8").splitlines():
+            fields = line.split()
+            if fields:
+                name = fields[1] if len(fields) > 1 else os.path.basename(fields[0])
+                found.append((name, read(os.path.join(FIXTURES, fields[0])), fields[0]))
+    folder = os.path.join(case, "input")
+    for root, _, files in os.walk(folder):
+        for f in files:
+            path = os.path.join(root, f)
+            found.append((os.path.relpath(path, folder), read(path), None))
+    return found
+
+
+def moveinput(name, data):
+    move = movetin if name.endswith(".tin") else moveexd if name.endswith(".exd") else None
+    if move is None:
+        return data
+    return move(data.decode("utf-8")).encode("utf-8")
+
+
+def twin(case, inputs):
     src = os.path.join(HERE, case)
     dst = os.path.join(HERE, case + "_survey")
     shutil.rmtree(dst, ignore_errors=True)
+    for name, data, fixture in inputs_of(src):
+        moved = moveinput(name, data)
+        if moved == data:
+            fixture = fixture or "analysis/" + name.replace(os.sep, "_")
+            inputs.add(src, name, data, fixture)
+            inputs.add(dst, name, data, fixture)
+        else:
+            inputs.add(src, name, data, fixture)
+            stem, ext = os.path.splitext(fixture) if fixture else (None, None)
+            inputs.add(dst, name, moved, stem + "_survey" + ext if fixture else None)
     for root, _, files in os.walk(src):
         rel = os.path.relpath(root, src)
+        top = rel.split(os.sep)[0]
+        if top == "input":
+            continue
         os.makedirs(os.path.join(dst, rel), exist_ok=True)
         for name in files:
             s = os.path.join(root, name)
             d = os.path.join(dst, rel, name)
-            top = rel.split(os.sep)[0]
-            if top == "input" and name.endswith(".tin"):
-                rewrite(s, d, movetin)
-            elif top == "input" and name.endswith(".exd"):
-                rewrite(s, d, moveexd)
+            if rel == "." and name == "fixtures":
+                continue
             elif rel == "." and name == "script.scr":
                 rewrite(s, d, movescript)
             elif rel == "." and name == "expected.out":
@@ -132,11 +179,13 @@ def twin(case):
 
 
 def main():
+    inputs = CaseInputs("analysis")
     for case in sorted(os.listdir(HERE)):
         path = os.path.join(HERE, case)
         if case.endswith("_survey") or not os.path.exists(os.path.join(path, "script.scr")):
             continue
-        twin(case)
+        twin(case, inputs)
+    inputs.write()
 
 
 if __name__ == "__main__":

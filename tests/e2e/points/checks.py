@@ -12,16 +12,20 @@ SCHEMA = os.path.normpath(os.path.join(REPO, "..", "shared", "data", "landxml",
 SURVEY = (500000.0, 4500000.0)  # the survey drawings: the origin ones moved by this
 
 
+SKIPPED = 77  # check.py's exit code for a check that cannot run here
+
+
 def fail(message):
     print(message)
     sys.exit(1)
 
 
 def validate_landxml(path):
-    """The file validates against the LandXML 1.1 schema (skipped without it)."""
+    """The file validates against the LandXML 1.1 schema. Without the schema
+    the check ends the case as skipped."""
     if not os.path.exists(SCHEMA):
         print("LandXML schema not found at %s: validation skipped" % SCHEMA)
-        return
+        sys.exit(SKIPPED)
     if not shutil.which("xmllint"):
         fail("xmllint not found (Debian package libxml2-utils)")
     r = subprocess.run(["xmllint", "--noout", "--schema", SCHEMA, path],

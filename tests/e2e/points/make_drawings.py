@@ -3,17 +3,22 @@
 
 Run from anywhere with Debian's python3-ezdxf (apt-get install python3-ezdxf):
     /usr/bin/python3 tests/e2e/points/make_drawings.py
-It writes each case's input/<drawing>.dxf as the table CASES says. The
+It writes the drawings each case opens as the table CASES says: a drawing
+several cases open once as tests/fixtures/points/<drawing>.dxf (named in the
+cases' fixtures listings), any other in the case's input/. The
 drawings are AutoCAD 2000 DXF; a survey point is an insert of the block
 ZTNODE with three attributes in the order PNT (point number), ELEV (not
 read by the plug-ins) and DESC (description). Handles are fixed by ezdxf's
 order of creation, so the scripts may pick inserts by handle.
 """
 import os
+import sys
 
 import ezdxf
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from caseinputs import CaseInputs, dxf_bytes  # noqa: E402
 
 # Survey points in drawing order: number text, second attribute, description,
 # insertion point. Equal numbers (5), a negative number, a number followed by
@@ -125,11 +130,11 @@ CASES = {
 def main():
     # Fixed creation times and GUIDs, so that a rerun writes the same bytes.
     ezdxf.options.write_fixed_meta_data_for_testing = True
+    inputs = CaseInputs("points")
     for case, names in CASES.items():
-        folder = os.path.join(HERE, case, "input")
-        os.makedirs(folder, exist_ok=True)
         for name in names:
-            DRAWINGS[name]().saveas(os.path.join(folder, name + ".dxf"))
+            inputs.add(os.path.join(HERE, case), name + ".dxf", dxf_bytes(DRAWINGS[name]()))
+    inputs.write()
 
 
 if __name__ == "__main__":

@@ -5,7 +5,8 @@ Run with Debian's python3-ezdxf (apt-get install python3-ezdxf):
     /usr/bin/python3 tests/points_dump/cases/make_inputs.py
 Survey points are ZTNODE inserts as the point plug-in cases make them
 (tests/e2e/points/make_drawings.py: attributes PNT, ELEV, DESC). Each case
-folder gets the drawings and triangle files that CASES lists; the
+folder gets the drawings and triangle files listed below (those several
+cases share once in tests/fixtures/, see tests/e2e/caseinputs.py); the
 survey_coordinates case gets the same drawing and TIN moved by
 (500000, 4500000). Handles are fixed by ezdxf's order of creation; the
 scripts pick the alignments by the handles this script prints.
@@ -17,6 +18,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e", "points"))
 import ezdxf  # noqa: E402
 from make_drawings import addnode, drawing  # noqa: E402
+
+sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
+from caseinputs import CaseInputs, dxf_bytes  # noqa: E402
 
 SURVEY = (500000.0, 4500000.0)
 
@@ -109,25 +113,24 @@ def terrainpoints():
     return pts
 
 
-def write(case, name, text):
-    folder = os.path.join(HERE, case, "input")
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, name), "w", newline="\n") as f:
-        f.write(text)
+INPUTS = CaseInputs("points_dump")
 
 
-def save(case, name, doc):
-    folder = os.path.join(HERE, case, "input")
-    os.makedirs(folder, exist_ok=True)
-    doc.saveas(os.path.join(folder, name))
+def write(case, name, text, fixture=None):
+    INPUTS.add(os.path.join(HERE, case), name, text, fixture)
+
+
+def save(case, name, doc, fixture=None):
+    write(case, name, dxf_bytes(doc), fixture)
 
 
 def main():
     ezdxf.options.write_fixed_meta_data_for_testing = True
     for case in ("dump", "dump_refusals", "tables", "release15_dump", "release15_tables"):
         save(case, "points.dxf", drawing(DUMPPOINTS))
+    # The empty drawing of the point plug-in cases (make_drawings.py).
     for case in ("dump_refusals", "release15_dump"):
-        save(case, "empty.dxf", drawing([]))
+        save(case, "empty.dxf", drawing([]), "points/empty.dxf")
     # An earlier file of the name chosen: replaced, not appended to.
     for case in ("dump", "release15_dump"):
         write(case, "dump.dat", "an earlier file\nof two lines\n")
@@ -140,6 +143,7 @@ def main():
         write(case, "site.tin", tin(*d))
         write(case, "notnumbers.tin", tin(*d).replace("\n", "\nTIN\n", 1))
         print(case, handles)
+    INPUTS.write()
 
 
 if __name__ == "__main__":

@@ -6,9 +6,17 @@ plane z = 100 + 0.5 x + 0.1 y, each triangle's three edges in file order (so
 shared edges appear twice, in both directions). drawing.dxf: the alignment,
 an LWPOLYLINE (lwpolyline case) or a 3-D POLYLINE (polyline case) of three
 arcs with bulges 0.5, 1 and 1.5 after a straight run. The survey case is the
-lwpolyline case moved by (500000, 4500000).
+lwpolyline case moved by (500000, 4500000). The edge file the two cases at
+the origin share is kept once in tests/fixtures/terrain/.
 """
+import os
+import sys
+
 import ezdxf
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
+from caseinputs import CaseInputs, dxf_bytes  # noqa: E402
 
 
 def z(x, y):
@@ -32,7 +40,7 @@ def edges(dx, dy):
 VERTS = [(1, -1, 0), (8, -1, 0.5), (14, 2, 1.0), (18, 2, 1.5), (22, -4, 0)]
 
 
-def drawing(path, kind, dx=0, dy=0):
+def drawing(kind, dx=0, dy=0):
     doc = ezdxf.new("R2000")
     msp = doc.modelspace()
     if kind == "lw":
@@ -41,10 +49,12 @@ def drawing(path, kind, dx=0, dy=0):
         p = msp.add_polyline2d([(x + dx, y + dy) for x, y, _ in VERTS])
         for v, (_, _, b) in zip(p.vertices, VERTS):
             v.dxf.bulge = b
-    doc.saveas(path)
+    return doc
 
 
+inputs = CaseInputs("terrain")
 for case, kind, dx, dy in (("ztexsec_lwpolyline", "lw", 0, 0), ("ztexsec_polyline", "poly", 0, 0),
                            ("ztexsec_survey_coordinates", "lw", 500000, 4500000)):
-    open(case + "/input/zttin.asc", "w").write(edges(dx, dy))
-    drawing(case + "/input/drawing.dxf", kind, dx, dy)
+    inputs.add(os.path.join(HERE, case), "zttin.asc", edges(dx, dy))
+    inputs.add(os.path.join(HERE, case), "drawing.dxf", dxf_bytes(drawing(kind, dx, dy)))
+inputs.write()
