@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "output_file.h"
 #include "profilehost_sds.h"
 #include "sds.h"
 #include "sections.h"
@@ -56,22 +57,29 @@ int crosssections() {
     sds_fail(L"\nCan't open existing section data. Command Terminates.");
     return RTERROR;
   }
-  file exs(std::fopen((base + ".exs").c_str(), "w"));
-  if (!exs) {
+  // The sections go to a file of their own beside the .exs, which takes the
+  // .exs's place only when written whole.
+  fileio::output_file exs;
+  if (!exs.open(base + ".exs")) {
     sds_fail(L"\nCan't open existing sections. Command Terminates.");
     return RTERROR;
   }
+  const auto cannotwrite = [&exs] {
+    sds_fail(widen("\nCan't write existing sections " + exs.path() + ": " + exs.reason() +
+                   ". Command Terminates.")
+                 .c_str());
+    return RTERROR;
+  };
 
   sections::sectionline s;
   sections::lineread got = sections::readsectionline(exd.get(), s);
   if (got == sections::lineread::end) {
     sds_printf(L"\nUnable to extract sections!");
-    return RTNORM;
+    return exs.commit() ? RTNORM : cannotwrite();
   }
   std::vector<profile::profilepoint> crossings;  // grows: every crossing is kept
   bool lastcrossed = true;
   long line = 1;
-  bool written = true;
   while (got == sections::lineread::used) {
     const double left[3] = {s.leftx, s.lefty, 0}, right[3] = {s.rightx, s.righty, 0};
     sections::sectionends ends;  // nothing carries over from the section before
@@ -82,16 +90,12 @@ int crosssections() {
     crossings.clear();
     sections::cutsection(host, left, right, s.leftdistance, edges, crossings);
     std::string block = sections::sectionblock(s.station, ends, crossings);
-    written = std::fwrite(block.data(), 1, block.size(), exs.get()) == block.size() && written;
+    exs.write(block);
     lastcrossed = !crossings.empty();
     got = sections::readsectionline(exd.get(), s);
     ++line;
   }
-  written = std::fclose(exs.release()) == 0 && written;
-  if (!written) {
-    sds_fail(L"\nCan't write existing sections. Command Terminates.");
-    return RTERROR;
-  }
+  if (!exs.commit()) return cannotwrite();
   if (got == sections::lineread::bad) {
     // The read stops at the first character that does not fit: the lines
     // before are written, the rest is not read.

@@ -655,8 +655,9 @@ void acdbFail(const char* t) { do_fail(N(t)); }
 
 // ---- break and progress -------------------------------------------------
 int sds_usrbrk() {
-  if (breakflag) {
+  if (breakflag || take_script_break()) {
     breakflag = 0;
+    report_break();
     return 1;
   }
   return 0;

@@ -174,6 +174,27 @@ void push_input_front(const std::vector<std::string>& lines) {
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) front_lines.push_front(*it);
 }
 
+bool take_script_break() {
+  if (input_stopped) return false;
+  const bool front = !front_lines.empty();
+  if (!front && script_lines.empty()) return false;
+  std::string line = front ? front_lines.front() : script_lines.front().text;
+  const size_t a = line.find_first_not_of(" \t\r");
+  const size_t b = line.find_last_not_of(" \t\r");
+  line = a == std::string::npos ? std::string() : line.substr(a, b - a + 1);
+  if (lower(line) != "*cancel*") return false;
+  if (front) {
+    front_lines.pop_front();
+  } else {
+    const scriptline& l = script_lines.front();
+    where_read = script_names[l.file] + ":" + std::to_string(l.number);
+    script_lines.pop_front();
+  }
+  return true;
+}
+
+void report_break() { transcript(mark::plain, at_line_start ? "*Cancel*\n" : "\n*Cancel*\n"); }
+
 void add_script(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   std::string line;

@@ -102,6 +102,12 @@ session& S();
 // Input queue: lines pushed in front (answers typed on a command's line) come
 // before the next script or terminal line.
 void push_input_front(const std::vector<std::string>& lines);
+// A "*cancel*" line waiting as the next input while a command runs (not at a
+// prompt) is the script's user break, as Ctrl-C is at the keyboard: it is
+// taken from the input and true is answered.
+bool take_script_break();
+// Says on the command line that the running command was broken off.
+void report_break();
 void add_script(const std::string& path);
 // --keep-going: lines that cannot be taken are reported and the input goes on.
 void set_keep_going(bool on);

@@ -33,34 +33,31 @@ int askfile(const Char* title, const Char* extension, int flags, std::basic_stri
 }
 
 template <class Char>
-textfile<Char>::~textfile() {
-  if (file_) std::fclose(file_);
-}
+textfile<Char>::~textfile() = default;
 
 template <class Char>
 bool textfile<Char>::create(const std::basic_string<Char>& path) {
   path_ = path;
   // File names reach the file system as UTF-8.
-  file_ = std::fopen(utf8(std::basic_string_view<Char>(path)).c_str(), "w");
-  if (!file_) failfile<Char>("\nCannot create file ", path_);
-  return file_ != nullptr;
+  if (file_.open(utf8(std::basic_string_view<Char>(path)))) return true;
+  failfile<Char>("\nCannot create file ", path_);
+  return false;
 }
 
 template <class Char>
 void textfile<Char>::write(std::string_view text) {
-  if (file_ && !failed_ && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
-    failed_ = true;
-  }
+  file_.write(text);
 }
 
 template <class Char>
 bool textfile<Char>::close() {
-  if (!file_) return false;
-  bool ok = !failed_ && std::fclose(file_) == 0;
-  if (failed_) std::fclose(file_);
-  file_ = nullptr;
-  if (!ok) failfile<Char>("\nCould not write file ", path_);
-  return ok;
+  if (!file_.is_open()) return false;
+  if (file_.commit()) return true;
+  std::basic_string<Char> named = path_;
+  const std::string reason = ": " + file_.reason();
+  named.append(reason.begin(), reason.end());
+  failfile<Char>("\nCould not write file ", named);
+  return false;
 }
 
 template int askfile<char>(const char*, const char*, int, std::string&);

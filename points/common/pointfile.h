@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "output_file.h"
+
 namespace points {
 
 // acedGetFileD with no default name: answers the host's status and, on
@@ -13,7 +15,9 @@ namespace points {
 template <class Char>
 int askfile(const Char* title, const Char* extension, int flags, std::basic_string<Char>& path);
 
-// A file created (or emptied) for writing; lines end in "\n".
+// A file written for the user; lines end in "\n". It is written beside the
+// named file and takes its place only when close() has found every write
+// good, so a failure leaves an earlier file as it was.
 template <class Char>
 class textfile {
  public:
@@ -26,14 +30,13 @@ class textfile {
   // when the file cannot be created; nothing is written then.
   bool create(const std::basic_string<Char>& path);
   void write(std::string_view text);
-  // False, after "\nCould not write file PATH." on the error line, when a
-  // write or the close failed (a full disk, say).
+  // False, after "\nCould not write file PATH: REASON." on the error line,
+  // when a write or the close failed (a full disk, say).
   bool close();
 
  private:
-  std::FILE* file_ = nullptr;
+  fileio::output_file file_;
   std::basic_string<Char> path_;
-  bool failed_ = false;
 };
 
 }  // namespace points

@@ -12,8 +12,9 @@ std::string Project::settingspath() const { return derivedpath(settings.dpoints,
 int Project::savesettings(TerrainHost& host) {
   if (!isopen()) return RTERROR;
   std::string path = settingspath();
-  if (!writesettingsfile(path, settings, variant.encoding)) {
-    host.alert("Cannot write the settings file " + path + ".");
+  std::string reason;
+  if (!writesettingsfile(path, settings, variant.encoding, &reason)) {
+    host.alert("Cannot write the settings file " + path + ": " + reason + ".");
     return RTERROR;
   }
   return 0;

@@ -670,7 +670,8 @@ status insertfault(TerrainHost& host, TriangleGrid& grid, edge fault, int ordina
   return insertfaultin(host, store, fault, rule, held);
 }
 
-status applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings) {
+status applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings,
+                const std::string& faultedfile) {
   {
     NumberReader probe;
     if (!probe.open(settings.rawfile)) {
@@ -694,7 +695,7 @@ status applyfaults(TerrainHost& host, const TerrainVariant& variant, const Fault
     return status::error;
   }
   TextWriter out;
-  if (!out.open(derivedpath(settings.rawfile, ".ftin"))) {
+  if (!out.open(faultedfile.empty() ? derivedpath(settings.rawfile, ".ftin") : faultedfile)) {
     host.alert("Error opening output file.\n");
     return status::error;
   }
@@ -714,17 +715,27 @@ status applyfaults(TerrainHost& host, const TerrainVariant& variant, const Fault
       s = faults.readedge(f);
     }
     if (s != ReadStatus::complete) break;
-    if (host.userbreak()) return status::cancel;
+    if (host.userbreak()) {
+      out.close();
+      return status::cancel;
+    }
     ++ordinal;
     const bool alongboundary = std::any_of(boundary.begin(), boundary.end(), [&](const edge& b) {
       return (compare2dtol(f.a, b.a) == 0 && compare2dtol(f.b, b.b) == 0) ||
              (compare2dtol(f.a, b.b) == 0 && compare2dtol(f.b, b.a) == 0);
     });
     if (alongboundary) continue;
-    if (insertfault(host, grid, f, ordinal, variant.circlerule, held) == status::cancel) return status::cancel;
+    if (insertfault(host, grid, f, ordinal, variant.circlerule, held) == status::cancel) {
+      out.close();
+      return status::cancel;
+    }
   }
   host.print("Done\n");
   for (const triangle& t : grid.triangles()) out.tri(t);
+  if (!out.close()) {
+    host.alert(writefailedalert("triangle file", out.failure()));
+    return status::error;
+  }
   return status::ok;
 }
 

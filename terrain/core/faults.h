@@ -85,8 +85,11 @@ struct FaultSettings {
 };
 
 // Reads the raw triangle file, forces in every fault of the fault file and
-// writes the faulted triangle file (.ftin, named from the .ttin). Gives 0,
-// status::error after an alert, status::cancel after a user break (the .ftin left empty).
-status applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings);
+// writes the faulted triangle file (faultedfile, or when that is empty the
+// .ftin named from the .ttin). Gives 0, status::error after an alert (also when the
+// .ftin could not be written whole), status::cancel after a user break (the .ftin left
+// empty).
+status applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings,
+                const std::string& faultedfile = {});
 
 }  // namespace terrain

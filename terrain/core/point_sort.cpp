@@ -27,6 +27,8 @@ constexpr const char* kDuplicatesSortedAlert =
     "Could not open sorted point file for writing.  Program will abend.\n";
 constexpr const char* kDuplicatesFailedAlert =
     "Error eliminating duplicate points.  Command terminates.\n";
+constexpr const char* kWorkFile = "sort work file #1";
+constexpr const char* kSortedFile = "sorted point file";
 
 bool finite(const point3& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -109,11 +111,11 @@ class Sorter {
   bool keep(const point3& p) const {
     return !settings_.useelevation || (!(p.z < mine_) && !(p.z > maxe_));
   }
-  status fail(const char* alert) {
+  status fail(const std::string& alert) {
     host_.alert(alert);
     return status::error;
   }
-  bool failed(const char* alert) {
+  bool failed(const std::string& alert) {
     host_.alert(alert);
     return false;
   }
@@ -153,7 +155,7 @@ status Sorter::run() {
   int got = 0;
   points_.readpoint(p, &got);
   work.point(p);
-  work.close();
+  if (!work.close()) return fail(writefailedalert(kWorkFile, work.failure()));
 
   // Every later record counts only when its read ended before the end of the
   // file. The chunk holding only the second record is merged like any other
@@ -181,7 +183,7 @@ status Sorter::run() {
   }
 
   points_.close();
-  sorted_.close();
+  if (!sorted_.close()) return fail(writefailedalert(kSortedFile, sorted_.failure()));
   if (kept_ == 0) return fail(kAllFilteredAlert);
   if (eliminateduplicates(host_, files_, lowest_, highest_) == status::error) {
     return fail(kDuplicatesFailedAlert);
@@ -237,7 +239,7 @@ bool Sorter::mergechunk() {
     }
   }
   work.close();
-  sorted_.close();
+  if (!sorted_.close()) return failed(writefailedalert(kSortedFile, sorted_.failure()));
   return true;
 }
 
@@ -255,6 +257,7 @@ bool Sorter::filter() {
     work.point(p);
     ++kept_;
   }
+  if (!work.close()) return failed(writefailedalert(kWorkFile, work.failure()));
   return true;
 }
 
@@ -288,6 +291,10 @@ status eliminateduplicates(TerrainHost& host, const SortWorkFiles& files, const 
       if (compare2d(p, before) != 0) sorted.point(p);
       before = p;
     }
+  }
+  if (!sorted.close()) {
+    host.alert(writefailedalert(kSortedFile, sorted.failure()));
+    return status::error;
   }
   return status::ok;
 }

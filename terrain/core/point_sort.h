@@ -26,7 +26,7 @@ struct SortSettings {
   bool useelevation = false;  // the project setting uelev is exactly "1"
   std::string mine;           // lowest elevation kept, as text
   std::string maxe;           // highest elevation kept, as text
-  std::string tempfolder;     // folder of the work files (sorttempfolder())
+  std::string tempfolder;     // folder of the work files, one of this run's own
 };
 
 // Lowest and highest elevation of the point file, formatted by the host, for

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "wide_text.h"
+#include "output_file.h"
 
 namespace terrain {
 
@@ -120,14 +121,14 @@ std::wstring textmode(const std::wstring& w) {
 
 }  // namespace
 
-bool writesettingsfile(const std::string& path, const ProjectSettings& s, SettingsEncoding enc) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (!f) return false;
+bool writesettingsfile(const std::string& path, const ProjectSettings& s, SettingsEncoding enc,
+                       std::string* reason) {
   std::string text = settingstext(s);
   std::string bytes = enc == SettingsEncoding::utf16 ? encodeutf16(text) : text;
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  f.close();
-  return static_cast<bool>(f);
+  fileio::output_file f;
+  if (f.open(path) && f.write(bytes) && f.commit()) return true;
+  if (reason) *reason = f.reason();
+  return false;
 }
 
 void applysettingstext(const std::wstring& raw, ProjectSettings& s) {

@@ -44,8 +44,11 @@ enum class SettingsEncoding { utf16, bytes };
 // writer produce them.
 std::string settingstext(const ProjectSettings& s);
 
-// Writes the settings file; false when it cannot be created or written.
-bool writesettingsfile(const std::string& path, const ProjectSettings& s, SettingsEncoding enc);
+// Writes the settings file, replacing the earlier one only when the whole
+// file is written; false when it cannot be created or written, with reason
+// (optional) saying why.
+bool writesettingsfile(const std::string& path, const ProjectSettings& s, SettingsEncoding enc,
+                       std::string* reason = nullptr);
 
 // Reads a settings file into the record: only the keys found replace their
 // settings. False when the file cannot be opened.

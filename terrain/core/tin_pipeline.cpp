@@ -10,6 +10,7 @@
 #include "project_paths.h"
 #include "triangle_file.h"
 #include "triangulate.h"
+#include "work_path.h"
 
 namespace terrain {
 
@@ -17,8 +18,9 @@ namespace {
 
 // A copy step of the pipeline; the source was written by the step before.
 bool copystep(TerrainHost& host, const std::string& source, const std::string& target,
-              const std::function<bool(const triangle&)>& keep = {}) {
-  switch (copytrianglefile(source, target, keep)) {
+              const std::function<bool(const triangle&)>& keep, fileio::write_mode mode) {
+  std::string failure;
+  switch (copytrianglefile(source, target, keep, mode, &failure)) {
     case CopyResult::done:
       return true;
     case CopyResult::sourcemissing:
@@ -26,6 +28,9 @@ bool copystep(TerrainHost& host, const std::string& source, const std::string& t
       return false;
     case CopyResult::targetfailed:
       host.alert(kTriangleOutputAlert);
+      return false;
+    case CopyResult::writefailed:
+      host.alert(writefailedalert("triangle file", failure));
       return false;
   }
   return false;
@@ -35,35 +40,59 @@ bool copystep(TerrainHost& host, const std::string& source, const std::string& t
 
 status buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
                   const TriangulateSettings& settings) {
-  const SortWorkFiles work = sortworkfiles(settings.tempfolder);
-  const SortSettings sort{settings.pointfile, settings.useelevation, settings.mine, settings.maxe,
-                          settings.tempfolder};
-  if (sortpoints(host, variant, sort) == status::error) {
-    removefile(work.work);
-    removefile(work.sorted);
+  // Every file in between is this run's own and goes on every way out: the
+  // sort's work files in a folder of their own inside TEMP, the raw and the
+  // faulted triangle files under unique names beside the project's files.
+  // Only the project triangle file keeps its name, replaced when complete.
+  fileio::work_path sortfolder;
+  if (!sortfolder.create_folder(settings.tempfolder, "srfsort-")) {
+    host.alert("Could not make a work folder in " + settings.tempfolder + ": " +
+               fileio::error_text(sortfolder.error()) + ".  Command terminates.\n");
     return status::error;
   }
+  const SortWorkFiles work = sortworkfiles(sortfolder.path());
+  const SortSettings sort{settings.pointfile, settings.useelevation, settings.mine, settings.maxe,
+                          sortfolder.path()};
+  if (sortpoints(host, variant, sort) == status::error) return status::error;
 
   host.print("\nCreating Triangulation...");
-  const status triangulated = triangulatepoints(host, variant, settings.pointfile, work.sorted);
-  removefile(work.work);
-  removefile(work.sorted);
-  if (triangulated == status::error || triangulated == status::cancel) return triangulated;
-
-  const std::string raw = derivedpath(settings.pointfile, ".ttin");
-  const std::string faulted = derivedpath(settings.pointfile, ".ftin");
-  const std::string tin = derivedpath(settings.pointfile, ".tin");
-
-  if (settings.usefaults) {
-    host.print("\nApplying Fault Lines...");
-    const FaultSettings faults{raw, settings.faultfile, settings.faultdimension,
-                               settings.useboundary, settings.boundaryfile};
-    const status applied = applyfaults(host, variant, faults);
-    if (applied == status::error || applied == status::cancel) return applied;
-  } else if (!copystep(host, raw, faulted)) {
+  const std::string stem = derivedpath(settings.pointfile, "") + "-";
+  fileio::work_path raw;
+  if (!raw.create_file(stem, ".ttin")) {
+    host.alert("Error opening triangle file.");
     return status::error;
   }
-  removefile(raw);
+  std::size_t triangles = 0;
+  const status triangulated =
+      triangulatepoints(host, variant, settings.pointfile, work.sorted, raw.path(), &triangles);
+  sortfolder.remove();
+  if (triangulated == status::error || triangulated == status::cancel) return triangulated;
+  // Fewer than three points, or all on one line: an empty TIN would only
+  // take the place of a good one.
+  if (triangles == 0) {
+    host.alert(kNoTriangleAlert);
+    return status::error;
+  }
+
+  const std::string tin = derivedpath(settings.pointfile, ".tin");
+  fileio::work_path faulted;
+  if (settings.usefaults) {
+    host.print("\nApplying Fault Lines...");
+    if (!faulted.create_file(stem, ".ftin")) {
+      host.alert("Error opening output file.\n");
+      return status::error;
+    }
+    const FaultSettings faults{raw.path(), settings.faultfile, settings.faultdimension,
+                               settings.useboundary, settings.boundaryfile};
+    const status applied = applyfaults(host, variant, faults, faulted.path());
+    if (applied == status::error || applied == status::cancel) return applied;
+  } else if (!faulted.create_file(stem, ".ftin")) {
+    host.alert(kTriangleOutputAlert);
+    return status::error;
+  } else if (!copystep(host, raw.path(), faulted.path(), {}, fileio::write_mode::in_place)) {
+    return status::error;
+  }
+  raw.remove();
 
   if (settings.useboundary) {
     std::vector<edge> boundary;
@@ -73,11 +102,10 @@ status buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
     }
     const BoundaryIndex index(std::move(boundary));
     const auto keep = [&](const triangle& t) { return !index.crosses(t) && index.inside(t); };
-    if (!copystep(host, faulted, tin, keep)) return status::error;
-  } else if (!copystep(host, faulted, tin)) {
+    if (!copystep(host, faulted.path(), tin, keep, fileio::write_mode::replace)) return status::error;
+  } else if (!copystep(host, faulted.path(), tin, {}, fileio::write_mode::replace)) {
     return status::error;
   }
-  removefile(faulted);
   return status::normal;
 }
 

@@ -22,14 +22,16 @@ struct TriangulateSettings {
   int faultdimension = 3;     // dimfaults read as a number, truncated
   bool useboundary = false;   // ubound is exactly "1"
   std::string boundaryfile;   // dbndry
-  std::string tempfolder;     // folder of the sort's work files (sorttempfolder())
+  std::string tempfolder;     // where the sort's work folder is made (sorttempfolder())
 };
 
 // Runs the pipeline. status::normal when the project triangle file was written;
-// status::error after an alert; status::cancel after a user break. Work files are deleted
-// once the triangulation has run (or the sort failed); the .ttin once the
-// .ftin is written; the .ftin once the .tin is written. A failure or break
-// leaves an earlier .tin untouched.
+// status::error after an alert; status::cancel after a user break. The sort's work files sit
+// in a folder of the run's own inside tempfolder, the raw and faulted triangle
+// files under unique names beside the point file (base-XXXXXX.ttin, .ftin);
+// all of them are deleted on every way out. The .tin is replaced only when it
+// is complete: a failure or break leaves an earlier .tin untouched, and so
+// does a triangulation that forms no triangle.
 status buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
                   const TriangulateSettings& settings);
 
@@ -37,5 +39,9 @@ status buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
 // be written.
 inline constexpr const char* kTriangleOutputAlert =
     "Could not open triangle file for output.  Command terminates.\n";
+// This system's own alert for points from which no triangle can be formed.
+inline constexpr const char* kNoTriangleAlert =
+    "No triangle can be formed: fewer than three points, or all on one line.  "
+    "Command terminates.\n";
 
 }  // namespace terrain

@@ -450,14 +450,16 @@ std::vector<triangle> TriangleBuilder::triangles() const {
 // ---- the raw triangle file ------------------------------------------------------
 
 status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
-                      const std::string& pointfile, const std::string& sortedfile) {
+                      const std::string& pointfile, const std::string& sortedfile,
+                      const std::string& rawfile, std::size_t* triangles) {
+  if (triangles) *triangles = 0;
   NumberReader in;
   if (!in.open(sortedfile)) {
     host.alert("Error opening sorted point file.");
     return status::error;
   }
   TextWriter out;
-  if (!out.open(derivedpath(pointfile, ".ttin"))) {
+  if (!out.open(rawfile.empty() ? derivedpath(pointfile, ".ttin") : rawfile)) {
     host.alert("Error opening triangle file.");
     return status::error;
   }
@@ -482,6 +484,7 @@ status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
   for (const point3& q : points) {
     if (host.userbreak()) {
       if (variant.progressmeter) host.progressstop();
+      out.close();
       return status::cancel;
     }
     ++k;
@@ -492,7 +495,13 @@ status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
   }
   if (variant.progressmeter) host.progressstop();
   host.print("Done\n");
-  for (const triangle& t : builder.triangles()) out.tri(t);
+  const std::vector<triangle> made = builder.triangles();
+  for (const triangle& t : made) out.tri(t);
+  if (!out.close()) {
+    host.alert(writefailedalert("triangle file", out.failure()));
+    return status::error;
+  }
+  if (triangles) *triangles = made.size();
   return status::ok;
 }
 

@@ -169,10 +169,13 @@ std::vector<triangle> triangulatebyscan(const triangle& super, CircleRule rule,
 
 // ---- the raw triangle file ------------------------------------------------------
 
-// Triangulates the sorted point file into the raw triangle file (the point
-// file's path with ".ttin"). Gives 0, status::error after an alert, or status::cancel after a
-// user break (the .ttin is then left empty).
+// Triangulates the sorted point file into the raw triangle file: rawfile, or
+// when that is empty the point file's path with ".ttin". Gives 0, status::error
+// after an alert (also when the raw file could not be written whole), or
+// status::cancel after a user break (the raw file is then left empty). triangles
+// (optional) receives the number of triangles written.
 status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
-                      const std::string& pointfile, const std::string& sortedfile);
+                      const std::string& pointfile, const std::string& sortedfile,
+                      const std::string& rawfile = {}, std::size_t* triangles = nullptr);
 
 }  // namespace terrain

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "entitydata.h"
+#include "output_file.h"
 #include "profile.h"
 
 namespace profile {
@@ -93,11 +94,10 @@ void cutprofile(const profilehost& host) {
     return;
   }
 
-  // The edge file is consumed, whatever the walk finds.
-  if (std::FILE* w = std::fopen(path.c_str(), "w")) {
-    std::fputs(edgefilemarker, w);
-    std::fclose(w);
-  }
+  // The edge file is consumed, whatever the walk finds; the marker replaces
+  // it whole or not at all.
+  fileio::output_file marker;
+  if (marker.open(path) && marker.write(edgefilemarker)) marker.commit();
 
   profilealignment(host, ent, startstation, edges, nullptr);
 }

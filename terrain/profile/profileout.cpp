@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "output_file.h"
 #include "profile.h"
 
 namespace profile {
@@ -110,8 +111,9 @@ writestatus writeprofile(const profilehost& host, const std::vector<profilepoint
   std::string path;
   if (host.getfiled("Name of PROFILE file to create", "", "pfl", 5, path) != RTNORM)
     return writestatus::dismissed;
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) {
+  // The earlier file stays until the new one is complete.
+  fileio::output_file f;
+  if (!f.open(path)) {
     host.print("\nCan't create profile file. Command Terminates.");
     return writestatus::cannotcreate;
   }
@@ -122,10 +124,8 @@ writestatus writeprofile(const profilehost& host, const std::vector<profilepoint
     text += profileline(points[i].station, points[i].elevation);
   if (ends && endlinewanted(ends->endelevation))
     text += profileline(ends->endstation, *ends->endelevation);
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) {
-    host.print("\nCan't write profile file. Command Terminates.");
+  if (!f.write(text) || !f.commit()) {
+    host.print("\nCan't write profile file " + path + ": " + f.reason() + ". Command Terminates.");
     return writestatus::cannotcreate;
   }
   return writestatus::written;

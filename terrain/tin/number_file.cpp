@@ -243,23 +243,28 @@ ReadStatus NumberReader::readedge(edge& e) {
 
 // ---- TextWriter -----------------------------------------------------------
 
-bool TextWriter::open(const std::string& path) {
-  close();
-  file_ = openfile(path, true);
+bool TextWriter::start(const std::string& path, fileio::write_mode mode) {
+  file_.discard();
   buffer_.clear();
-  return file_ != nullptr;
+  if (openhook() && !openhook()(path, true)) return false;
+  return file_.open(path, mode);
 }
 
-void TextWriter::close() {
-  if (!file_) return;
+bool TextWriter::close() {
+  if (!file_.is_open()) return false;
   flush();
-  std::fclose(file_);
-  file_ = nullptr;
+  return file_.commit();
 }
 
 void TextWriter::flush() {
-  if (file_ && !buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
+  if (file_.is_open() && !buffer_.empty()) file_.write(buffer_);
   buffer_.clear();
+}
+
+std::string TextWriter::failure() const { return file_.path() + ": " + file_.reason(); }
+
+std::string writefailedalert(std::string_view what, const std::string& failure) {
+  return "Could not write " + std::string(what) + " " + failure + ".  Command terminates.\n";
 }
 
 void TextWriter::text(std::string_view s) {

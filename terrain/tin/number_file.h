@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "output_file.h"
 #include "records.h"
 
 namespace terrain {
@@ -64,29 +65,50 @@ class NumberReader {
   bool eof_ = false;       // a read has met the end
 };
 
+// Writes a text file of numbers. Every write is checked: close() tells
+// whether the whole file reached the disk. A file opened with replace() is
+// written beside the named one and put in its place only by a close() that
+// succeeds; one given up (the writer destroyed without close) leaves the
+// earlier file as it was.
 class TextWriter {
  public:
   TextWriter() = default;
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
-  ~TextWriter() { close(); }
+  ~TextWriter() { file_.discard(); }
 
-  // False when the file cannot be opened (created or emptied) for writing.
-  bool open(const std::string& path);
-  bool isopen() const { return file_ != nullptr; }
-  void close();
+  // The named file itself, created or emptied (work files of one's own).
+  // False when it cannot be opened for writing.
+  bool open(const std::string& path) { return start(path, fileio::write_mode::in_place); }
+  // A file that replaces the named one when complete. False when the
+  // temporary beside it cannot be made.
+  bool replace(const std::string& path) { return start(path, fileio::write_mode::replace); }
+  bool isopen() const { return file_.is_open(); }
+  // True when everything written reached the file (and, for replace(), the
+  // file took the named one's place); false after any failure, with failure()
+  // saying why.
+  bool close();
 
   void text(std::string_view s);
   void real(double v);  // "%lf"
   void point(const point3& p);   // "%lf %lf %lf\n"
   void tri(const triangle& t);   // "%lf %lf %lf %lf %lf %lf %lf %lf %lf\n"
 
+  const std::string& path() const { return file_.path(); }
+  // The file's name and what went wrong: "PATH: No space left on device".
+  std::string failure() const;
+
  private:
+  bool start(const std::string& path, fileio::write_mode mode);
   void flush();
   void reals(const double* v, int n);  // "%lf" each, blank-separated, then a line end
-  std::FILE* file_ = nullptr;
+  fileio::output_file file_;
   std::string buffer_;
 };
+
+// The alert for a file whose writing failed: "Could not write <what> <path>:
+// <reason>.  Command terminates.\n", failure being TextWriter::failure().
+std::string writefailedalert(std::string_view what, const std::string& failure);
 
 // "%lf" of one real, for messages.
 std::string formatlf(double v);

@@ -14,20 +14,26 @@ bool readtrianglefile(const std::string& path, std::vector<triangle>& triangles)
 
 bool writetrianglefile(const std::string& path, const std::vector<triangle>& triangles) {
   TextWriter out;
-  if (!out.open(path)) return false;
+  if (!out.replace(path)) return false;
   for (const triangle& t : triangles) out.tri(t);
-  return true;
+  return out.close();
 }
 
 CopyResult copytrianglefile(const std::string& source, const std::string& target,
-                            const std::function<bool(const triangle&)>& keep) {
+                            const std::function<bool(const triangle&)>& keep,
+                            fileio::write_mode mode, std::string* failure) {
   NumberReader in;
   if (!in.open(source)) return CopyResult::sourcemissing;
   TextWriter out;
-  if (!out.open(target)) return CopyResult::targetfailed;
+  const bool opened = mode == fileio::write_mode::replace ? out.replace(target) : out.open(target);
+  if (!opened) return CopyResult::targetfailed;
   triangle t;
   while (in.readtriangle(t) == ReadStatus::complete) {
     if (!keep || keep(t)) out.tri(t);
+  }
+  if (!out.close()) {
+    if (failure) *failure = out.failure();
+    return CopyResult::writefailed;
   }
   return CopyResult::done;
 }

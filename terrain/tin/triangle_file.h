@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "output_file.h"
 #include "records.h"
 
 namespace terrain {
@@ -16,14 +17,24 @@ namespace terrain {
 // Every triangle of the file, in file order; false when it cannot be opened.
 bool readtrianglefile(const std::string& path, std::vector<triangle>& triangles);
 
-// Writes the triangles in order; false when the file cannot be opened.
+// Writes the triangles in order, replacing the file only when all are written;
+// false when it cannot be opened or written.
 bool writetrianglefile(const std::string& path, const std::vector<triangle>& triangles);
 
-enum class CopyResult { done, sourcemissing, targetfailed };
+enum class CopyResult {
+  done,
+  sourcemissing,  // the source cannot be opened
+  targetfailed,   // the target cannot be opened
+  writefailed,    // writing the target failed; failure names the file and why
+};
 
 // Streams the source to the target triangle by triangle, keeping each
-// triangle's vertex order, writing those keep() accepts (all when empty).
+// triangle's vertex order, writing those keep() accepts (all when empty). The
+// target is replaced only when complete (mode replace) or is a work file of
+// one's own written in place.
 CopyResult copytrianglefile(const std::string& source, const std::string& target,
-                            const std::function<bool(const triangle&)>& keep = {});
+                            const std::function<bool(const triangle&)>& keep = {},
+                            fileio::write_mode mode = fileio::write_mode::replace,
+                            std::string* failure = nullptr);
 
 }  // namespace terrain

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "boundary.h"
@@ -59,12 +61,16 @@ struct Project {
     readtrianglefile(dir.file("site.tin"), t);
     return t;
   }
-  // Only the project's own files and the temp folder remain.
+  // Only the project's own files and the empty temp folder remain.
   void expectnointermediatefiles() const {
-    EXPECT_FALSE(test::exists(dir.file("site.ttin")));
-    EXPECT_FALSE(test::exists(dir.file("site.ftin")));
-    EXPECT_FALSE(test::exists(sortworkfiles(settings.tempfolder).work));
-    EXPECT_FALSE(test::exists(sortworkfiles(settings.tempfolder).sorted));
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      names.insert(e.path().filename().string());
+    }
+    std::set<std::string> own = {"site.dat", "site.flt", "site.bnd", "temp"};
+    if (names.count("site.tin")) own.insert("site.tin");
+    EXPECT_EQ(names, own);
+    EXPECT_TRUE(std::filesystem::is_empty(settings.tempfolder));
   }
   TempFolder dir;
   TriangulateSettings settings;
@@ -183,40 +189,51 @@ TEST(TinPipeline, AllOptionsAtSurveyCoordinatesGiveTheSameTinMoved) {
 }
 
 // What each failure leaves: an earlier project triangle file is never touched,
-// the sort's work files never remain.
+// and no work file remains (the sort's, the raw and the faulted triangles).
 TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
   const std::string earlier =
       "1.000000 1.000000 1.000000 1.000000 2.000000 1.000000 2.000000 1.000000 1.000000\n";
-  enum class Left { none, empty, full };
   struct Case {
     const char* name;
     std::function<void(Project&)> setup;
     terrain::status status;
     std::vector<std::string> alerts;
-    Left ttin, ftin;
   } cases[] = {
       {"boundary file missing",
        [](Project& p) {
          p.settings.useboundary = true;
          p.settings.boundaryfile = p.dir.file("missing.bnd");
        },
-       status::error, {"Could not open boundary file."}, Left::none, Left::full},
-      {"break during the triangulation", [](Project& p) { p.host.breakafter = 10; }, status::cancel, {},
-       Left::empty, Left::none},
+       status::error, {"Could not open boundary file."}},
+      {"break during the triangulation", [](Project& p) { p.host.breakafter = 10; }, status::cancel, {}},
       {"break in the fault step",
        [](Project& p) {
          p.settings.usefaults = true;
          p.host.breakafter = 42;  // the first poll after the 42 points' polls
        },
-       status::cancel, {}, Left::full, Left::empty},
+       status::cancel, {}},
       {"fault file missing",
        [](Project& p) {
          p.settings.usefaults = true;
          p.settings.faultfile = p.dir.file("missing.flt");
        },
-       status::error, {"Error opening fault line file.\n"}, Left::full, Left::none},
+       status::error, {"Error opening fault line file.\n"}},
       {"point file holding text", [](Project& p) { test::writefile(p.settings.pointfile, "1 2 x\n"); },
-       status::error, {kNotNumbersAlert}, Left::none, Left::none},
+       status::error, {kNotNumbersAlert}},
+      {"three points on one line",
+       [](Project& p) { test::writefile(p.settings.pointfile, "0 0 1\n5 5 2\n10 10 3\n"); },
+       status::error, {kNoTriangleAlert}},
+      {"two points",
+       [](Project& p) { test::writefile(p.settings.pointfile, "0 0 1\n5 7 2\n"); },
+       status::error, {kNoTriangleAlert}},
+      {"one point left by the elevation range",
+       [](Project& p) {
+         p.settings.useelevation = true;
+         p.settings.mine = "0";
+         p.settings.maxe = "1";
+         test::writefile(p.settings.pointfile, "0 0 1\n5 7 2\n9 1 3\n");
+       },
+       status::error, {kNoTriangleAlert}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -226,16 +243,37 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
     EXPECT_EQ(p.run(), c.status);
     EXPECT_EQ(p.host.alerts, c.alerts);
     EXPECT_EQ(test::readfile(p.dir.file("site.tin")), earlier);
-    EXPECT_FALSE(test::exists(sortworkfiles(p.settings.tempfolder).work));
-    EXPECT_FALSE(test::exists(sortworkfiles(p.settings.tempfolder).sorted));
-    for (auto [file, left] : {std::pair{"site.ttin", c.ttin}, std::pair{"site.ftin", c.ftin}}) {
-      SCOPED_TRACE(file);
-      EXPECT_EQ(test::exists(p.dir.file(file)), left != Left::none);
-      if (left != Left::none) {
-        EXPECT_EQ(test::readfile(p.dir.file(file)).empty(), left == Left::empty);
-      }
-    }
+    p.expectnointermediatefiles();
   }
+}
+
+// The project triangle file is replaced only when complete: one that cannot
+// be written whole leaves the earlier one, and the alert names the file.
+TEST(TinPipeline, TinThatCannotBeWrittenLeavesTheEarlierOne) {
+  Project p("pipeline_devicefull");
+  // A link to a device that takes nothing: the writes fail as on a full disk.
+  std::filesystem::create_symlink("/dev/full", p.dir.file("site.tin"));
+  EXPECT_EQ(p.run(), status::error);
+  ASSERT_EQ(p.host.alerts.size(), 1u);
+  EXPECT_EQ(p.host.alerts[0], "Could not write triangle file " + p.dir.file("site.tin") +
+                                ": No space left on device.  Command terminates.\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(p.dir.file("site.tin")));
+  std::filesystem::remove(p.dir.file("site.tin"));
+  p.expectnointermediatefiles();
+}
+
+// The work files of a run are its own: files of another run in the same TEMP
+// folder (named as the sort's work files are) are neither read nor touched.
+TEST(TinPipeline, WorkFilesOfAnotherRunAreLeftAlone) {
+  Project alone("pipeline_alone");
+  ASSERT_EQ(alone.run(), status::normal);
+  Project p("pipeline_shared");
+  const std::string other = "0.000000 0.000000 0.000000\n9.000000 9.000000 9.000000\n";
+  const SortWorkFiles names = sortworkfiles(p.settings.tempfolder);
+  for (const std::string& f : {names.work, names.sorted}) test::writefile(f, other);
+  ASSERT_EQ(p.run(), status::normal);
+  EXPECT_EQ(test::readfile(p.dir.file("site.tin")), test::readfile(alone.dir.file("site.tin")));
+  for (const std::string& f : {names.work, names.sorted}) EXPECT_EQ(test::readfile(f), other);
 }
 
 TEST(TinPipeline, PointFileWithoutExtension) {

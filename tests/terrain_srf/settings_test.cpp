@@ -75,6 +75,21 @@ TEST_F(SettingsFile, WrittenFileReadsBackUnchanged) {
   }
 }
 
+// A settings file that cannot be written whole is not replaced, and the
+// reason is given for the message.
+TEST_F(SettingsFile, FailedWriteKeepsTheEarlierFile) {
+  ProjectSettings s;
+  s.dpoints = "site.dat";
+  setdefaults(s);
+  std::string reason;
+  fs::create_symlink("/dev/full", dir + "/full.set");
+  EXPECT_FALSE(writesettingsfile(dir + "/full.set", s, SettingsEncoding::utf16, &reason));
+  EXPECT_EQ(reason, "No space left on device");
+  EXPECT_TRUE(fs::is_symlink(dir + "/full.set"));
+  EXPECT_FALSE(writesettingsfile(dir + "/missing/site.set", s, SettingsEncoding::bytes, &reason));
+  EXPECT_EQ(reason, "No such file or directory");
+}
+
 // Reading applies only the lines it may: each case starts from the same
 // earlier settings and names what changed.
 TEST(SettingsReading, RulesOfTheLines) {

@@ -1,0 +1,77 @@
+// Files written so that nothing is lost when writing fails.
+//
+// An output_file is written to a temporary file of its own beside the file it
+// replaces and renamed over it only when every write, the flush, the sync and
+// the close have succeeded: a full disk, a read-only folder or a broken-off
+// command leaves the earlier file as it was. A name that is a symbolic link
+// replaces the file the link points to (the link stays a link); a name that is
+// no regular file (a device such as /dev/full, a pipe) is written in place,
+// since nothing can be renamed over it, and its writes are checked the same way.
+//
+// Plain C library streams underneath: each write's result is kept, and a failed
+// one (or the stream's error flag, for writers that print through stream())
+// fails commit().
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace fileio {
+
+enum class write_mode {
+  replace,   // a temporary beside the file, renamed over it when complete
+  in_place,  // the named file itself (work files that are private already)
+};
+
+class output_file {
+ public:
+  output_file() = default;
+  explicit output_file(const std::string& path, write_mode mode = write_mode::replace) {
+    open(path, mode);
+  }
+  output_file(const output_file&) = delete;
+  output_file& operator=(const output_file&) = delete;
+  // A file neither committed nor discarded is discarded.
+  ~output_file() { discard(); }
+
+  // False when the file (or its temporary) cannot be created; error() says why.
+  bool open(const std::string& path, write_mode mode = write_mode::replace);
+  bool is_open() const { return file_ != nullptr; }
+
+  // Each gives false once anything written to the file has failed.
+  bool write(std::string_view text);
+  bool print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // The stream itself, for writers that print through it; a failed print
+  // sets its error flag, which commit() sees.
+  std::FILE* stream() { return file_; }
+
+  // Flushes, syncs and closes the file and puts it in place. False, with the
+  // temporary removed and the earlier file untouched, when any step failed or
+  // any write before did.
+  bool commit();
+  // Drops what was written; the earlier file stays.
+  void discard();
+
+  // The name given to open().
+  const std::string& path() const { return path_; }
+  // errno of the first failure, 0 when none.
+  int error() const { return error_; }
+  // The first failure as the C library words it ("No space left on device").
+  std::string reason() const;
+
+ private:
+  void fail(int error);
+
+  std::string path_;    // as given
+  std::string target_;  // the file that is replaced (the link's target for a link)
+  std::string temp_;    // the temporary written; empty when writing in place
+  std::FILE* file_ = nullptr;
+  bool sync_ = false;
+  int error_ = 0;
+};
+
+// The C library's wording of an errno value.
+std::string error_text(int error);
+
+}  // namespace fileio

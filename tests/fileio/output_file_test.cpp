@@ -1,0 +1,145 @@
+// Output files: replaced only when complete, every failure seen, the earlier
+// file kept on every failure.
+#include "output_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "folder.h"
+
+namespace fileio {
+namespace {
+
+using test::folder;
+using test::read_text;
+using test::write_text;
+
+mode_t mode_of(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+TEST(OutputFile, ReplacesTheFileOnlyWhenCommitted) {
+  folder dir("replace");
+  const std::string path = dir.file("site.tin");
+  write_text(path, "earlier\n");
+  output_file f(path);
+  ASSERT_TRUE(f.is_open());
+  EXPECT_TRUE(f.write("new "));
+  EXPECT_TRUE(f.print("%d lines\n", 2));
+  EXPECT_EQ(read_text(path), "earlier\n");  // not in place before the commit
+  EXPECT_TRUE(f.commit());
+  EXPECT_EQ(read_text(path), "new 2 lines\n");
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"site.tin"}));
+}
+
+TEST(OutputFile, AFileGivenUpLeavesTheEarlierOne) {
+  folder dir("discard");
+  const std::string path = dir.file("site.tin");
+  write_text(path, "earlier\n");
+  {
+    output_file f(path);
+    f.write("half of it");
+  }
+  EXPECT_EQ(read_text(path), "earlier\n");
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"site.tin"}));
+  {
+    output_file f(dir.file("new.tin"));
+    f.write("half of it");
+    f.discard();
+  }
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"site.tin"}));
+}
+
+// A device that takes nothing fails the writes as a full disk does: the
+// failure is seen (by the flush at the latest) and named.
+TEST(OutputFile, AFullDeviceFailsTheCommit) {
+  for (const std::size_t size : {std::size_t{10}, std::size_t{1} << 20}) {
+    output_file f("/dev/full");
+    ASSERT_TRUE(f.is_open());
+    f.write(std::string(size, 'x'));
+    EXPECT_FALSE(f.commit());
+    EXPECT_EQ(f.error(), ENOSPC);
+    EXPECT_EQ(f.reason(), "No space left on device");
+  }
+  output_file f("/dev/full");
+  std::fputs("printed through the stream", f.stream());
+  EXPECT_FALSE(f.commit());
+}
+
+TEST(OutputFile, ALinkKeepsPointingAtTheFileWritten) {
+  folder dir("link");
+  write_text(dir.file("real.tin"), "earlier\n");
+  std::filesystem::create_symlink("real.tin", dir.file("site.tin"));
+  output_file f(dir.file("site.tin"));
+  f.write("new\n");
+  ASSERT_TRUE(f.commit());
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("site.tin")));
+  EXPECT_EQ(read_text(dir.file("real.tin")), "new\n");
+
+  // A link to a device that takes nothing: the device is written, the link
+  // stays.
+  std::filesystem::create_symlink("/dev/full", dir.file("full.tin"));
+  output_file full(dir.file("full.tin"));
+  full.write("new\n");
+  EXPECT_FALSE(full.commit());
+  EXPECT_EQ(full.path(), dir.file("full.tin"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("full.tin")));
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"full.tin", "real.tin", "site.tin"}));
+}
+
+TEST(OutputFile, KeepsTheEarlierFilesPermissions) {
+  folder dir("mode");
+  const std::string path = dir.file("site.set");
+  write_text(path, "earlier\n");
+  ::chmod(path.c_str(), 0640);
+  output_file f(path);
+  f.write("new\n");
+  ASSERT_TRUE(f.commit());
+  EXPECT_EQ(mode_of(path), 0640u);
+
+  const mode_t mask = ::umask(022);
+  output_file made(dir.file("new.set"));
+  made.write("new\n");
+  ASSERT_TRUE(made.commit());
+  ::umask(mask);
+  EXPECT_EQ(mode_of(dir.file("new.set")), 0644u);
+}
+
+TEST(OutputFile, AFolderThatCannotTakeTheFileFailsTheOpen) {
+  folder dir("nofolder");
+  output_file f(dir.file("missing/site.tin"));
+  EXPECT_FALSE(f.is_open());
+  EXPECT_EQ(f.error(), ENOENT);
+  EXPECT_FALSE(f.write("x"));
+  EXPECT_FALSE(f.commit());
+}
+
+TEST(OutputFile, AReadOnlyFolderKeepsItsFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  folder dir("readonly");
+  write_text(dir.file("site.tin"), "earlier\n");
+  ::chmod(dir.path().c_str(), 0555);
+  output_file f(dir.file("site.tin"));
+  EXPECT_FALSE(f.is_open());
+  EXPECT_EQ(f.error(), EACCES);
+  EXPECT_EQ(read_text(dir.file("site.tin")), "earlier\n");
+}
+
+TEST(OutputFile, InPlaceWritesTheNamedFile) {
+  folder dir("inplace");
+  const std::string path = dir.file("work.txt");
+  output_file f(path, write_mode::in_place);
+  f.write("partial");
+  ASSERT_EQ(std::fflush(f.stream()), 0);
+  EXPECT_EQ(read_text(path), "partial");
+  EXPECT_TRUE(f.commit());
+  EXPECT_EQ(dir.names(), (std::set<std::string>{"work.txt"}));
+}
+
+}  // namespace
+}  // namespace fileio
