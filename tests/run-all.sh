@@ -13,7 +13,7 @@ bash tests/install-deps.sh chromium ||
 
 build=${BUILD_DIR:-build}
 echo "== Configuring the build in $build/"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_WERROR=ON
 echo "== Building (the first build takes minutes; CMake shows its progress)"
 cmake --build "$build" -j"$(nproc)"
 echo "== Running the tests"

@@ -108,8 +108,16 @@ bool meet(const plan_box& a, const plan_box& b) {
 
 }  // namespace
 
-void overlaytins(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
-                 std::vector<prism>& store) {
+namespace {
+
+// The candidate pairs of the overlay: for each proposed triangle in file
+// order, the existing triangles in file order whose widened boxes meet its
+// own (all of them for a box that is not finite). `pair(p, e)` answers
+// false to stop; `done(p)` runs after each proposed triangle and answers
+// false to stop.
+template <class Pair, class Done>
+void forpairs(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
+              Pair pair, Done done) {
   std::vector<plan_box> boxes;
   boxes.reserve(existing.size());
   for (const triangle& t : existing) boxes.push_back(widenedbox(t));
@@ -125,22 +133,57 @@ void overlaytins(const std::vector<triangle>& proposed, const std::vector<triang
       grid.add(static_cast<uint32_t>(i), boxes[i]);
   }
 
-  clipwork w;
   std::vector<uint32_t> found;
-  for (const triangle& p : proposed) {
-    plan_box pb = widenedbox(p);
+  for (size_t k = 0; k < proposed.size(); ++k) {
+    plan_box pb = widenedbox(proposed[k]);
     if (!pb.valid()) {
-      for (const triangle& e : existing) clipbytriangle(e, p, store, w);
-      continue;
+      for (size_t i = 0; i < existing.size(); ++i)
+        if (!pair(k, i)) return;
+    } else {
+      found.assign(everywhere.begin(), everywhere.end());
+      grid.visit(pb, [&](uint32_t i) { found.push_back(i); });
+      // File order of the existing triangles, each once.
+      std::sort(found.begin(), found.end());
+      found.erase(std::unique(found.begin(), found.end()), found.end());
+      for (uint32_t i : found)
+        if ((!boxes[i].valid() || meet(boxes[i], pb)) && !pair(k, i)) return;
     }
-    found.assign(everywhere.begin(), everywhere.end());
-    grid.visit(pb, [&](uint32_t i) { found.push_back(i); });
-    // File order of the existing triangles, each once.
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    for (uint32_t i : found)
-      if (!boxes[i].valid() || meet(boxes[i], pb)) clipbytriangle(existing[i], p, store, w);
+    if (!done(k)) return;
   }
+}
+
+}  // namespace
+
+void overlaytins(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
+                 std::vector<prism>& store, const std::function<bool()>& after) {
+  clipwork w;
+  forpairs(
+      proposed, existing,
+      [&](size_t p, size_t e) {
+        clipbytriangle(existing[e], proposed[p], store, w);
+        return true;
+      },
+      [&](size_t) { return !after || after(); });
+}
+
+double overlaypairs(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
+                    double limit) {
+  double pairs = 0;
+  forpairs(
+      proposed, existing, [&](size_t, size_t) { return ++pairs <= limit; },
+      [](size_t) { return true; });
+  return pairs;
+}
+
+totals overlayvolumes(const std::vector<triangle>& proposed, const std::vector<triangle>& existing) {
+  std::vector<prism> prisms;
+  prismsum sum;
+  overlaytins(proposed, existing, prisms, [&] {
+    for (const prism& p : prisms) sum.add(p);
+    prisms.clear();
+    return true;
+  });
+  return sum.sums;
 }
 
 double splitcorner(double dz1, double dz2, double dz3, double area) {
@@ -159,47 +202,49 @@ double splitcorner(double dz1, double dz2, double dz3, double area) {
   return area * (d / (d - e)) * (d / (d - f)) * d / 3.0;
 }
 
-totals sumprisms(const std::vector<prism>& store) {
+void prismsum::add(const prism& p) {
   // Plan distance of two corners, as the host's distance of the corners at
   // elevation 0 gives it.
   auto distance = [](double ax, double ay, double bx, double by) {
     double dx = bx - ax, dy = by - ay;
     return std::sqrt(dx * dx + dy * dy);
   };
-  totals t;
-  for (const prism& p : store) {
-    double m = (p.dz1 + p.dz2 + p.dz3) / 3.0;
-    const bool crossing = std::fmin(p.dz1, std::fmin(p.dz2, p.dz3)) < 0 &&
-                          std::fmax(p.dz1, std::fmax(p.dz2, p.dz3)) > 0;
-    if (m == 0 && !crossing) continue;
-    double a = distance(p.x1, p.y1, p.x2, p.y2);
-    double b = distance(p.x2, p.y2, p.x3, p.y3);
-    double c = distance(p.x3, p.y3, p.x1, p.y1);
-    double s = (a + b + c) * 0.5;
-    double q = (s - a) * s * (s - b) * (s - c);
-    double area = std::sqrt(q);  // not a number when q < 0: adds nothing below
-    if (crossing) {
-      // The surfaces cross inside the prism: the cut side and the fill side
-      // each go to their own total.
-      double part = splitcorner(p.dz1, p.dz2, p.dz3, area);
-      double rest = area * m - part;
-      if (!std::isfinite(part) || !std::isfinite(rest)) continue;
-      if (part < 0) {
-        t.cut += part;
-        t.fill += std::fmax(rest, 0.0);
-      } else {
-        t.fill += part;
-        t.cut += std::fmin(rest, 0.0);
-      }
-      continue;
+  double m = (p.dz1 + p.dz2 + p.dz3) / 3.0;
+  const bool crossing = std::fmin(p.dz1, std::fmin(p.dz2, p.dz3)) < 0 &&
+                        std::fmax(p.dz1, std::fmax(p.dz2, p.dz3)) > 0;
+  if (m == 0 && !crossing) return;
+  double a = distance(p.x1, p.y1, p.x2, p.y2);
+  double b = distance(p.x2, p.y2, p.x3, p.y3);
+  double c = distance(p.x3, p.y3, p.x1, p.y1);
+  double s = (a + b + c) * 0.5;
+  double q = (s - a) * s * (s - b) * (s - c);
+  double area = std::sqrt(q);  // not a number when q < 0: adds nothing below
+  if (crossing) {
+    // The surfaces cross inside the prism: the cut side and the fill side
+    // each go to their own total.
+    double part = splitcorner(p.dz1, p.dz2, p.dz3, area);
+    double rest = area * m - part;
+    if (!std::isfinite(part) || !std::isfinite(rest)) return;
+    if (part < 0) {
+      sums.cut += part;
+      sums.fill += std::fmax(rest, 0.0);
+    } else {
+      sums.fill += part;
+      sums.cut += std::fmin(rest, 0.0);
     }
-    double v = area * m;
-    if (v < 0)
-      t.cut += v;
-    else if (v > 0)
-      t.fill += v;
+    return;
   }
-  return t;
+  double v = area * m;
+  if (v < 0)
+    sums.cut += v;
+  else if (v > 0)
+    sums.fill += v;
+}
+
+totals sumprisms(const std::vector<prism>& store) {
+  prismsum sum;
+  for (const prism& p : store) sum.add(p);
+  return sum.sums;
 }
 
 }  // namespace overlay

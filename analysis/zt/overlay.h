@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "profile.h"
@@ -76,19 +77,39 @@ void overlayplain(const std::vector<triangle>& proposed, const std::vector<trian
                   std::vector<prism>& store);
 
 // The same prisms in the same order, from a plan grid of the existing
-// triangles that passes over only pairs whose clip is empty.
+// triangles that passes over only pairs whose clip is empty. `after` (when
+// given) runs after each proposed triangle, and the overlay stops when it
+// answers false; it may take the prisms out of the store.
 void overlaytins(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
-                 std::vector<prism>& store);
+                 std::vector<prism>& store, const std::function<bool()>& after = nullptr);
+
+// The number of pairs `overlaytins` clips, counted up to just past `limit`:
+// the work of an overlay, known before it starts.
+double overlaypairs(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
+                    double limit);
+
+// The totals sumprisms gives for the prisms of overlaytins, to the last bit,
+// without keeping them: the prisms of one proposed triangle are summed as
+// soon as it has been clipped against the existing index, so the memory held
+// is the two surfaces and the index, whatever the overlay's size.
+totals overlayvolumes(const std::vector<triangle>& proposed, const std::vector<triangle>& existing);
 
 // For a prism whose corners' dz have both signs: the volume on the side of
 // the corner whose sign no other corner shares (negative: cut), cut off by
 // the line where dz = 0; `area` is the prism's plan area.
 double splitcorner(double dz1, double dz2, double dz3, double area);
 
-// Sums the prisms in store order: mean dz times the plan area by Heron's
-// rule. A prism whose corners lie on both sides of dz = 0 is split there,
-// each side adding to its own total; any other prism of mean dz 0 is passed
-// over, and one whose Heron product rounds below 0 (a sliver) adds nothing.
+// Running sums of prisms in the order they come: mean dz times the plan
+// area by Heron's rule. A prism whose corners lie on both sides of dz = 0 is
+// split there, each side adding to its own total; any other prism of mean dz
+// 0 is passed over, and one whose Heron product rounds below 0 (a sliver)
+// adds nothing.
+struct prismsum {
+  totals sums;
+  void add(const prism& p);
+};
+
+// The sums of the prisms in store order.
 totals sumprisms(const std::vector<prism>& store);
 
 }  // namespace overlay

@@ -54,10 +54,32 @@ int tinvolume(volumeunit unit) {
   if (!load(proposed.get(), "proposed TIN file", proposedtin)) return RTNORM;
   if (!load(existing.get(), "existing TIN file", existingtin)) return RTNORM;
 
-  // Every prism is kept: the store grows with the overlay.
+  // Pairs of overlapping triangles beyond any survey's (copies of one
+  // triangle, say) would run for hours: refused before the work starts.
+  const double mostpairs = 1e8;
+  const double pairs = overlay::overlaypairs(proposedtin, existingtin, mostpairs);
+  if (pairs > mostpairs) {
+    sds_printf(L"\nThe two TINs overlap in more than %.0f pairs of triangles.  Check them for "
+               L"repeated triangles.  Command terminates.\n",
+               mostpairs);
+    return RTNORM;
+  }
+  // The prisms of each proposed triangle are summed as they come, in the
+  // order of the overlay; a break ends the command between two of them.
   std::vector<overlay::prism> prisms;
-  overlay::overlaytins(proposedtin, existingtin, prisms);
-  overlay::totals t = overlay::sumprisms(prisms);
+  overlay::prismsum sum;
+  bool cancelled = false;
+  overlay::overlaytins(proposedtin, existingtin, prisms, [&] {
+    for (const overlay::prism& p : prisms) sum.add(p);
+    prisms.clear();
+    cancelled = sds_usrbrk() != 0;
+    return !cancelled;
+  });
+  if (cancelled) {
+    sds_printf(L"*Cancel*\n");
+    return RTCAN;
+  }
+  overlay::totals t = sum.sums;
   if (unit == volumeunit::yards) {
     t.cut = t.cut / 27.0;
     t.fill = t.fill / 27.0;

@@ -1,6 +1,6 @@
 // zt: cut and fill volumes between two triangle files. Function codes are
 // the table positions.
-#include "shell.h"
+#include "plugin_shell.h"
 #include "tinvolume.h"
 
 namespace {
@@ -8,7 +8,7 @@ namespace {
 int ztvol(const resbuf*) { return zt::tinvolume(zt::volumeunit::yards); }
 int ztvolm(const resbuf*) { return zt::tinvolume(zt::volumeunit::metres); }
 
-const analysis::funcentry table[] = {
+const plugin_shell::funcentry<wchar_t> table[] = {
     {L"ztvol", ztvol},    // 0: cubic yards
     {L"ztvolm", ztvolm},  // 1: cubic metres
 };
@@ -16,5 +16,5 @@ const analysis::funcentry table[] = {
 }  // namespace
 
 CADHOST_PLUGIN_EXPORT int icrxEntryPoint(int message) {
-  return analysis::entrypoint(table, message, L"zt");
+  return plugin_shell::irx_entry_point(message, "zt", table);
 }

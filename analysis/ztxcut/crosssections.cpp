@@ -72,15 +72,19 @@ int crosssections() {
   };
 
   sections::sectionline s;
-  sections::lineread got = sections::readsectionline(exd.get(), s);
+  long line = 0;
+  sections::lineread got = sections::readsectionline(exd.get(), s, &line);
   if (got == sections::lineread::end) {
     sds_printf(L"\nUnable to extract sections!");
     return exs.commit() ? RTNORM : cannotwrite();
   }
   std::vector<profile::profilepoint> crossings;  // grows: every crossing is kept
   bool lastcrossed = true;
-  long line = 1;
   while (got == sections::lineread::used) {
+    if (sds_usrbrk()) {
+      sds_printf(L"*Cancel*\n");
+      return RTCAN;
+    }
     const double left[3] = {s.leftx, s.lefty, 0}, right[3] = {s.rightx, s.righty, 0};
     sections::sectionends ends;  // nothing carries over from the section before
     ends.leftoffset = -s.leftdistance;
@@ -92,8 +96,7 @@ int crosssections() {
     std::string block = sections::sectionblock(s.station, ends, crossings);
     exs.write(block);
     lastcrossed = !crossings.empty();
-    got = sections::readsectionline(exd.get(), s);
-    ++line;
+    got = sections::readsectionline(exd.get(), s, &line);
   }
   if (!exs.commit()) return cannotwrite();
   if (got == sections::lineread::bad) {
@@ -101,6 +104,13 @@ int crosssections() {
     // before are written, the rest is not read.
     sds_fail(widen("\nSection line " + std::to_string(line) +
                    " is not six numbers separated by commas. Command Terminates.")
+                 .c_str());
+    return RTERROR;
+  }
+  if (got == sections::lineread::notfinite) {
+    sds_fail(widen("\nSection line " + std::to_string(line) +
+                   " holds nan, inf or a number beyond any survey's coordinates (more than 1e9 "
+                   "from 0). Command Terminates.")
                  .c_str());
     return RTERROR;
   }

@@ -9,13 +9,33 @@
 //   "X\n"
 #include "sections.h"
 
+#include <cmath>
+#include <string>
+
 namespace sections {
 
-lineread readsectionline(std::FILE* f, sectionline& s) {
-  int n = std::fscanf(f, "%lf,%lf,%lf,%lf,%lf,%lf", &s.leftdistance, &s.station, &s.leftx,
-                      &s.lefty, &s.rightx, &s.righty);
-  if (std::feof(f)) return lineread::end;
-  return n == 6 ? lineread::used : lineread::bad;
+lineread readsectionline(std::FILE* f, sectionline& s, long* line) {
+  for (;;) {
+    std::string text;
+    int c = 0;
+    while ((c = std::fgetc(f)) != EOF && c != '\n') text.push_back(static_cast<char>(c));
+    if (c == EOF && text.empty()) return lineread::end;
+    if (line) ++*line;
+    if (text.find_first_not_of(" \t\r\v\f") == std::string::npos) {
+      if (c == EOF) return lineread::end;
+      continue;
+    }
+    int used = 0;
+    int n = std::sscanf(text.c_str(), "%lf,%lf,%lf,%lf,%lf,%lf%n", &s.leftdistance, &s.station,
+                        &s.leftx, &s.lefty, &s.rightx, &s.righty, &used);
+    if (c == EOF) return lineread::end;
+    if (n != 6 || text.find_first_not_of(" \t\r\v\f", static_cast<size_t>(used)) !=
+                      std::string::npos)
+      return lineread::bad;
+    for (double v : {s.leftdistance, s.station, s.leftx, s.lefty, s.rightx, s.righty})
+      if (!std::isfinite(v) || std::fabs(v) > 1e9) return lineread::notfinite;
+    return lineread::used;
+  }
 }
 
 size_t cutsection(const profile::profilehost& host, const double left[3], const double right[3],

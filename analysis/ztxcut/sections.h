@@ -21,15 +21,18 @@ struct sectionline {
 };
 
 enum class lineread {
-  used,  // six numbers read, and the read ended before the end of the file
-  end,   // the read met the end of the file: its numbers are not used
-  bad,   // the text does not have the form "n,n,n,n,n,n"
+  used,     // six numbers read from one line that ends with its line end
+  end,      // the end of the file, or a last line without its line end: not used
+  bad,      // the line does not have the form "n,n,n,n,n,n"
+  notfinite,  // six numbers, one of them nan, inf or beyond any survey (|n| > 1e9)
 };
 
-// Reads one section line with "%lf,%lf,%lf,%lf,%lf,%lf": each of the first
-// five numbers followed directly by a comma, white space allowed before any
-// number, the line end passed over by the next read.
-lineread readsectionline(std::FILE* f, sectionline& s);
+// Reads the next section line that is not blank, as "%lf,%lf,%lf,%lf,%lf,%lf"
+// reads it: each of the first five numbers followed directly by a comma,
+// white space allowed before any number; only white space may follow the
+// sixth. A record is one line: it never takes numbers from the next.
+// `line` (optional) counts the lines read, blank ones included.
+lineread readsectionline(std::FILE* f, sectionline& s, long* line = nullptr);
 
 // The ends of one section: offsets, and the surface elevation at each end
 // when a triangle holds it.

@@ -1,14 +1,14 @@
 // ztxcut: cross sections and spot elevations of a TIN. Function codes are
 // the table positions; a command and its LISP function share one handler.
 #include "commands.h"
-#include "shell.h"
+#include "plugin_shell.h"
 
 namespace {
 
 int sections(const resbuf*) { return ztxcut::crosssections(); }
 int spots(const resbuf*) { return ztxcut::spotelevations(); }
 
-const analysis::funcentry table[] = {
+const plugin_shell::funcentry<wchar_t> table[] = {
     {L"c:ztxcut", sections},  // 0
     {L"ztxcut", sections},    // 1
     {L"ztfel", spots},        // 2
@@ -18,5 +18,5 @@ const analysis::funcentry table[] = {
 }  // namespace
 
 CADHOST_PLUGIN_EXPORT int icrxEntryPoint(int message) {
-  return analysis::entrypoint(table, message, L"ztxcut");
+  return plugin_shell::irx_entry_point(message, "ztxcut", table);
 }

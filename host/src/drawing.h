@@ -81,8 +81,11 @@ struct drawing {
 bool symbol_name_equal(const std::string& a, const std::string& b);
 
 // ASCII DXF. Reading replaces `out` entirely; on failure `out` is untouched
-// and `error` says why.
-bool dxf_read(const std::string& path, drawing& out, std::string& error);
+// and `error` says why. Entities the drawing could not save as they are (a
+// layer name empty or with characters no name may hold, an INSERT of a block
+// the file lacks) are mended or left out; `notes` gets a line on each.
+bool dxf_read(const std::string& path, drawing& out, std::string& error,
+              std::vector<std::string>* notes = nullptr);
 bool dxf_write(const std::string& path, const drawing& d, std::string& error);
 
 }  // namespace cadhost

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "api_internal.h"
-#include "sds.h"
+#include "aced.h"
 
 namespace cadhost {
 
@@ -116,4 +116,18 @@ int sds_inters(const double* a1, const double* a2, const double* b1, const doubl
   r[1] = a1[1] + t * ay;
   r[2] = a1[2] + t * az;
   return RTNORM;
+}
+
+// The AutoCAD family's names of the plan geometry.
+using namespace cadhost;
+
+int acutPolar(const double* from, double angle, double dist, ads_point r) {
+  sds_polar(from, angle, dist, r);
+  return RTNORM;
+}
+double acutAngle(const double* a, const double* b) { return sds_angle(a, b); }
+double acutDistance(const double* a, const double* b) { return sds_distance(a, b); }
+int acdbInters(const double* a1, const double* a2, const double* b1, const double* b2, int on,
+               ads_point r) {
+  return sds_inters(a1, a2, b1, b2, on, r);
 }

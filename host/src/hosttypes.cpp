@@ -201,7 +201,7 @@ resbuf* host_buildlist(const buildarg* args, size_t n) {
       switch (k) {
         case valuekind::real:
           if (auto d = std::get_if<double>(&v)) rb->resval = *d;
-          else if (auto d = std::get_if<int32_t>(&v)) rb->resval = double(*d);
+          else if (auto whole = std::get_if<int32_t>(&v)) rb->resval = double(*whole);
           else ok = false;
           break;
         case valuekind::integer:

@@ -1,6 +1,7 @@
 // Reader, printer and evaluator of the host's LISP.
 #include "lisp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,24 @@ std::string lowercase(std::string s) {
 }
 
 value make(cell c) { return std::make_shared<const cell>(std::move(c)); }
+
+// Counts one level of nesting for as long as it lives; refuses a level
+// beyond max_depth.
+class nesting {
+ public:
+  nesting(int& depth, const char* what) : depth_(depth) {
+    if (depth_ >= max_depth)
+      throw error(std::string("too deep: ") + what + " nested more than " +
+                  std::to_string(max_depth) + " levels");
+    ++depth_;
+  }
+  ~nesting() { --depth_; }
+  nesting(const nesting&) = delete;
+  nesting& operator=(const nesting&) = delete;
+
+ private:
+  int& depth_;
+};
 
 class reader {
  public:
@@ -53,6 +72,7 @@ class reader {
     if (p_ >= t_.size()) eof();
     char c = t_[p_];
     if (c == '(') {
+      nesting level(depth_, "lists");
       ++p_;
       std::vector<value> items;
       value tail;
@@ -81,6 +101,7 @@ class reader {
     }
     if (c == ')') throw error("unexpected \")\"");
     if (c == '\'') {
+      nesting level(depth_, "lists");
       ++p_;
       return make_list({make_symbol("quote"), form()});
     }
@@ -132,6 +153,7 @@ class reader {
   }
   const std::string& t_;
   size_t p_ = 0;
+  int depth_ = 0;
 };
 
 double num(const value& v, const char* fn) {
@@ -142,12 +164,25 @@ double num(const value& v, const char* fn) {
   throw error(std::string("bad argument type: numberp: ") + print(v) + " in " + fn);
 }
 bool isint(const value& v) { return v && std::holds_alternative<int32_t>(v->v); }
+// A whole-number argument: an integer, or a real taken toward zero when it
+// lies in the 32-bit range.
+int32_t whole(const value& v, const char* fn) {
+  if (isint(v)) return std::get<int32_t>(v->v);
+  double d = num(v, fn);
+  if (!(d > -2147483649.0 && d < 2147483648.0))
+    throw error(std::string("bad argument type: fixnump: ") + print(v) + " in " + fn);
+  return static_cast<int32_t>(d);
+}
 const std::string& str(const value& v, const char* fn) {
   if (v)
     if (auto s = std::get_if<std::string>(&v->v)) return *s;
   throw error(std::string("bad argument type: stringp: ") + print(v) + " in " + fn);
 }
 const list* aslist(const value& v) { return v ? std::get_if<list>(&v->v) : nullptr; }
+int depth_of(const value& v) {
+  auto l = aslist(v);
+  return l ? l->depth : 0;
+}
 
 std::string realtext(double d) {
   char b[64];
@@ -165,7 +200,11 @@ value make_string(const std::string& s) { return make(cell{s}); }
 value make_symbol(const std::string& s) { return make(cell{symbol{s}}); }
 value make_list(std::vector<value> items, value tail) {
   if (items.empty() && !tail) return nullptr;
-  return make(cell{list{std::move(items), std::move(tail)}});
+  int depth = depth_of(tail);
+  for (auto& x : items) depth = std::max(depth, depth_of(x));
+  if (depth >= max_depth)
+    throw error("too deep: lists nested more than " + std::to_string(max_depth) + " levels");
+  return make(cell{list{std::move(items), std::move(tail), depth + 1}});
 }
 value make_t() { return make(cell{truth{}}); }
 value make_ename(const int64_t n[2], bool pickset) {
@@ -237,15 +276,19 @@ environment::environment() {
       if (a.empty()) return make_int(0);
       bool allint = true;
       for (auto& x : a) allint = allint && isint(x);
+      // Integers are 32-bit and wrap around in two's complement at every
+      // step, as AutoLISP's do: (* 65536 65536) is 0, (+ 2147483647 1) is
+      // -2147483648. Each step is exact in 64 bits and then wrapped.
       if (allint) {
-        int64_t r = std::get<int32_t>(a[0]->v);
-        if (a.size() == 1 && std::string(name) == "-") return make_int(static_cast<int32_t>(-r));
+        int32_t r = std::get<int32_t>(a[0]->v);
+        if (a.size() == 1 && std::string(name) == "-")
+          return make_int(static_cast<int32_t>(-static_cast<int64_t>(r)));
         for (size_t i = 1; i < a.size(); ++i) {
           int64_t b = std::get<int32_t>(a[i]->v);
           if (std::string(name) == "/" && b == 0) throw error("divide by zero");
-          r = op(r, b);
+          r = static_cast<int32_t>(op(static_cast<int64_t>(r), b));
         }
-        return make_int(static_cast<int32_t>(r));
+        return make_int(r);
       }
       double r = num(a[0], name);
       if (a.size() == 1 && std::string(name) == "-") return make_real(-r);
@@ -314,7 +357,7 @@ environment::environment() {
   builtins_["nth"] = [](const std::vector<value>& a) -> value {
     if (a.size() != 2) throw error("too few arguments: nth");
     auto l = aslist(a[1]);
-    int i = static_cast<int>(num(a[0], "nth"));
+    int32_t i = whole(a[0], "nth");
     return l && i >= 0 && static_cast<size_t>(i) < l->items.size() ? l->items[i] : nullptr;
   };
   builtins_["length"] = [](const std::vector<value>& a) -> value {
@@ -329,10 +372,12 @@ environment::environment() {
     return make_real(std::atof(str(a.empty() ? nullptr : a[0], "atof").c_str()));
   };
   builtins_["atoi"] = [](const std::vector<value>& a) -> value {
-    return make_int(std::atoi(str(a.empty() ? nullptr : a[0], "atoi").c_str()));
+    // Beyond the 32-bit range the text's value wraps around like arithmetic.
+    const std::string& text = str(a.empty() ? nullptr : a[0], "atoi");
+    return make_int(static_cast<int32_t>(std::strtoll(text.c_str(), nullptr, 10)));
   };
   builtins_["itoa"] = [](const std::vector<value>& a) -> value {
-    return make_string(std::to_string(static_cast<int>(num(a.empty() ? nullptr : a[0], "itoa"))));
+    return make_string(std::to_string(whole(a.empty() ? nullptr : a[0], "itoa")));
   };
   auto out = [](bool quoted, bool newline) {
     return [quoted, newline](const std::vector<value>& a) -> value {
@@ -367,16 +412,17 @@ value environment::eval(const value& form) {
   if (auto s = std::get_if<symbol>(&form->v)) return get(s->name);
   auto l = std::get_if<list>(&form->v);
   if (!l) return form;
+  nesting level(depth_, "calls");
   if (l->tail) throw error("cannot evaluate a dotted pair");
   const auto& it = l->items;
-  auto head = std::get_if<symbol>(&it[0]->v);
+  auto head = it[0] ? std::get_if<symbol>(&it[0]->v) : nullptr;
   if (!head) throw error("bad function: " + print(it[0]));
   const std::string& name = head->name;
   if (name == "quote") return it.size() > 1 ? it[1] : nullptr;
   if (name == "setq") {
     value v;
     for (size_t i = 1; i + 1 < it.size(); i += 2) {
-      auto s = std::get_if<symbol>(&it[i]->v);
+      auto s = it[i] ? std::get_if<symbol>(&it[i]->v) : nullptr;
       if (!s) throw error("bad argument type: symbolp: " + print(it[i]));
       v = eval(it[i + 1]);
       set(s->name, v);
@@ -412,7 +458,7 @@ value environment::eval(const value& form) {
   }
   if (name == "defun") {
     if (it.size() < 3) throw error("too few arguments: defun");
-    auto fname = std::get_if<symbol>(&it[1]->v);
+    auto fname = it[1] ? std::get_if<symbol>(&it[1]->v) : nullptr;
     if (!fname) throw error("bad function name: " + print(it[1]));
     userfunc f;
     if (auto params = aslist(it[2])) {

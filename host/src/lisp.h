@@ -23,7 +23,8 @@ struct symbol {
 };
 struct list {
   std::vector<value> items;
-  value tail;  // dotted pair's cdr when not null
+  value tail;     // dotted pair's cdr when not null
+  int depth = 1;  // nesting: 1 for a list of atoms
 };
 struct ename {
   hostname n;
@@ -50,6 +51,12 @@ std::string print(const value& v, bool quoted = true);
 struct error : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// Lists nest, and evaluation (nested forms, calls of user functions)
+// recurses, at most this deep. Deeper ones are refused with a "too deep"
+// error instead of overflowing the host's stack; reading, printing and
+// freeing a list all recurse through its nesting.
+inline constexpr int max_depth = 2000;
 
 // Reads every form of a text. Throws error on bad syntax; `incomplete` is set
 // (instead of throwing) when the text ends inside a form.
@@ -78,6 +85,7 @@ class environment {
   std::map<std::string, value> vars_;
   std::map<std::string, builtin> builtins_;
   std::map<std::string, userfunc> userfuncs_;
+  int depth_ = 0;  // forms being evaluated, one inside the other
 };
 
 }  // namespace cadhost::lisp

@@ -331,11 +331,13 @@ int main(int argc, char** argv) {
   if (!drawingpath.empty()) {
     std::string err;
     drawing d;
-    if (!dxf_read(drawingpath, d, err)) {
+    std::vector<std::string> notes;
+    if (!dxf_read(drawingpath, d, err, &notes)) {
       transcript(mark::host, err);
       ++s.errors;
       cannotstart = !keepgoing;
     } else {
+      for (const std::string& n : notes) transcript(mark::host, n);
       d.path = fs::absolute(drawingpath).string();
       current_drawing() = std::move(d);
     }

@@ -2,13 +2,16 @@
 // profile: a command table (typed commands ptdump and ztexpro) and a LISP
 // table (functions of the same names, called directly), both read by the
 // host's application class. Text is wide.
-#include "aced.h"
 #include "alignmentprofile.h"
-#include "firewall.h"
+#include "plugin_shell.h"
 #include "pointdump.h"
 #include "profilehost_acad.h"
 
 namespace {
+
+using plugin_shell::arguments;
+using plugin_shell::guarded_command;
+using plugin_shell::void_lisp_form;
 
 const profile::profilehost& host() {
   static const profile::profilehost h = profile::acadprofilehost(profile::acadtext::wide);
@@ -16,29 +19,20 @@ const profile::profilehost& host() {
 }
 
 // The command routines: no arguments, no result.
-void ptdump() {
-  points::firewall<wchar_t>([] { return points::dumppoints<wchar_t>(); });
-}
+void ptdump() { points::dumppoints<wchar_t>(); }
+void ztexpro() { points::extractprofile(host(), points::tinreading::triangles); }
 
-void ztexpro() {
-  points::firewall<wchar_t>(
-      [] { return points::extractprofile(host(), points::tinreading::triangles); });
-}
-
-// The LISP forms: the argument list is not read; whatever the routine did,
-// the call returns no value of its own.
+// The LISP forms run the command routine (the argument list is not read);
+// whatever the routine did, the call returns no value of its own.
 template <void (*routine)()>
-int lispform() {
-  routine();
-  return points::firewall<wchar_t>([] {
-    acedRetVoid();
-    return RSRSLT;
-  });
-}
+constexpr auto lispform =
+    void_lisp_form<"ZTQXptdump", guarded_command<"ZTQXptdump", routine>, arguments::unread>;
 
 const AcRxCommandEntry commandtable[] = {
-    {L"ZTQXptdump", L"_ptdump", L"ptdump", ACRX_CMD_TRANSPARENT, ptdump, nullptr, -1},
-    {L"ZTQXptdump", L"_ztexpro", L"ztexpro", ACRX_CMD_TRANSPARENT, ztexpro, nullptr, -1},
+    {L"ZTQXptdump", L"_ptdump", L"ptdump", ACRX_CMD_TRANSPARENT,
+     guarded_command<"ZTQXptdump", ptdump>, nullptr, -1},
+    {L"ZTQXptdump", L"_ztexpro", L"ztexpro", ACRX_CMD_TRANSPARENT,
+     guarded_command<"ZTQXptdump", ztexpro>, nullptr, -1},
 };
 
 // Function codes are positions in this table.
@@ -50,12 +44,7 @@ const AcRxLispEntry lisptable[] = {
 }  // namespace
 
 CADHOST_PLUGIN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt) {
-  try {
-    static AcRxArxApp app(commandtable, lisptable);
-    return app.entry(msg, pkt);
-  } catch (...) {
-    return AcRx::kRetOK;  // every message is answered kRetOK
-  }
+  return plugin_shell::arx18_entry_point(msg, pkt, "ZTQXptdump", commandtable, lisptable);
 }
 
 // The ObjectARX release the plug-in is built for.

@@ -1,63 +1,38 @@
 // The plug-in's binding: the LISP table that the release-18 application
 // class reads, the nine handlers the host calls directly, and the exported
 // entry points. No exception leaves a handler or the entry point.
-#include <exception>
-#include <new>
-
-#include "aced.h"
-#include "nodeselect.h"
+#include "plugin_shell.h"
 #include "ztqxptx.h"
 
 namespace {
 
 using namespace ztqxptx;
+using plugin_shell::arguments;
+using plugin_shell::guarded;
+using plugin_shell::void_lisp_form;
 
-// The firewall around every call from the host: an exception is reported on
-// the error line and the call answers RTERROR.
-template <int (*handler)()>
-int guarded() noexcept {
-  try {
-    return handler();
-  } catch (const std::bad_alloc&) {
-    acdbFail(L"\nOut of memory.");
-  } catch (...) {
-    acdbFail(L"\nUnexpected internal error.");
-  }
-  return RTERROR;
-}
-
-// A function without arguments around a writer: whatever the writer did,
-// the LISP call returns no value of its own.
+// A writer as a LISP function without arguments: the argument list is taken
+// and not used, and whatever the writer did the call returns no value.
 template <int (*writer)()>
-int voidcall() {
-  points::rbptr args(acedGetArgs());  // taken and not used
-  writer();
-  acedRetVoid();
-  return RSRSLT;
-}
+constexpr auto exporter = void_lisp_form<"ZTQXptx", writer, arguments::fetched>;
 
 // Function codes are positions in this table.
 const AcRxLispEntry lisptable[] = {
-    {L"exprtpenzd", guarded<voidcall<writepenzd>>, true, -1},
-    {L"exprtpnezd", guarded<voidcall<writepnezd>>, true, -1},
-    {L"exprtxyz", guarded<voidcall<writexyz>>, true, -1},
-    {L"exprtxml", guarded<voidcall<writelandxml>>, true, -1},
-    {L"listnode", guarded<voidcall<writenodelist>>, true, -1},
-    {L"listnode2", guarded<voidcall<writenodelist2>>, true, -1},
-    {L"getnum", guarded<getnum>, true, -1},
-    {L"getcrd", guarded<getcrd>, true, -1},
-    {L"getreg", guarded<getreg>, true, -1},
+    {L"exprtpenzd", exporter<writepenzd>, true, -1},
+    {L"exprtpnezd", exporter<writepnezd>, true, -1},
+    {L"exprtxyz", exporter<writexyz>, true, -1},
+    {L"exprtxml", exporter<writelandxml>, true, -1},
+    {L"listnode", exporter<writenodelist>, true, -1},
+    {L"listnode2", exporter<writenodelist2>, true, -1},
+    {L"getnum", guarded<"ZTQXptx", getnum>, true, -1},
+    {L"getcrd", guarded<"ZTQXptx", getcrd>, true, -1},
+    {L"getreg", guarded<"ZTQXptx", getreg>, true, -1},
 };
 
 }  // namespace
 
 CADHOST_PLUGIN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* pkt) {
-  try {
-    static AcRxArxApp app(std::span<const AcRxCommandEntry>(), lisptable);
-    return app.entry(msg, pkt);
-  } catch (...) {
-    return kRetError;
-  }
+  return plugin_shell::arx18_entry_point(msg, pkt, "ZTQXptx", {}, lisptable);
 }
 
 // The ObjectARX release the plug-in is built for.

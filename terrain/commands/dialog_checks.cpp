@@ -43,28 +43,31 @@ DialogAction canceldialog(DialogHost& host, int& accepted) {
   };
 }
 
-namespace {
+std::string fieldcomplaint(DialogHost& host, const FieldRule& rule, const std::string& text) {
+  if (rule.test == FieldRule::layername) {
+    if (text.empty()) return "Value must be non-blank";
+    if (!validlayername(text)) return "Value must contain A-Z,a-z,0-9,-,_,$ only";
+    return "";
+  }
+  double v = 0;
+  if (!isnumeric(host, text, &v)) return rule.notnumeric;
+  if (rule.test == FieldRule::positive && !(v > 0)) return rule.outofrange;
+  if (rule.test == FieldRule::nonneg && !(v >= 0)) return rule.outofrange;
+  return "";
+}
 
-// The three numeric families differ only in their range test.
-DialogAction numericcheck(DialogHost& host, Source back, std::string notnumeric,
-                          std::string outofrange, std::function<bool(double)> inrange) {
-  return [&host, back, notnumeric, outofrange, inrange](const DialogPacket& p) {
+DialogAction checkfield(DialogHost& host, FieldRule rule, Source back) {
+  return [&host, rule, back](const DialogPacket& p) {
     if (p.reason != 2) return;
-    std::string text = host.gettile(p.dialog, p.key, 15);
-    double v = 0;
-    if (!isnumeric(host, text, &v)) {
-      host.settile(p.dialog, p.key, back());
-      host.settile(p.dialog, "error", notnumeric);
-      return;
-    }
-    if (inrange && !inrange(v)) {
-      host.settile(p.dialog, p.key, back());
-      host.settile(p.dialog, "error", outofrange);
-      return;
-    }
-    host.settile(p.dialog, "error", "");
+    // Numbers are read with 15 characters, layer names with 31.
+    int capacity = rule.test == FieldRule::layername ? 31 : 15;
+    std::string complaint = fieldcomplaint(host, rule, host.gettile(p.dialog, p.key, capacity));
+    if (!complaint.empty()) host.settile(p.dialog, p.key, back());
+    host.settile(p.dialog, "error", complaint);
   };
 }
+
+namespace {
 
 bool opensforreading(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -74,37 +77,23 @@ bool opensforreading(const std::string& path) {
 }  // namespace
 
 DialogAction checknumeric(DialogHost& host, Source back, std::string notnumeric) {
-  return numericcheck(host, std::move(back), std::move(notnumeric), "", nullptr);
+  return checkfield(host, {FieldRule::numeric, std::move(notnumeric), ""}, std::move(back));
 }
 
 DialogAction checkpositive(DialogHost& host, Source back, std::string notnumeric,
                            std::string outofrange) {
-  return numericcheck(host, std::move(back), std::move(notnumeric), std::move(outofrange),
-                      [](double v) { return v > 0; });
+  return checkfield(host, {FieldRule::positive, std::move(notnumeric), std::move(outofrange)},
+                    std::move(back));
 }
 
 DialogAction checknonneg(DialogHost& host, Source back, std::string notnumeric,
                          std::string outofrange) {
-  return numericcheck(host, std::move(back), std::move(notnumeric), std::move(outofrange),
-                      [](double v) { return v >= 0; });
+  return checkfield(host, {FieldRule::nonneg, std::move(notnumeric), std::move(outofrange)},
+                    std::move(back));
 }
 
 DialogAction checklayername(DialogHost& host, Source back) {
-  return [&host, back](const DialogPacket& p) {
-    if (p.reason != 2) return;
-    std::string name = host.gettile(p.dialog, p.key, 31);
-    if (name.empty()) {
-      host.settile(p.dialog, p.key, back());
-      host.settile(p.dialog, "error", "Value must be non-blank");
-      return;
-    }
-    if (!validlayername(name)) {
-      host.settile(p.dialog, p.key, back());
-      host.settile(p.dialog, "error", "Value must contain A-Z,a-z,0-9,-,_,$ only");
-      return;
-    }
-    host.settile(p.dialog, "error", "");
-  };
+  return checkfield(host, {FieldRule::layername, "", ""}, std::move(back));
 }
 
 std::string folderof(const std::string& path) {

@@ -57,6 +57,20 @@ using Source = std::function<std::string()>;
 bool isnumeric(DialogHost& host, const std::string& text, double* value = nullptr);
 bool validlayername(const std::string& name);
 
+// What a field check demands of a text: a number (any, above 0, or at least
+// 0) or a layer name, with the messages it shows when the text fails.
+struct FieldRule {
+  enum Test { numeric, positive, nonneg, layername };
+  Test test = numeric;
+  std::string notnumeric;  // not a number (a layer name: empty)
+  std::string outofrange;  // the number fails the range test (a layer name: bad characters)
+};
+// The complaint a field check makes about a text; empty when the text passes.
+std::string fieldcomplaint(DialogHost& host, const FieldRule& rule, const std::string& text);
+// The check of a field under a rule, on reason 2: a failing text gets the
+// rule's complaint in the "error" tile and the previous value back.
+DialogAction checkfield(DialogHost& host, FieldRule rule, Source back);
+
 DialogAction canceldialog(DialogHost& host, int& accepted);
 DialogAction checknumeric(DialogHost& host, Source back, std::string notnumeric);
 DialogAction checkpositive(DialogHost& host, Source back, std::string notnumeric,

@@ -19,7 +19,30 @@ Source projectfolder(Project& p) {
 const char* numeric = "Value must be numeric.";
 const char* positive = "Value must be a positive number.";
 const char* nonneg = "Value must be a nonnegative number.";
+
+// A setting's field in its dialog: the setting's check, putting the stored
+// value back.
+DialogAction settingcheck(DialogHost& h, Project& p, const char* key) {
+  return checkfield(h, *settingrule(key), setting(p, findsetting(key)->field));
+}
 }  // namespace
+
+const FieldRule* settingrule(const std::string& key) {
+  static const std::vector<std::pair<std::string, FieldRule>> rules = {
+      {"dcw", {FieldRule::nonneg, nonneg, nonneg}},
+      {"diw", {FieldRule::nonneg, nonneg, nonneg}},
+      {"dci", {FieldRule::positive, positive, positive}},
+      {"dii", {FieldRule::positive, positive, positive}},
+      {"dcln", {FieldRule::layername, "", ""}},
+      {"diln", {FieldRule::layername, "", ""}},
+      {"dxi", {FieldRule::positive, numeric, "Value must be positive"}},
+      {"dzi", {FieldRule::positive, numeric, "Value must be positive"}},
+      {"dbe", {FieldRule::numeric, numeric, ""}},
+      {"dmln", {FieldRule::layername, "", ""}}};
+  for (auto& r : rules)
+    if (r.first == key) return &r.second;
+  return nullptr;
+}
 
 std::vector<TileAction> triangulatebindings(DialogHost& h, Project& p, DialogTexts& t,
                                             DialogAction accept) {
@@ -42,28 +65,26 @@ std::vector<TileAction> triangulatebindings(DialogHost& h, Project& p, DialogTex
 
 std::vector<TileAction> contoursbindings(DialogHost& h, Project& p, DialogTexts& t,
                                          DialogAction accept) {
-  using P = ProjectSettings;
   return {{"accept", std::move(accept)},
           {"cancel", canceldialog(h, p.flags.contours)},
           {"start", checknumeric(h, text(t.contourstart), numeric)},
           {"end", checknumeric(h, text(t.contourend), numeric)},
-          {"dcw", checknonneg(h, setting(p, &P::dcw), nonneg, nonneg)},
-          {"diw", checknonneg(h, setting(p, &P::diw), nonneg, nonneg)},
-          {"interval", checkpositive(h, setting(p, &P::dci), positive, positive)},
-          {"iinterval", checkpositive(h, setting(p, &P::dii), positive, positive)},
-          {"layer", checklayername(h, setting(p, &P::dcln))},
-          {"ilayer", checklayername(h, setting(p, &P::diln))}};
+          {"dcw", settingcheck(h, p, "dcw")},
+          {"diw", settingcheck(h, p, "diw")},
+          {"interval", settingcheck(h, p, "dci")},
+          {"iinterval", settingcheck(h, p, "dii")},
+          {"layer", settingcheck(h, p, "dcln")},
+          {"ilayer", settingcheck(h, p, "diln")}};
 }
 
 std::vector<TileAction> meshbindings(DialogHost& h, Project& p, DialogAction accept) {
-  using P = ProjectSettings;
   return {{"accept", std::move(accept)},
           {"cancel", canceldialog(h, p.flags.mesh)},
-          {"dxi", checkpositive(h, setting(p, &P::dxi), numeric, "Value must be positive")},
-          {"dzi", checkpositive(h, setting(p, &P::dzi), numeric, "Value must be positive")},
+          {"dxi", settingcheck(h, p, "dxi")},
+          {"dzi", settingcheck(h, p, "dzi")},
           {"dsk", togglemode(h, {"dbe"})},
-          {"dbe", checknumeric(h, setting(p, &P::dbe), numeric)},
-          {"dmln", checklayername(h, setting(p, &P::dmln))}};
+          {"dbe", settingcheck(h, p, "dbe")},
+          {"dmln", settingcheck(h, p, "dmln")}};
 }
 
 std::vector<TileAction> showtinbindings(DialogHost& h, Project& p, DialogTexts& t,

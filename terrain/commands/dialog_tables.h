@@ -19,6 +19,11 @@ struct DialogTexts {
   std::string tinlayer;
 };
 
+// The check a setting's dialog field applies; null for a setting whose field
+// has no value check (toggles, radio buttons, files, which are tested when
+// used).
+const FieldRule* settingrule(const std::string& key);
+
 std::vector<TileAction> triangulatebindings(DialogHost& host, Project& p, DialogTexts& t,
                                             DialogAction accept);
 std::vector<TileAction> contoursbindings(DialogHost& host, Project& p, DialogTexts& t,

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "dialog_tables.h"
 #include "hosttypes.h"
 #include "project_paths.h"
 
@@ -61,6 +62,7 @@ std::vector<TileAction> Project::srfopenbindings(DialogHost& dialogs) {
 int Project::openproject(TerrainHost& host, DialogHost& dialogs, int flag,
                          const std::string& path) {
   if (isopen()) savesettings(host);
+  const ProjectSettings before = settings;
   if (flag == 1) {
     assignsetting(settings, *findsetting("dpoints"), path);
   } else {
@@ -70,7 +72,20 @@ int Project::openproject(TerrainHost& host, DialogHost& dialogs, int flag,
         [&](void*) { return srfopenbindings(dialogs); });
     if (!accepted) return RTCAN;
   }
-  if (readsettingsfile(settingspath(), settings, variant.encoding)) {
+  SettingsRead read = readsettingsfile(settingspath(), settings, variant.encoding);
+  if (read == SettingsRead::otherbuild) {
+    // Reading it would leave every setting empty and saving it would turn it
+    // into this build's encoding: the file stays as it is, and so does the
+    // project open before.
+    host.alert("Settings file " + settingspath() + " is " +
+               (variant.encoding == SettingsEncoding::utf16
+                    ? "8-bit text of the AutoCAD 2000 build, not UTF-16 text of this one."
+                    : "UTF-16 text of the IntelliCAD build, not 8-bit text of this one.") +
+               "  The file is left unchanged and the project is not opened.");
+    settings = before;
+    return RTERROR;
+  }
+  if (read == SettingsRead::read) {
     settings.open = "Y";
   } else {
     host.alert("Settings file not found.  Creating settings file.");
@@ -92,13 +107,13 @@ bool stringarg(const resbuf* args, int index, std::string& out) {
 }
 }  // namespace
 
-int Project::setsettingargs(TerrainHost& host, const resbuf* args) {
+int Project::setsettingargs(TerrainHost& host, DialogHost& dialogs, const resbuf* args) {
   std::string key, value;
   if (!stringarg(args, 0, key) || !stringarg(args, 1, value)) {
     host.errorline("srfset needs two strings: (srfset \"key\" \"value\").");
     return 1;
   }
-  return setsetting(host, key, value);
+  return setsetting(host, dialogs, key, value);
 }
 
 int Project::openprojectargs(TerrainHost& host, DialogHost& dialogs, const resbuf* args) {
@@ -111,17 +126,44 @@ int Project::openprojectargs(TerrainHost& host, DialogHost& dialogs, const resbu
   return 0;
 }
 
-int Project::setsetting(TerrainHost& host, const std::string& key, const std::string& value) {
+int Project::setsetting(TerrainHost& host, DialogHost& dialogs, const std::string& key,
+                        const std::string& value) {
   if (!isopen()) {
     host.alert(noproject);
     return 1;
   }
-  // dpoints and dcround cannot be set this way; other keys are ignored.
+  // dpoints and dcround cannot be set this way.
   static const char* keys[] = {"uelev", "dfaults", "dbndry", "ufaults", "ubound", "dimfaults",
                                "dcw",   "diw",     "dci",    "dii",     "dcln",   "diln",
                                "dxi",   "dzi",     "dbe",    "dsk",     "dmln"};
-  for (const char* k : keys)
-    if (key == k) assignsetting(settings, *findsetting(k), value);
+  bool settable = false;
+  for (const char* k : keys) settable = settable || key == k;
+  if (!settable) {
+    if (key == "dpoints")
+      host.errorline("srfset cannot set dpoints: the point file names the project, open it "
+                     "with srfopen.  Nothing changed.");
+    else if (key == "dcround")
+      host.errorline("srfset cannot set dcround: choose the rounding in the contours dialog.  "
+                     "Nothing changed.");
+    else
+      host.errorline("srfset: \"" + key + "\" is not a setting.  Nothing changed.");
+    return 1;
+  }
+  const SettingField& field = *findsetting(key);
+  // The value is checked as the setting would hold it, by the check of its
+  // dialog field.
+  ProjectSettings trial = settings;
+  assignsetting(trial, field, value);
+  if (const FieldRule* rule = settingrule(key)) {
+    std::string complaint = fieldcomplaint(dialogs, *rule, trial.*field.field);
+    if (!complaint.empty()) {
+      if (complaint.back() != '.') complaint += '.';
+      host.errorline("srfset " + key + " \"" + value + "\": " + complaint +
+                     "  Nothing changed.");
+      return 1;
+    }
+  }
+  settings.*field.field = trial.*field.field;
   return 0;
 }
 

@@ -44,11 +44,14 @@ struct Project {
   // 0 after writing, RTERROR when no project is open or the file cannot be
   // written (with an alert).
   int savesettings(TerrainHost& host);
-  // (srfset key value): 0, or 1 without an open project.
-  int setsetting(TerrainHost& host, const std::string& key, const std::string& value);
+  // (srfset key value): 0, or 1 without an open project or when the key is
+  // not one srfset sets or the value fails its dialog field's check (with a
+  // message on the error line; nothing changes).
+  int setsetting(TerrainHost& host, DialogHost& dialogs, const std::string& key,
+                 const std::string& value);
   // srfset and srfopen from their LISP argument lists: a clear message on the
   // error line, and nothing changed, when the strings are missing.
-  int setsettingargs(TerrainHost& host, const resbuf* args);
+  int setsettingargs(TerrainHost& host, DialogHost& dialogs, const resbuf* args);
   int openprojectargs(TerrainHost& host, DialogHost& dialogs, const resbuf* args);
   // (srfvar): the 36 strings, key then value; false without an open project.
   bool listsettings(TerrainHost& host, std::vector<std::string>& out);

@@ -6,6 +6,7 @@
 
 #include "status.h"
 #include "number_file.h"
+#include "worklimits.h"
 
 namespace terrain {
 
@@ -160,6 +161,13 @@ status drawcontours(TerrainHost& host, ContourSink& sink, const PlanServices& pl
   ProjectSettings& s = *request.settings;
   const ContourLevels levels = contourlevels(texttoreal(request.start), texttoreal(request.end),
                                              texttoreal(s.dci), texttoreal(s.dii));
+  if (static_cast<double>(levels.count) > kMostLevels) {
+    host.alert("Contours from " + request.start + " to " + request.end + " at interval " + s.dci +
+               " make " + countname(static_cast<double>(levels.count)) +
+               " elevations, more than " + countname(kMostLevels) +
+               ".  Check the elevations of the points and the interval.  Command terminates.");
+    return status::error;
+  }
   if (levels.indexrewritten) assignsetting(s, *findsetting("dii"), host.formatreal(levels.indexstep));
   ContourStyle style{s.dcln, s.diln, texttoreal(s.dcw), texttoreal(s.diw), levels.indexstep};
 

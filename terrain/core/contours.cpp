@@ -169,23 +169,24 @@ void removeduplicates(std::vector<contourseg>& segs) {
   segs.erase(last, segs.end());
 }
 
-}  // namespace
-
-void sortsegments(std::vector<contourseg>& segs) {
+void orientandsort(std::vector<contourseg>& segs) {
   orient(segs);
   // A bubble sort swaps only pairs strictly out of order, so it is stable.
   std::stable_sort(segs.begin(), segs.end(), [](const contourseg& a, const contourseg& b) {
     return compareseg(a, b) < 0;
   });
+}
+
+}  // namespace
+
+void sortsegments(std::vector<contourseg>& segs) {
+  orientandsort(segs);
   removeduplicates(segs);
 }
 
 void sortsegmentsridges(std::vector<contourseg>& segs, std::vector<contourseg>& ridges) {
   ridges.clear();
-  orient(segs);
-  std::stable_sort(segs.begin(), segs.end(), [](const contourseg& a, const contourseg& b) {
-    return compareseg(a, b) < 0;
-  });
+  orientandsort(segs);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < segs.size();) {
     std::size_t j = i + 1;
@@ -494,8 +495,6 @@ bool keepchain(const Chain& chain, const std::vector<edge>& hull, const SegmentP
   }
   return false;
 }
-
-// ---- one elevation ------------------------------------------------------------------------------
 
 // ---- ridges at the elevation --------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "number_file.h"
 #include "planes.h"
 #include "project_paths.h"
+#include "worklimits.h"
 
 namespace terrain {
 
@@ -112,6 +113,14 @@ status computegridvolumes(TerrainHost& host, const volumesettings& settings, vol
   if (!existing.empty() && !proposed.empty()) {
     tinextents e = extentsof(existing);
     widenextents(e, proposed);
+    const double nodes = gridnodes(e.xmax - e.xmin, e.ymax - e.ymin, settings.cellsize);
+    if (!(nodes <= kMostGridNodes)) {
+      host.alert("Volume cells of " + host.formatreal(settings.cellsize) +
+                 " over the two surfaces make " + countname(nodes) + " grid nodes, more than " +
+                 countname(kMostGridNodes) +
+                 ".  Check the cell size and the extent of the surfaces.  Command terminates.\n");
+      return status::error;
+    }
     std::optional<TriangleSearch> exist, prop;
     try {
       exist.emplace(existing, settings.plainscan);

@@ -7,6 +7,7 @@
 
 #include "status.h"
 #include "project_paths.h"
+#include "worklimits.h"
 
 namespace terrain {
 
@@ -209,6 +210,15 @@ status drawgridmesh(TerrainHost& host, EntitySink& sink, const meshtin& tin,
     return status::error;
   }
   const double base = settings.base * settings.factor;
+  const tinextents& e = tin.extents;
+  // Both passes walk the same grid.
+  const double nodes = gridnodes(e.xmax - e.xmin, e.ymax - e.ymin, settings.spacing);
+  if (!(nodes <= kMostGridNodes)) {
+    host.alert("A mesh at spacing " + host.formatreal(settings.spacing) + " over the TIN makes " +
+               countname(nodes) + " grid nodes, more than " + countname(kMostGridNodes) +
+               ".  Check the spacing and the extent of the TIN.  Command terminates.\n");
+    return status::error;
+  }
 
   std::optional<TriangleSearch> search;
   try {
@@ -225,7 +235,6 @@ status drawgridmesh(TerrainHost& host, EntitySink& sink, const meshtin& tin,
   sink.eraselayer(settings.layer);
   host.print("\nGenerating Grid...");
 
-  const tinextents& e = tin.extents;
   MeshWriter writer(host, sink, settings, base);
   try {
     std::vector<edge> segments;

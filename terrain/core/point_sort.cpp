@@ -6,6 +6,7 @@
 
 #include "status.h"
 #include "number_file.h"
+#include "recordcheck.h"
 
 namespace terrain {
 
@@ -50,6 +51,10 @@ status elevationrange(TerrainHost& host, const std::string& pointfile, std::stri
   NumberReader in;
   if (!in.open(pointfile)) {
     host.alert(kPointFileAlert);
+    return status::error;
+  }
+  if (std::string bad = checkrecordfile(pointfile, kPointRecords); !bad.empty()) {
+    host.alert(bad + "\n");
     return status::error;
   }
   point3 p;
@@ -138,6 +143,8 @@ status Sorter::run() {
   maxe_ = texttoreal(settings_.maxe);
 
   if (!points_.open(settings_.pointfile)) return fail(kPointFileAlert);
+  if (std::string bad = checkrecordfile(settings_.pointfile, kPointRecords); !bad.empty())
+    return fail((bad + "\n").c_str());
   TextWriter work;
   if (!work.open(files_.work)) return fail(kWorkOutputAlert);
   if (!sorted_.open(files_.sorted)) return fail(kSortedOutputAlert);

@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -157,25 +158,29 @@ void applysettingstext(const std::wstring& raw, ProjectSettings& s) {
   }
 }
 
-bool readsettingsfile(const std::string& path, ProjectSettings& s, SettingsEncoding enc) {
+SettingsRead readsettingsfile(const std::string& path, ProjectSettings& s, SettingsEncoding enc) {
   std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
+  if (!f) return SettingsRead::missing;
   std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  auto startswith = [&](const char* mark) { return bytes.compare(0, std::strlen(mark), mark) == 0; };
+  bool utf16mark = startswith("\xFF\xFE") || startswith("\xFE\xFF");
   std::wstring text;
   if (enc == SettingsEncoding::bytes) {
+    if (utf16mark) return SettingsRead::otherbuild;
     // 8-bit text: UTF-8, or single bytes where it is not UTF-8.
     text = to_wide(bytes);
-  } else if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-             static_cast<unsigned char>(bytes[1]) == 0xFE) {
+  } else if (startswith("\xFF\xFE")) {
     text = decodeutf16le(bytes, 2);
-  } else if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+  } else if (startswith("\xEF\xBB\xBF")) {
     text = to_wide(bytes.substr(3));
   } else {
-    // No mark: UTF-16 little-endian.
+    // No mark: UTF-16 little-endian, whose text of keys always holds zero
+    // bytes; without any it is 8-bit text.
+    if (!bytes.empty() && bytes.find('\0') == std::string::npos) return SettingsRead::otherbuild;
     text = decodeutf16le(bytes, 0);
   }
   applysettingstext(text, s);
-  return true;
+  return SettingsRead::read;
 }
 
 }  // namespace terrain

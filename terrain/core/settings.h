@@ -51,8 +51,12 @@ bool writesettingsfile(const std::string& path, const ProjectSettings& s, Settin
                        std::string* reason = nullptr);
 
 // Reads a settings file into the record: only the keys found replace their
-// settings. False when the file cannot be opened.
-bool readsettingsfile(const std::string& path, ProjectSettings& s, SettingsEncoding enc);
+// settings. `missing` when the file cannot be opened; `otherbuild` (and the
+// record unchanged) when the file is plainly in the other build's encoding:
+// a UTF-16 byte-order mark met by the 8-bit reader, or 8-bit text (no mark
+// and no zero byte) met by the UTF-16 reader.
+enum class SettingsRead { read, missing, otherbuild };
+SettingsRead readsettingsfile(const std::string& path, ProjectSettings& s, SettingsEncoding enc);
 
 // Applies the text of a settings file already decoded to wide characters (the
 // reading rules: pieces of at most 511 characters, a piece that reached the

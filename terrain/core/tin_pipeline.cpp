@@ -9,6 +9,7 @@
 #include "point_sort.h"
 #include "project_paths.h"
 #include "triangle_file.h"
+#include "recordcheck.h"
 #include "triangulate.h"
 #include "work_path.h"
 
@@ -40,6 +41,17 @@ bool copystep(TerrainHost& host, const std::string& source, const std::string& t
 
 status buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
                   const TriangulateSettings& settings) {
+  // The fault and boundary files are checked whole before any work: a bad
+  // record ends the command with the earlier TIN as it was.
+  std::string bad;
+  if (settings.usefaults)
+    bad = checkrecordfile(settings.faultfile, faultrecords(settings.faultdimension));
+  if (bad.empty() && settings.useboundary)
+    bad = checkrecordfile(settings.boundaryfile, kBoundaryRecords);
+  if (!bad.empty()) {
+    host.alert(bad + "\n");
+    return status::error;
+  }
   // Every file in between is this run's own and goes on every way out: the
   // sort's work files in a folder of their own inside TEMP, the raw and the
   // faulted triangle files under unique names beside the project's files.

@@ -241,15 +241,30 @@ void edgestore::candidates(const double p[3], const double q[3],
   ext = {ext.x0 - slack, ext.y0 - slack, ext.x1 + slack, ext.y1 + slack};
   double x1 = p[0], y1 = p[1], x2 = q[0], y2 = q[1];
   bool near = clip(x1, y1, x2, y2, ext);
-  if (near) pieces(x1, y1, x2, y2, m, g.cells.cell_size(), [&](const terrain::plan_box& piece) {
-    g.cells.visit(piece, [&](uint32_t i) {
-      if (g.stamp[i] == g.round) return;
-      g.stamp[i] = g.round;
-      const terrain::plan_box& b = g.boxes[i];
-      if (b.x0 <= whole.x1 && whole.x0 <= b.x1 && b.y0 <= whole.y1 && whole.y0 <= b.y1)
-        out.push_back(i);
-    });
-  });
+  auto take = [&](uint32_t i) {
+    if (g.stamp[i] == g.round) return;
+    g.stamp[i] = g.round;
+    const terrain::plan_box& b = g.boxes[i];
+    if (b.x0 <= whole.x1 && whole.x0 <= b.x1 && b.y0 <= whole.y1 && whole.y0 <= b.y1)
+      out.push_back(i);
+  };
+  if (near) {
+    // The margin grows with the segment's length: for a segment far longer
+    // than the cells (a vertex at a wild coordinate) each piece covers many
+    // cells, and the pieces together would visit the grid many times over.
+    // Then one visit of the cells under the segment's box costs less and
+    // lists every edge the pieces would.
+    const double step = g.cells.cell_size();
+    const double len = std::hypot(x2 - x1, y2 - y1);
+    const double count = step > 0 && len > step ? std::min(len / step, 1e7) + 1 : 1;
+    const terrain::plan_box piece{x1 - m, y1 - m, x1 + step + m, y1 + step + m};
+    if (count * double(g.cells.cells_of(piece)) > double(g.cells.cells_of(ext)))
+      g.cells.visit({std::max(whole.x0, ext.x0), std::max(whole.y0, ext.y0),
+                     std::min(whole.x1, ext.x1), std::min(whole.y1, ext.y1)},
+                    take);
+    else
+      pieces(x1, y1, x2, y2, m, step, [&](const terrain::plan_box& b) { g.cells.visit(b, take); });
+  }
   for (uint32_t i : g.always) out.push_back(i);
   std::sort(out.begin(), out.end());
 }

@@ -20,17 +20,6 @@ void trampoline(sds_callback_packet* p) {
   if (dlg_get_attr_string(p->tile, L"key", key, 256) != RTNORM) return;
   actions().run({p->dialog, narrow(key), p->value ? narrow(p->value) : "", p->reason});
 }
-
-// One group of an entity list as the host's list link.
-resbuf* grouplist(const terrain::dxfgroup& g) {
-  int code = g.code == 0 ? RTDXF0 : g.code;
-  if (auto s = std::get_if<std::string>(&g.value)) return sds_buildlist(code, widen(*s).c_str(), RTNONE);
-  if (auto i = std::get_if<int>(&g.value)) return sds_buildlist(code, *i, RTNONE);
-  if (auto d = std::get_if<double>(&g.value)) return sds_buildlist(code, *d, RTNONE);
-  const terrain::point3& p = std::get<terrain::point3>(g.value);
-  const double pt[3] = {p.x, p.y, p.z};
-  return sds_buildlist(code, pt, RTNONE);
-}
 }  // namespace
 
 void SdsHost::alert(const std::string& text) { sds_alert(widen(text).c_str()); }
@@ -92,55 +81,9 @@ bool SdsDialogs::distof(const std::string& text, double& value) {
   return sds_distof(widen(text).c_str(), -1, &value) == RTNORM;
 }
 
-terrain::MakeStatus SdsEntities::make(const terrain::entitylist& list) {
-  resbuf* head = terrain::joinlists(
-      list.size(), [&](size_t i) { return grouplist(list[i]); }, sds_relrb);
-  if (!head) return terrain::MakeStatus::nolist;
-  int rc = sds_entmake(head);
-  sds_relrb(head);
-  return rc == RTNORM ? terrain::MakeStatus::made : terrain::MakeStatus::notmade;
-}
-
-terrain::MakeStatus SdsEntities::makepolylineheader(const std::string& layer,
-                                                    const terrain::point3& first, double width) {
-  const double pt[3] = {first.x, first.y, first.z};
-  resbuf* rb = sds_buildlist(RTDXF0, L"POLYLINE", 8, widen(layer).c_str(), 10, pt, 40, width, 41,
-                             width, 66, 1, RTNONE);
-  if (!rb) return terrain::MakeStatus::nolist;
-  int rc = sds_entmake(rb);
-  sds_relrb(rb);
-  return rc == RTNORM ? terrain::MakeStatus::made : terrain::MakeStatus::notmade;
-}
-
-double SdsPlan::angle(const terrain::point3& from, const terrain::point3& to) const {
-  const double a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
-  return sds_angle(a, b);
-}
-
-terrain::point3 SdsPlan::polar(const terrain::point3& from, double angle, double distance) const {
-  const double a[3] = {from.x, from.y, from.z};
-  sds_point r;
-  sds_polar(a, angle, distance, r);
-  return {r[0], r[1], r[2]};
-}
-
 const SdsPlan& plan() {
   static SdsPlan p;
   return p;
-}
-
-void SdsEntities::eraselayer(const std::string& layer) {
-  resbuf* filter = sds_buildlist(8, widen(layer).c_str(), RTNONE);
-  sds_name ss;
-  int rc = sds_ssget(L"X", nullptr, nullptr, filter, ss);
-  sds_relrb(filter);
-  if (rc != RTNORM) return;
-  long n = 0;
-  sds_sslength(ss, &n);
-  for (long i = 0; i < n; ++i) {
-    sds_name e;
-    if (sds_ssname(ss, i, e) == RTNORM) sds_entdel(e);
-  }
 }
 
 void SdsEntities::zoomextents() { icedCommandS(RTSTR, L"_zoom", RTSTR, L"e", RTNONE); }

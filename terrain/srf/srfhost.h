@@ -6,10 +6,7 @@
 
 #include "dialog_checks.h"
 #include "dialog_tables.h"
-#include "contour_drawing.h"
-#include "entity_sink.h"
-#include "terrain_host.h"
-#include "project.h"
+#include "family_services.h"
 
 namespace srf {
 
@@ -41,20 +38,12 @@ class SdsDialogs : public terrain::DialogHost {
   bool distof(const std::string& text, double& value) override;
 };
 
-class SdsEntities : public terrain::ContourSink {
+class SdsEntities : public terrain::family_entities<plugin_shell::irx_family> {
  public:
-  terrain::MakeStatus make(const terrain::entitylist& list) override;
-  terrain::MakeStatus makepolylineheader(const std::string& layer, const terrain::point3& first,
-                                         double width) override;
-  void eraselayer(const std::string& layer) override;
   void zoomextents() override;
 };
 
-class SdsPlan : public terrain::PlanServices {
- public:
-  double angle(const terrain::point3& from, const terrain::point3& to) const override;
-  terrain::point3 polar(const terrain::point3& from, double angle, double distance) const override;
-};
+using SdsPlan = terrain::family_plan<plugin_shell::irx_family>;
 
 // Module-level state: the open project and the services, for as long as the
 // host keeps srf loaded.

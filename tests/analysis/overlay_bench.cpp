@@ -66,6 +66,12 @@ int main(int argc, char** argv) {
               proposed.size(), prisms.size(), prisms.size() * sizeof(overlay::prism) / 1e6);
   std::printf("read %.2f s, overlay %.2f s, sum %.2f s\n", tread, toverlay, tsum);
   std::printf("Cut=%lf\tFill=%lf\n", -t.cut, t.fill);
+  prisms = {};
+  // The command's form: prisms summed as they are made.
+  start = std::chrono::steady_clock::now();
+  overlay::totals streamed = overlay::overlayvolumes(proposed, existing);
+  std::printf("overlay summed as it goes %.2f s; same totals: %s\n", seconds(start),
+              std::memcmp(&t, &streamed, sizeof t) == 0 ? "yes" : "NO");
 
   // The plain scan on the first 200 proposed triangles, against the grid.
   std::vector<profile::triangle> sample(proposed.begin(),

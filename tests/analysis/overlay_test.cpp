@@ -404,7 +404,8 @@ TEST(Overlay, CrossingPlanesOfTheirOwnTriangulationsGiveTheExactParts) {
   }
 }
 
-// The grid's answer is the plain scan's, prism for prism, bit for bit: on
+// The grid's answer is the plain scan's, prism for prism, bit for bit, and
+// so are the totals summed without keeping the prisms: on
 // random surfaces, on surfaces that share every vertex (other diagonals),
 // and at survey coordinates.
 TEST(Overlay, GridPrefilterGivesThePlainScansPrismsInOrder) {
@@ -426,8 +427,52 @@ TEST(Overlay, GridPrefilterGivesThePlainScansPrismsInOrder) {
       ASSERT_EQ(plain.size(), fast.size()) << "at " << x0;
       for (size_t i = 0; i < plain.size(); ++i)
         ASSERT_EQ(std::memcmp(&plain[i], &fast[i], sizeof(prism)), 0) << "prism " << i;
+      // Summed as they are made, the totals are those of the kept store.
+      overlay::totals kept = overlay::sumprisms(plain);
+      overlay::totals streamed = overlay::overlayvolumes(proposed, existing);
+      EXPECT_EQ(std::memcmp(&kept.cut, &streamed.cut, sizeof(double)), 0) << "at " << x0;
+      EXPECT_EQ(std::memcmp(&kept.fill, &streamed.fill, sizeof(double)), 0) << "at " << x0;
     }
   }
+}
+
+// The work of an overlay is counted before it starts, and the prisms can be
+// summed triangle by triangle, with a way to stop between two of them.
+TEST(Overlay, PairsAreCountedAndPrismsSummedAsTheyCome) {
+  std::mt19937 rng(5);
+  auto z1 = [](double x, double y) { return 10 + 0.01 * x * y / 50; };
+  auto z2 = [](double x, double y) { return 9 + 0.03 * x - 0.01 * y; };
+  const std::vector<triangle> proposed = testtin::randomtin(rng, rng, 12, 60, 0, 0, z1);
+  const std::vector<triangle> existing = testtin::randomtin(rng, rng, 9, 60, 0, 0, z2);
+
+  // Summed as they come: the same totals to the last bit as from the store.
+  std::vector<prism> store, part;
+  overlay::overlaytins(proposed, existing, store);
+  const overlay::totals whole = overlay::sumprisms(store);
+  overlay::prismsum sum;
+  size_t calls = 0;
+  overlay::overlaytins(proposed, existing, part, [&] {
+    for (const prism& p : part) sum.add(p);
+    part.clear();
+    ++calls;
+    return true;
+  });
+  EXPECT_EQ(calls, proposed.size());
+  EXPECT_EQ(sum.sums.cut, whole.cut);
+  EXPECT_EQ(sum.sums.fill, whole.fill);
+
+  // Stopped after the third proposed triangle.
+  calls = 0;
+  part.clear();
+  overlay::overlaytins(proposed, existing, part, [&] { return ++calls < 3; });
+  EXPECT_EQ(calls, 3u);
+
+  // Copies of one triangle overlap every copy: n squared pairs, counted up to
+  // just past the limit.
+  const std::vector<triangle> copies(60, flat(0, 0, 0, 10, 10, 0, 1));
+  EXPECT_EQ(overlay::overlaypairs(copies, copies, 1e8), 3600);
+  EXPECT_EQ(overlay::overlaypairs(copies, copies, 1000), 1001);
+  EXPECT_LE(overlay::overlaypairs(proposed, existing, 1e8), double(proposed.size() * existing.size()));
 }
 
 }  // namespace

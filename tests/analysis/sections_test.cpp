@@ -47,7 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
         readcase{"CrLfAndBlanksBeforeNumbers", "10, 100.5, 0,\t5,20,5\r\n1,2,3,4,5,6\r\n",
                  {lineread::used, lineread::used, lineread::end}},
         readcase{"BlankBeforeAComma", "10 ,100.5,0,5,20,5\n", {lineread::bad}},
-        readcase{"SeventhNumber", "10,100.5,0,5,20,5,7\n", {lineread::used, lineread::bad}},
+        readcase{"SeventhNumber", "10,100.5,0,5,20,5,7\n", {lineread::bad}},
+        readcase{"RecordAcrossTwoLines", "10,100.5,0\n5,20,5\n", {lineread::bad}},
+        readcase{"BlankLinesPassedOver", "\n  \r\n10,100.5,0,5,20,5\n\n", {lineread::used,
+                                                                         lineread::end}},
+        readcase{"NotANumber", "10,nan,0,5,20,5\n", {lineread::notfinite}},
+        readcase{"Infinite", "10,100.5,inf,5,20,5\n", {lineread::notfinite}},
+        readcase{"BeyondAnySurvey", "10,100.5,0,5,1e14,5\n", {lineread::notfinite}},
         readcase{"Empty", "", {lineread::end}}),
     testcases::ByName());
 

@@ -204,4 +204,101 @@ TEST(HostLisp, EvaluatesDefunSetqAndArithmetic) {
   EXPECT_THROW(run("(/ 1 0)"), error);
 }
 
+// Nesting up to the limit reads and prints; one level more is refused with
+// an error, whether by brackets or by quotes.
+TEST(HostLisp, ReaderRefusesNestingBeyondTheLimit) {
+  using namespace cadhost::lisp;
+  auto nested = [](int levels) {
+    return std::string(static_cast<size_t>(levels), '(') + "1" +
+           std::string(static_cast<size_t>(levels), ')');
+  };
+  auto forms = read_all(nested(max_depth));
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(print(forms[0]).size(), static_cast<size_t>(2 * max_depth + 1));
+  const std::string too_deep[] = {nested(max_depth + 1), nested(100000),
+                                  std::string(100000, '\'') + "x",
+                                  std::string(100000, '(')};
+  for (const auto& text : too_deep) {
+    bool incomplete = false;
+    try {
+      read_all(text, &incomplete);
+      ADD_FAILURE() << "read " << text.substr(0, 20);
+    } catch (const error& e) {
+      EXPECT_NE(std::string(e.what()).find("too deep"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(incomplete);
+  }
+}
+
+TEST(HostLisp, EvaluatorRefusesRecursionBeyondTheLimit) {
+  using namespace cadhost::lisp;
+  environment env;
+  auto run = [&](const std::string& text) {
+    value v;
+    for (auto& f : read_all(text)) v = env.eval(f);
+    return print(v);
+  };
+  auto too_deep = [&](const std::string& text) {
+    try {
+      run(text);
+    } catch (const error& e) {
+      return std::string(e.what()).rfind("too deep", 0) == 0;
+    }
+    return false;
+  };
+  run("(defun f (x) (f x))");
+  EXPECT_TRUE(too_deep("(f 1)"));
+  // Each level of this recursion evaluates three forms, one inside the other.
+  run("(defun depth (n) (if (> n 0) (+ 1 (depth (- n 1))) 0))");
+  const std::string deepest = std::to_string(max_depth / 3 - 1);
+  EXPECT_EQ(run("(depth " + deepest + ")"), deepest);
+  EXPECT_TRUE(too_deep("(depth 100000)"));
+  // The environment is whole after a refusal: parameters are restored.
+  EXPECT_EQ(run("(setq n 7) (depth 3) n"), "7");
+  EXPECT_TRUE(too_deep("(setq n 8) (depth 5000)"));
+  EXPECT_EQ(run("n"), "8");
+  // Lists built in a loop nest no deeper than lists read.
+  EXPECT_TRUE(too_deep("(setq x nil i 0) (while (< i 100000) (setq x (list x) i (+ i 1)))"));
+  EXPECT_EQ(run("i"), std::to_string(max_depth));
+}
+
+TEST(HostLisp, IntegersWrapAroundIn32Bits) {
+  using namespace cadhost::lisp;
+  environment env;
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {{"(+ 2147483647 1)", "-2147483648"},
+               {"(- -2147483648 1)", "2147483647"},
+               {"(- -2147483648)", "-2147483648"},
+               {"(* 65536 65536)", "0"},
+               {"(* 100000 100000)", "1410065408"},
+               {"(* 100000 100000 100000 100000 100000 100000)", "1073741824"},
+               {"(/ -2147483648 -1)", "-2147483648"},
+               {"(/ 7 -2)", "-3"},
+               {"(+ 2147483647 1.0)", "2.14748e+09"},
+               {"2147483648", "2.14748e+09"},
+               {"(atoi \"4294967297\")", "1"},
+               {"(itoa 2147483647.9)", "\"2147483647\""},
+               {"(nth 1.0 '(a b))", "B"}};
+  for (auto& c : cases) {
+    auto forms = read_all(c.in);
+    ASSERT_EQ(forms.size(), 1u) << c.in;
+    EXPECT_EQ(print(env.eval(forms[0])), c.out) << c.in;
+  }
+  for (const char* bad : {"(itoa 1e10)", "(nth 1e300 '(a))", "(itoa (* 1e308 10.0))"})
+    EXPECT_THROW(env.eval(read_all(bad)[0]), error) << bad;
+}
+
+// nil where a symbol belongs is an error, not a crash.
+TEST(HostLisp, NilWhereASymbolBelongs) {
+  using namespace cadhost::lisp;
+  environment env;
+  for (const char* text : {"(nil 1)", "(setq nil 1)", "(defun nil (x) x)", "(() 2)"}) {
+    auto forms = read_all(text);
+    ASSERT_EQ(forms.size(), 1u) << text;
+    EXPECT_THROW(env.eval(forms[0]), error) << text;
+  }
+}
+
 }  // namespace

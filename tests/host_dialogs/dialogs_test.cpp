@@ -154,6 +154,8 @@ TEST_F(Dialogs, ParsesPrototypesNestingCommentsAndEscapes) {
 }
 
 TEST_F(Dialogs, SyntaxErrorsFailTheLoadNamingFileAndLine) {
+  std::string deep = "d : dialog {\n";
+  for (int i = 0; i < 100000; ++i) deep += ": row { ";
   struct bad {
     const char* what;
     const char* source;
@@ -174,6 +176,7 @@ TEST_F(Dialogs, SyntaxErrorsFailTheLoadNamingFileAndLine) {
       {"attribute without value", "d : dialog {\n label = ;\n}\n", 2, "expected a value for attribute \"label\""},
       {"missing colon", "d dialog { }\n", 1, "expected ':' after the definition name \"d\""},
       {"definitions in a loop", "a : b { }\nb : a { }\nd : dialog { : a { } }\n", 0, "refer to each other in a loop"},
+      {"tiles nested too deep", deep.c_str(), 2, "too deep: tiles nested more than 64 levels"},
   };
   for (const bad& c : cases) {
     SCOPED_TRACE(c.what);

@@ -233,6 +233,38 @@ TEST(DrawContours, LayersAreMadeAndClearedInTheBuildsOrder) {
   }
 }
 
+TEST(DrawContours, MoreElevationsThanAnySurveyNeedsAreRefusedAtOnce) {
+  // A northing in the elevation column: four million elevations at 1.
+  struct Case {
+    const char* start;
+    const char* end;
+    const char* dci;
+    const char* alert;
+  } cases[] = {
+      {"100", "4058857.933", "1",
+       "Contours from 100 to 4058857.933 at interval 1 make 4,058,758 elevations, more than "
+       "100,000.  Check the elevations of the points and the interval.  Command terminates."},
+      {"0", "1", "0.000001",
+       "Contours from 0 to 1 at interval 0.000001 make 1,000,001 elevations, more than "
+       "100,000.  Check the elevations of the points and the interval.  Command terminates."},
+  };
+  for (const Case& c : cases) {
+    RecordingHost host;
+    RecordingSink sink;
+    ProjectSettings s = settingsfor(c.dci, "5");
+    EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {c.start, c.end, &s}), RTERROR);
+    EXPECT_EQ(host.alerts, std::vector<std::string>{c.alert});
+    EXPECT_TRUE(sink.events.empty());  // no layer made or cleared
+    EXPECT_EQ(s.dii, "5");
+  }
+  // 100,000 elevations are drawn.
+  RecordingHost host;
+  RecordingSink sink;
+  ProjectSettings s = settingsfor("0.0001", "5");
+  EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"0.0001", "10", &s}), RTNORM);
+  EXPECT_TRUE(host.alerts.empty());
+}
+
 TEST(DrawContours, LayerListFailureEndsWithItsMessage) {
   for (int at : {0, 1}) {
     RecordingHost host;

@@ -17,7 +17,9 @@ property of the others). A case whose fault lines were forced in would be
 constrained and does not belong in this list. Of the cases with a fault file
 here, one has a fault whose ends are no points, which the triangulation
 passes over (the check makes sure of that), the other a fault along edges
-the triangulation has without it.
+the triangulation has without it. Not listed: the expected triangle files of
+a run broken off and of collinear points, which are the earlier file left as
+it was, not a triangulation of the case's points.
 
     delaunay_goldens.py [--tests TESTS_FOLDER]
 """

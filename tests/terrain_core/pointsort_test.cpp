@@ -176,9 +176,12 @@ TEST(PointSort, UnusablePointFilesAlert) {
     std::string alert;
   } cases[] = {
       {"empty", "", kNoPointsAlert},
-      {"no complete record", "1 2\n", kNoPointsAlert},
-      {"text", "1 2 3\n4 five 6\n", kNotNumbersAlert},
-      {"not a finite number", "1 2 3\n4 nan 6\n", kNotNumbersAlert},
+      {"no complete record", "1 2\n",
+       "Point file line 1 holds 2 numbers, 3 expected.  Command terminates.\n"},
+      {"text", "1 2 3\n4 five 6\n",
+       "Point file line 2 holds \"five\", which is not a number.  Command terminates.\n"},
+      {"not a finite number", "1 2 3\n4 nan 6\n",
+       "Point file line 2 holds \"nan\", which is not a finite number.  Command terminates.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

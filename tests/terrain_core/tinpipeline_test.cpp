@@ -218,8 +218,21 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
          p.settings.faultfile = p.dir.file("missing.flt");
        },
        status::error, {"Error opening fault line file.\n"}},
+      {"fault file with a typo",
+       [](Project& p) {
+         p.settings.usefaults = true;
+         test::writefile(p.settings.faultfile, "l9.375 5 100 40 45 102\n20 5 100 40 45 102\n");
+       },
+       status::error,
+       {"Fault line file line 1 holds \"l9.375\", which is not a number.  Command terminates.\n"}},
+      {"boundary file with a short line",
+       [](Project& p) {
+         p.settings.useboundary = true;
+         test::writefile(p.settings.boundaryfile, "0 0 0 10 0 0\n10 0 0 10 10\n");
+       },
+       status::error, {"Boundary file line 2 holds 5 numbers, 6 expected.  Command terminates.\n"}},
       {"point file holding text", [](Project& p) { test::writefile(p.settings.pointfile, "1 2 x\n"); },
-       status::error, {kNotNumbersAlert}},
+       status::error, {"Point file line 1 holds \"x\", which is not a number.  Command terminates.\n"}},
       {"three points on one line",
        [](Project& p) { test::writefile(p.settings.pointfile, "0 0 1\n5 5 2\n10 10 3\n"); },
        status::error, {kNoTriangleAlert}},

@@ -2,6 +2,7 @@
 // left out, the factor and the feet rule, the last qualifying triangle, the
 // messages, the index against the plain scan and survey coordinates.
 #include "grid_volumes.h"
+#include "worklimits.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,22 @@ TEST(GridVolumes, FailuresEndTheCommandWithAnAlert) {
     EXPECT_EQ(host.alerts, std::vector<std::string>{c.alert});
     EXPECT_EQ(host.printed, "");
   }
+}
+
+TEST(GridVolumes, AGridBeyondReasonIsRefusedBeforeTheWalk) {
+  // About 20,001 by 20,001 corners: four times 10^8.
+  TempFolder folder("volumes_nodes");
+  VolumeRun run;
+  runvolumes(run, folder, rectangle(0, 0, 1, 1, level(10)), rectangle(0, 0, 1, 1, level(11)),
+             0.00005);
+  EXPECT_EQ(run.rc, RTERROR);
+  ASSERT_EQ(run.host.alerts.size(), 1u);
+  EXPECT_NE(run.host.alerts[0].find(" make 400,0"), std::string::npos) << run.host.alerts[0];
+  EXPECT_NE(run.host.alerts[0].find(" grid nodes, more than 100,000,000."), std::string::npos)
+      << run.host.alerts[0];
+  EXPECT_EQ(run.host.printed.find("Cut="), std::string::npos);
+  EXPECT_EQ(gridnodes(9999, 9999, 1), 1e8);  // the limit itself is walked
+  EXPECT_EQ(countname(1234567), "1,234,567");
 }
 
 TEST(GridVolumes, UserBreakPrintsNoReport) {

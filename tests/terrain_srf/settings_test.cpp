@@ -70,7 +70,7 @@ TEST_F(SettingsFile, WrittenFileReadsBackUnchanged) {
     s.dcln = "Höhen";
     ASSERT_TRUE(writesettingsfile(path, s, enc));
     ProjectSettings r;
-    ASSERT_TRUE(readsettingsfile(path, r, enc));
+    ASSERT_EQ(readsettingsfile(path, r, enc), SettingsRead::read);
     EXPECT_EQ(settingstext(r), settingstext(s));
   }
 }
@@ -137,25 +137,33 @@ TEST_F(SettingsFile, EncodingIsTakenFromTheByteOrderMark) {
     std::string bytes;
     SettingsEncoding enc;
     std::string dci;
+    SettingsRead result = SettingsRead::read;
   };
+  const auto other = SettingsRead::otherbuild;
   const Case cases[] = {
       {"UTF-16 with mark", "\xFF\xFE" + utf16("dci=7\r\n"), SettingsEncoding::utf16, "7"},
       {"UTF-16 without mark", utf16("dci=7\r\n"), SettingsEncoding::utf16, "7"},
       {"UTF-8 with mark", "\xEF\xBB\xBF" "dci=7\r\n", SettingsEncoding::utf16, "7"},
-      {"an 8-bit file read by srf changes nothing", "dci=7\r\n", SettingsEncoding::utf16, "1"},
+      {"an 8-bit file read by srf changes nothing", "dci=7\r\n", SettingsEncoding::utf16, "1",
+       other},
       {"a UTF-16 file read by SRFsrf2000 changes nothing", "\xFF\xFE" + utf16("dci=7\r\n"),
-       SettingsEncoding::bytes, "1"},
+       SettingsEncoding::bytes, "1", other},
+      {"big-endian UTF-16 read by SRFsrf2000", "\xFE\xFF" + std::string("\0d", 2),
+       SettingsEncoding::bytes, "1", other},
       {"8-bit file", "dci=7\r\n", SettingsEncoding::bytes, "7"},
+      {"empty file read by srf", "", SettingsEncoding::utf16, "1"},
+      {"empty file read by SRFsrf2000", "", SettingsEncoding::bytes, "1"},
   };
   for (const auto& c : cases) {
     writebytes(path, c.bytes);
     ProjectSettings s;
     s.dci = "1";
-    ASSERT_TRUE(readsettingsfile(path, s, c.enc)) << c.name;
+    EXPECT_EQ(readsettingsfile(path, s, c.enc), c.result) << c.name;
     EXPECT_EQ(s.dci, c.dci) << c.name;
   }
   ProjectSettings s;
-  EXPECT_FALSE(readsettingsfile(dir + "/missing.set", s, SettingsEncoding::utf16));
+  EXPECT_EQ(readsettingsfile(dir + "/missing.set", s, SettingsEncoding::utf16),
+            SettingsRead::missing);
 }
 
 TEST(DialogHelpers, LayerNamesAndDerivedNames) {

@@ -47,3 +47,12 @@ def check_leaders(case, work):
         print("leaders drawn:", got)
         print("leaders expected:", want)
         sys.exit(1)
+
+
+def check_text_heights(work, want):
+    """The heights of the saved drawing's MTEXT notes, in drawing order."""
+    doc = ezdxf.readfile(os.path.join(work, "out.dxf"))
+    heights = [m.dxf.char_height for m in doc.modelspace().query("MTEXT")]
+    if heights != want:
+        print("text heights drawn:", heights, "expected:", want)
+        sys.exit(1)

@@ -1,0 +1,36 @@
+// Strict reading of the terrain model's number files: one record per line,
+// each a fixed count of finite numbers within a survey's range. A file is
+// checked whole before a command uses it, so a short line cannot shift every
+// later number into the wrong field, and a typo cannot end the reading
+// early without a word.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace terrain {
+
+struct RecordRule {
+  const char* name;      // the file as messages name it: "Point file"
+  int count;             // numbers per record
+  char separator = ' ';  // ' ': white space between numbers; ',': a comma
+  double limit = 1e9;    // a number farther from 0 is no survey coordinate
+};
+
+// Empty when every line is blank or one record; else the message that
+// names the first bad line ("Point file line 5 holds 2 numbers, 3
+// expected.  Command terminates."). CR LF line ends and a last line without
+// its line end are accepted.
+std::string checkrecords(std::string_view text, const RecordRule& rule);
+
+// The same for a file; empty also when the file cannot be opened (the
+// command's own open reports that).
+std::string checkrecordfile(const std::string& path, const RecordRule& rule);
+
+inline const RecordRule kPointRecords{"Point file", 3};
+inline const RecordRule kBoundaryRecords{"Boundary file", 6};
+inline RecordRule faultrecords(int dimensions) {
+  return {"Fault line file", dimensions == 2 ? 4 : 6};
+}
+
+}  // namespace terrain

@@ -1,0 +1,22 @@
+// Point file: the elevation range the triangulate dialog presets, and the
+// sort into the sorted point file, in both builds' forms.
+#include "fakehost.h"
+#include "fuzzinput.h"
+#include "point_sort.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::quiet();
+  std::string path = fuzz::writefile("site.dat", data, size);
+  terrain::test::RecordingHost host;
+  std::string mine, maxe;
+  terrain::elevationrange(host, path, mine, maxe);
+  terrain::TerrainVariant chunked = terrain::srf2000variant;
+  chunked.sortchunk = 7;  // several chunks and merges even for small inputs
+  for (const auto& v : {terrain::srfvariant, chunked}) {
+    terrain::SortSettings all{path, false, "", "", fuzz::folder()};
+    terrain::sortpoints(host, v, all);
+    terrain::SortSettings range{path, true, mine, maxe, fuzz::folder()};
+    terrain::sortpoints(host, v, range);
+  }
+  return 0;
+}
