@@ -252,7 +252,7 @@ TEST(DrawContours, MoreElevationsThanAnySurveyNeedsAreRefusedAtOnce) {
     RecordingHost host;
     RecordingSink sink;
     ProjectSettings s = settingsfor(c.dci, "5");
-    EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {c.start, c.end, &s}), RTERROR);
+    EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {c.start, c.end, &s}), status::error);
     EXPECT_EQ(host.alerts, std::vector<std::string>{c.alert});
     EXPECT_TRUE(sink.events.empty());  // no layer made or cleared
     EXPECT_EQ(s.dii, "5");
@@ -261,7 +261,7 @@ TEST(DrawContours, MoreElevationsThanAnySurveyNeedsAreRefusedAtOnce) {
   RecordingHost host;
   RecordingSink sink;
   ProjectSettings s = settingsfor("0.0001", "5");
-  EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"0.0001", "10", &s}), RTNORM);
+  EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"0.0001", "10", &s}), status::normal);
   EXPECT_TRUE(host.alerts.empty());
 }
 

@@ -165,7 +165,7 @@ TEST(GridVolumes, AGridBeyondReasonIsRefusedBeforeTheWalk) {
   VolumeRun run;
   runvolumes(run, folder, rectangle(0, 0, 1, 1, level(10)), rectangle(0, 0, 1, 1, level(11)),
              0.00005);
-  EXPECT_EQ(run.rc, RTERROR);
+  EXPECT_EQ(run.rc, status::error);
   ASSERT_EQ(run.host.alerts.size(), 1u);
   EXPECT_NE(run.host.alerts[0].find(" make 400,0"), std::string::npos) << run.host.alerts[0];
   EXPECT_NE(run.host.alerts[0].find(" grid nodes, more than 100,000,000."), std::string::npos)

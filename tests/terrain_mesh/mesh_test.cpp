@@ -180,7 +180,7 @@ TEST(Mesh, AGridBeyondReasonIsRefusedBeforeAnythingIsDrawn) {
   // A TIN a kilometre wide at a spacing of a millimetre: 10^12 nodes.
   MeshRun run;
   runmesh(run, {{{{0, 0, 1}, {0, 1000, 1}, {1000, 0, 1}}}}, settingsof(0.001, false));
-  EXPECT_EQ(run.rc, RTERROR);
+  EXPECT_EQ(run.rc, status::error);
   ASSERT_EQ(run.host.alerts.size(), 1u);
   EXPECT_NE(run.host.alerts[0].find(" makes 1,000,0"), std::string::npos) << run.host.alerts[0];
   EXPECT_NE(run.host.alerts[0].find(" grid nodes, more than 100,000,000."), std::string::npos)
