@@ -157,13 +157,14 @@ int entmake(const resbuf* list) {
       pending.clear();
       return RTERROR;
     }
-    pending.push_back(e);
-    if (e.type != "SEQEND") return RTNORM;
+    const bool last = e.type == "SEQEND";
+    pending.push_back(std::move(e));
+    if (!last) return RTNORM;
     // The complex entity is complete: it enters the drawing as a whole.
-    int64_t headhandle = d.append(pending.front());
+    int64_t headhandle = d.append(std::move(pending.front()));
     for (size_t i = 1; i < pending.size(); ++i) {
       pending[i].owner = headhandle;
-      d.append(pending[i]);
+      d.append(std::move(pending[i]));
     }
     pending.clear();
     lastmain = headhandle;
@@ -174,10 +175,10 @@ int entmake(const resbuf* list) {
   if (e.type == "INSERT")
     if (auto f = e.find(66)) complexhead = std::get<int32_t>(f->value) == 1;
   if (complexhead) {
-    pending.push_back(e);
+    pending.push_back(std::move(e));
     return RTNORM;
   }
-  lastmain = d.append(e);
+  lastmain = d.append(std::move(e));
   return RTNORM;
 }
 
