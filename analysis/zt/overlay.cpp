@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "planegrid.h"
+#include "plan_grid.h"
 
 namespace overlay {
 
@@ -80,8 +80,8 @@ void overlayplain(const std::vector<triangle>& proposed, const std::vector<trian
 
 namespace {
 
-using profile::planebox;
-using profile::planegrid;
+using terrain::plan_box;
+using terrain::plan_grid;
 
 // A triangle's plan box widened by a margin far above the rounding of the
 // clip. Every corner of a clipped piece lies within the existing triangle's
@@ -89,20 +89,20 @@ using profile::planegrid;
 // coordinates and of the triangles' extent), within the proposed triangle;
 // so two triangles whose widened boxes do not meet leave no piece. Not
 // finite: none (such a triangle is clipped with every other).
-planebox widenedbox(const triangle& t) {
-  planebox b{std::min({t.x1, t.x2, t.x3}), std::min({t.y1, t.y2, t.y3}),
+plan_box widenedbox(const triangle& t) {
+  plan_box b{std::min({t.x1, t.x2, t.x3}), std::min({t.y1, t.y2, t.y3}),
              std::max({t.x1, t.x2, t.x3}), std::max({t.y1, t.y2, t.y3})};
   if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) &&
         std::isfinite(b.y1)))
-    return planebox::none();
+    return plan_box::none();
   double size = std::max({std::fabs(b.x0), std::fabs(b.x1), std::fabs(b.y0), std::fabs(b.y1)});
   double extent = std::max(b.x1 - b.x0, b.y1 - b.y0);
   double m = 1e-9 * (1 + size + extent);
-  if (!std::isfinite(m)) return planebox::none();
+  if (!std::isfinite(m)) return plan_box::none();
   return {b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m};
 }
 
-bool meet(const planebox& a, const planebox& b) {
+bool meet(const plan_box& a, const plan_box& b) {
   return !(a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0);
 }
 
@@ -118,16 +118,16 @@ namespace {
 template <class Pair, class Done>
 void forpairs(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
               Pair pair, Done done) {
-  std::vector<planebox> boxes;
+  std::vector<plan_box> boxes;
   boxes.reserve(existing.size());
   for (const triangle& t : existing) boxes.push_back(widenedbox(t));
-  planegrid grid;
+  plan_grid grid;
   grid.setup(boxes);
   // Listed for every proposed triangle: boxes that are not finite, and
   // slivers across many cells.
   std::vector<uint32_t> everywhere;
   for (size_t i = 0; i < existing.size(); ++i) {
-    if (!boxes[i].valid() || grid.cellsof(boxes[i]) > 64)
+    if (!boxes[i].valid() || grid.cells_of(boxes[i]) > 64)
       everywhere.push_back(static_cast<uint32_t>(i));
     else
       grid.add(static_cast<uint32_t>(i), boxes[i]);
@@ -135,7 +135,7 @@ void forpairs(const std::vector<triangle>& proposed, const std::vector<triangle>
 
   std::vector<uint32_t> found;
   for (size_t k = 0; k < proposed.size(); ++k) {
-    planebox pb = widenedbox(proposed[k]);
+    plan_box pb = widenedbox(proposed[k]);
     if (!pb.valid()) {
       for (size_t i = 0; i < existing.size(); ++i)
         if (!pair(k, i)) return;

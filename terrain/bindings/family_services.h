@@ -9,11 +9,11 @@
 #include <variant>
 #include <vector>
 
-#include "bindinghelpers.h"
-#include "contourdrawing.h"
-#include "entitysink.h"
+#include "binding_helpers.h"
+#include "contour_drawing.h"
+#include "entity_sink.h"
 #include "host_family.h"
-#include "hostiface.h"
+#include "terrain_host.h"
 #include "project.h"
 
 namespace terrain {

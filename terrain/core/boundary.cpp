@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "numberfile.h"
+#include "number_file.h"
 #include "predicates.h"
 
 namespace terrain {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "numberfile.h"
+#include "number_file.h"
 #include "triangulate.h"
 
 namespace terrain {

@@ -21,7 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "hostiface.h"
+#include "terrain_host.h"
 #include "records.h"
 
 namespace terrain {

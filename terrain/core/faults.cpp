@@ -10,11 +10,11 @@
 #include <tuple>
 
 #include "boundary.h"
-#include "hosttypes.h"
-#include "numberfile.h"
+#include "status.h"
+#include "number_file.h"
 #include "predicates.h"
-#include "projectpaths.h"
-#include "trianglefile.h"
+#include "project_paths.h"
+#include "triangle_file.h"
 #include "triangulate.h"
 
 namespace terrain {
@@ -515,35 +515,35 @@ std::vector<point3> verticesalong(const Store& store, const point3& p1, const po
 }
 
 template <class Store>
-int insertpiece(TerrainHost& host, Store& list, const point3& p1, const point3& p2, CircleRule rule,
+status insertpiece(TerrainHost& host, Store& list, const point3& p1, const point3& p2, CircleRule rule,
                 HeldFaults& held);
 
 // A fault through TIN vertices between its ends (a breakline through
 // collinear shots) is held piece by piece, from vertex to vertex; a fault
 // whose whole length TIN edges already hold changes nothing.
 template <class Store>
-int insertfaultin(TerrainHost& host, Store& list, edge fault, CircleRule rule, HeldFaults& held) {
-  if (list.empty()) return RTNONE;
+status insertfaultin(TerrainHost& host, Store& list, edge fault, CircleRule rule, HeldFaults& held) {
+  if (list.empty()) return status::none;
   point3 p1 = fault.a, p2 = fault.b;
   snapin(list, p1);
   snapin(list, p2);
-  if (!ontovertex(list, p1) || !ontovertex(list, p2)) return RTNONE;
+  if (!ontovertex(list, p1) || !ontovertex(list, p2)) return status::none;
   std::vector<point3> stops = verticesalong(list, p1, p2);
   if (stops.empty()) return insertpiece(host, list, p1, p2, rule, held);
   stops.insert(stops.begin(), p1);
   stops.push_back(p2);
-  int result = RTNONE;
+  status result = status::none;
   for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
-    const int rc = insertpiece(host, list, stops[i], stops[i + 1], rule, held);
-    if (rc == RTCAN) return RTCAN;
-    if (rc != RTNONE) result = rc;
+    const status rc = insertpiece(host, list, stops[i], stops[i + 1], rule, held);
+    if (rc == status::cancel) return status::cancel;
+    if (rc != status::none) result = rc;
   }
   return result;
 }
 
 // One fault with no TIN vertex between its ends, which are TIN vertices.
 template <class Store>
-int insertpiece(TerrainHost& host, Store& list, const point3& p1, const point3& p2, CircleRule rule,
+status insertpiece(TerrainHost& host, Store& list, const point3& p1, const point3& p2, CircleRule rule,
                 HeldFaults& held) {
 
   // A triangle edge crosses the fault when the two segments meet in plan,
@@ -575,7 +575,7 @@ int insertpiece(TerrainHost& host, Store& list, const point3& p1, const point3& 
   if (region.size() < 4) {
     restore();
     if (storehasedge(list, p1, p2)) held.push_back({p1, p2});
-    return RTNONE;
+    return status::none;
   }
 
   // Walk the region's boundary from P2 back to P1, once around each side of
@@ -586,7 +586,7 @@ int insertpiece(TerrainHost& host, Store& list, const point3& p1, const point3& 
     toggleedge(p1, p2, outline);
     while (closed && !outline.empty() && compare2dtol(outline.back().b, p1) != 0 &&
            !region.empty()) {
-      if (host.userbreak()) return RTCAN;
+      if (host.userbreak()) return status::cancel;
       const point3 end = outline.back().b;
       std::size_t i = 0;
       bool reversed = false;
@@ -644,17 +644,17 @@ int insertpiece(TerrainHost& host, Store& list, const point3& p1, const point3& 
     if (!forced || !isedge || !patchfits(removed, made, held)) {
       restore();
       host.print(missingmessage(p1, p2));
-      return 0;
+      return status::ok;
     }
   }
   list.append(made);
   held.push_back({p1, p2});
-  return 0;
+  return status::ok;
 }
 
 }  // namespace
 
-int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int ordinal,
+status insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int ordinal,
                 CircleRule rule, HeldFaults& held) {
   // A region whose outline cannot be closed is forced by flips, or reported
   // missing; the ordinal is no longer a result.
@@ -663,41 +663,41 @@ int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int 
   return insertfaultin(host, store, fault, rule, held);
 }
 
-int insertfault(TerrainHost& host, TriangleGrid& grid, edge fault, int ordinal, CircleRule rule,
+status insertfault(TerrainHost& host, TriangleGrid& grid, edge fault, int ordinal, CircleRule rule,
                 HeldFaults& held) {
   static_cast<void>(ordinal);
   GridStore store(grid);
   return insertfaultin(host, store, fault, rule, held);
 }
 
-int applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings,
+status applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings,
                 const std::string& faultedfile) {
   {
     NumberReader probe;
     if (!probe.open(settings.rawfile)) {
       host.alert("Error opening triangle file.\n");
-      return RTERROR;
+      return status::error;
     }
   }
   std::vector<edge> boundary;
   if (settings.useboundary && !readboundary(settings.boundaryfile, boundary)) {
     host.alert("Error opening boundary file.\n");
-    return RTERROR;
+    return status::error;
   }
   std::vector<triangle> list;
   if (!readtrianglefile(settings.rawfile, list)) {
     host.alert("Error opening triangle file.\n");
-    return RTERROR;
+    return status::error;
   }
   NumberReader faults;
   if (!faults.open(settings.faultfile)) {
     host.alert("Error opening fault line file.\n");
-    return RTERROR;
+    return status::error;
   }
   TextWriter out;
   if (!out.open(faultedfile.empty() ? derivedpath(settings.rawfile, ".ftin") : faultedfile)) {
     host.alert("Error opening output file.\n");
-    return RTERROR;
+    return status::error;
   }
 
   TriangleGrid grid(list);
@@ -717,7 +717,7 @@ int applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSet
     if (s != ReadStatus::complete) break;
     if (host.userbreak()) {
       out.close();
-      return RTCAN;
+      return status::cancel;
     }
     ++ordinal;
     const bool alongboundary = std::any_of(boundary.begin(), boundary.end(), [&](const edge& b) {
@@ -725,18 +725,18 @@ int applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSet
              (compare2dtol(f.a, b.b) == 0 && compare2dtol(f.b, b.a) == 0);
     });
     if (alongboundary) continue;
-    if (insertfault(host, grid, f, ordinal, variant.circlerule, held) == RTCAN) {
+    if (insertfault(host, grid, f, ordinal, variant.circlerule, held) == status::cancel) {
       out.close();
-      return RTCAN;
+      return status::cancel;
     }
   }
   host.print("Done\n");
   for (const triangle& t : grid.triangles()) out.tri(t);
   if (!out.close()) {
     host.alert(writefailedalert("triangle file", out.failure()));
-    return RTERROR;
+    return status::error;
   }
-  return 0;
+  return status::ok;
 }
 
 }  // namespace terrain

@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "hostiface.h"
+#include "terrain_host.h"
 #include "records.h"
 #include "variant.h"
+#include "status.h"
 
 namespace terrain {
 
@@ -32,12 +33,12 @@ std::vector<triangle> retriangulatepatch(const std::vector<point3>& points, cons
 using HeldFaults = std::vector<edge>;
 
 // Forces one fault into the list. A fault through TIN vertices between its
-// ends is split there and each piece forced in. RTCAN on a user break;
-// otherwise RTNONE when it was passed over (an end is no vertex, or edges
+// ends is split there and each piece forced in. status::cancel on a user
+// break; otherwise status::none when it was passed over (an end is no vertex, or edges
 // already hold its whole length), 0 when a piece was inserted or reported
 // missing (it crosses a fault held before). The ordinal numbers the fault's
 // record.
-int insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int ordinal,
+status insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int ordinal,
                 CircleRule rule, HeldFaults& held);
 
 // The triangle list of the fault step, filed in a grid of cells so that each
@@ -71,7 +72,7 @@ class TriangleGrid {
 };
 
 // The same insertion on the grid: the same list results.
-int insertfault(TerrainHost& host, TriangleGrid& grid, edge fault, int ordinal, CircleRule rule,
+status insertfault(TerrainHost& host, TriangleGrid& grid, edge fault, int ordinal, CircleRule rule,
                 HeldFaults& held);
 
 // Settings of the fault step.
@@ -85,10 +86,10 @@ struct FaultSettings {
 
 // Reads the raw triangle file, forces in every fault of the fault file and
 // writes the faulted triangle file (faultedfile, or when that is empty the
-// .ftin named from the .ttin). Gives 0, RTERROR after an alert (also when the
-// .ftin could not be written whole), RTCAN after a user break (the .ftin left
+// .ftin named from the .ttin). Gives 0, status::error after an alert (also when the
+// .ftin could not be written whole), status::cancel after a user break (the .ftin left
 // empty).
-int applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings,
+status applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings,
                 const std::string& faultedfile = {});
 
 }  // namespace terrain

@@ -5,8 +5,8 @@
 #include <new>
 #include <optional>
 
-#include "hosttypes.h"
-#include "projectpaths.h"
+#include "status.h"
+#include "project_paths.h"
 #include "worklimits.h"
 
 namespace terrain {
@@ -163,7 +163,7 @@ bool gridelevation(const TriangleSearch& search, const std::vector<planetriangle
   return true;
 }
 
-int loadmeshtin(TerrainHost& host, const std::string& pointfile,
+status loadmeshtin(TerrainHost& host, const std::string& pointfile,
                 const std::function<void()>& buildtin, meshtin& tin) {
   const std::string path = derivedpath(pointfile, ".tin");
   LoadStatus status = loadplanetriangles(path, tin.triangles);
@@ -174,40 +174,40 @@ int loadmeshtin(TerrainHost& host, const std::string& pointfile,
     status = loadplanetriangles(path, tin.triangles);
     if (status == LoadStatus::cannotopen) {
       host.alert("Could not open triangle file.  Command terminates.\n");
-      return RTERROR;
+      return status::error;
     }
   }
   if (status == LoadStatus::nomemory) {
     host.alert(kNoTinMemory);
-    return RTERROR;
+    return status::error;
   }
   if (tin.triangles.empty()) {
     host.alert("Triangle file holds no triangles.  Command terminates.\n");
-    return RTERROR;
+    return status::error;
   }
   tin.extents = extentsof(tin.triangles);
-  return 0;
+  return status::ok;
 }
 
 std::string meshbasepreset(TerrainHost& host, const meshtin& tin) {
   return host.formatreal(tin.extents.zmin);
 }
 
-int drawgridmesh(TerrainHost& host, EntitySink& sink, const meshtin& tin,
+status drawgridmesh(TerrainHost& host, EntitySink& sink, const meshtin& tin,
                  const meshsettings& settings) {
   // Values from the settings file or srfset reach here unchecked by the
   // dialog; a spacing of 0 or less would never end the walk.
   if (!(settings.spacing > 0) || !std::isfinite(settings.spacing)) {
     host.alert("Grid spacing must be a number greater than 0.  Command terminates.\n");
-    return RTERROR;
+    return status::error;
   }
   if (std::isnan(settings.factor)) {
     host.alert("Vertical factor must be a number.  Command terminates.\n");
-    return RTERROR;
+    return status::error;
   }
   if (settings.skirts && std::isnan(settings.base)) {
     host.alert("Base elevation must be a number.  Command terminates.\n");
-    return RTERROR;
+    return status::error;
   }
   const double base = settings.base * settings.factor;
   const tinextents& e = tin.extents;
@@ -217,7 +217,7 @@ int drawgridmesh(TerrainHost& host, EntitySink& sink, const meshtin& tin,
     host.alert("A mesh at spacing " + host.formatreal(settings.spacing) + " over the TIN makes " +
                countname(nodes) + " grid nodes, more than " + countname(kMostGridNodes) +
                ".  Check the spacing and the extent of the TIN.  Command terminates.\n");
-    return RTERROR;
+    return status::error;
   }
 
   std::optional<TriangleSearch> search;
@@ -225,12 +225,12 @@ int drawgridmesh(TerrainHost& host, EntitySink& sink, const meshtin& tin,
     search.emplace(tin.triangles, settings.plainscan);
   } catch (const std::bad_alloc&) {
     host.alert(kNoTinMemory);
-    return RTERROR;
+    return status::error;
   }
 
   if (sink.make(layerlist(settings.layer, kMeshColour)) == MakeStatus::nolist) {
     host.errorline("SRF: Unable to make result buffer list for mesh layer\n");
-    return RTERROR;
+    return status::error;
   }
   sink.eraselayer(settings.layer);
   host.print("\nGenerating Grid...");
@@ -248,15 +248,15 @@ int drawgridmesh(TerrainHost& host, EntitySink& sink, const meshtin& tin,
           host, writer, *search, tin, settings, e.ymin, e.ymax, e.xmin, e.xmax,
           [](double y, double x) { return point3{x, y, 0}; }, segments, yskirt);
     }
-    if (r == WalkResult::cancelled) return RTCAN;
-    if (r == WalkResult::failed) return RTERROR;
-    if (settings.skirts && !writer.baseline(xskirt)) return RTERROR;
+    if (r == WalkResult::cancelled) return status::cancel;
+    if (r == WalkResult::failed) return status::error;
+    if (settings.skirts && !writer.baseline(xskirt)) return status::error;
   } catch (const std::bad_alloc&) {
     host.alert(kNoEdgeMemory);
-    return RTERROR;
+    return status::error;
   }
   host.print("Done\n");
-  return 0;
+  return status::ok;
 }
 
 }  // namespace terrain

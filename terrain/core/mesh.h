@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "entitysink.h"
-#include "hostiface.h"
+#include "entity_sink.h"
+#include "terrain_host.h"
 #include "planes.h"
 #include "records.h"
+#include "status.h"
 
 namespace terrain {
 
@@ -31,9 +32,9 @@ struct meshtin {
 // automatically be taken to triangulation.\n", then buildtin (the whole
 // triangulate command), then one more try; when that fails too, the alert
 // "Could not open triangle file.  Command terminates.\n". Returns 0, or
-// RTERROR after its alert (also for a file without any triangle, which has no
+// status::error after its alert (also for a file without any triangle, which has no
 // extents to walk).
-int loadmeshtin(TerrainHost& host, const std::string& pointfile,
+status loadmeshtin(TerrainHost& host, const std::string& pointfile,
                 const std::function<void()>& buildtin, meshtin& tin);
 
 // The preset of the setting dbe: the TIN's lowest z as the host formats a
@@ -52,10 +53,10 @@ struct meshsettings {
 };
 
 // Makes the layer (colour 3), clears it, walks the grid and draws the lines,
-// skirts and base polyline. Returns 0 when done, RTERROR after a message
-// (alert for settings and memory, error line for entities), RTCAN after a
+// skirts and base polyline. Returns 0 when done, status::error after a message
+// (alert for settings and memory, error line for entities), status::cancel after a
 // user break; entities made before stay.
-int drawgridmesh(TerrainHost& host, EntitySink& sink, const meshtin& tin,
+status drawgridmesh(TerrainHost& host, EntitySink& sink, const meshtin& tin,
                  const meshsettings& settings);
 
 // The scaled elevation of one grid point: the first qualifying triangle in

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <new>
 
-#include "numberfile.h"
+#include "number_file.h"
 
 namespace terrain {
 

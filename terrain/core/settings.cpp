@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "hosttypes.h"
+#include "wide_text.h"
 #include "output_file.h"
 
 namespace terrain {
@@ -29,9 +29,9 @@ const SettingField* findsetting(const std::string& key) {
 }
 
 void assignsetting(ProjectSettings& s, const SettingField& f, const std::string& value) {
-  std::wstring w = widen(value);
+  std::wstring w = to_wide(value);
   if (w.size() > f.capacity - 1) w.resize(f.capacity - 1);
-  s.*f.field = narrow(w);
+  s.*f.field = to_utf8(w);
 }
 
 void setdefaults(ProjectSettings& s) {
@@ -77,7 +77,7 @@ void put16(std::string& out, uint32_t unit) {
 // Unicode text-mode stream writes it.
 std::string encodeutf16(const std::string& text) {
   std::string out = "\xFF\xFE";
-  for (wchar_t wc : widen(text)) {
+  for (wchar_t wc : to_wide(text)) {
     uint32_t c = static_cast<uint32_t>(wc);
     if (c == '\n') put16(out, '\r');
     if (c >= 0x10000) {
@@ -154,7 +154,7 @@ void applysettingstext(const std::wstring& raw, ProjectSettings& s) {
     size_t eq = line.rfind(L'=');
     std::wstring key = eq == std::wstring::npos ? std::wstring() : line.substr(0, eq);
     std::wstring value = eq == std::wstring::npos ? line : line.substr(eq + 1);
-    if (const SettingField* f = findsetting(narrow(key))) assignsetting(s, *f, narrow(value));
+    if (const SettingField* f = findsetting(to_utf8(key))) assignsetting(s, *f, to_utf8(value));
   }
 }
 
@@ -168,11 +168,11 @@ SettingsRead readsettingsfile(const std::string& path, ProjectSettings& s, Setti
   if (enc == SettingsEncoding::bytes) {
     if (utf16mark) return SettingsRead::otherbuild;
     // 8-bit text: UTF-8, or single bytes where it is not UTF-8.
-    text = widen(bytes);
+    text = to_wide(bytes);
   } else if (startswith("\xFF\xFE")) {
     text = decodeutf16le(bytes, 2);
   } else if (startswith("\xEF\xBB\xBF")) {
-    text = widen(bytes.substr(3));
+    text = to_wide(bytes.substr(3));
   } else {
     // No mark: UTF-16 little-endian, whose text of keys always holds zero
     // bytes; without any it is 8-bit text.

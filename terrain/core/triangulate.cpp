@@ -4,10 +4,10 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "hosttypes.h"
-#include "numberfile.h"
+#include "status.h"
+#include "number_file.h"
 #include "predicates.h"
-#include "projectpaths.h"
+#include "project_paths.h"
 
 namespace terrain {
 
@@ -491,19 +491,19 @@ std::vector<triangle> TriangleBuilder::triangles() const {
 
 // ---- the raw triangle file ------------------------------------------------------
 
-int triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
+status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
                       const std::string& pointfile, const std::string& sortedfile,
                       const std::string& rawfile, std::size_t* triangles) {
   if (triangles) *triangles = 0;
   NumberReader in;
   if (!in.open(sortedfile)) {
     host.alert("Error opening sorted point file.");
-    return RTERROR;
+    return status::error;
   }
   TextWriter out;
   if (!out.open(rawfile.empty() ? derivedpath(pointfile, ".ttin") : rawfile)) {
     host.alert("Error opening triangle file.");
-    return RTERROR;
+    return status::error;
   }
   point3 lowest, highest, p;
   largevector<point3> points;
@@ -527,7 +527,7 @@ int triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
     if (host.userbreak()) {
       if (variant.progressmeter) host.progressstop();
       out.close();
-      return RTCAN;
+      return status::cancel;
     }
     ++k;
     if (variant.progressmeter) {
@@ -545,10 +545,10 @@ int triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
   });
   if (!out.close()) {
     host.alert(writefailedalert("triangle file", out.failure()));
-    return RTERROR;
+    return status::error;
   }
   if (triangles) *triangles = written;
-  return 0;
+  return status::ok;
 }
 
 }  // namespace terrain

@@ -20,10 +20,11 @@
 #include <utility>
 #include <vector>
 
-#include "hostiface.h"
-#include "largearray.h"
+#include "large_array.h"
+#include "terrain_host.h"
 #include "records.h"
 #include "variant.h"
+#include "status.h"
 
 namespace terrain {
 
@@ -189,11 +190,11 @@ std::vector<triangle> triangulatebyscan(const triangle& super, CircleRule rule,
 // ---- the raw triangle file ------------------------------------------------------
 
 // Triangulates the sorted point file into the raw triangle file: rawfile, or
-// when that is empty the point file's path with ".ttin". Gives 0, RTERROR
+// when that is empty the point file's path with ".ttin". Gives 0, status::error
 // after an alert (also when the raw file could not be written whole), or
-// RTCAN after a user break (the raw file is then left empty). triangles
+// status::cancel after a user break (the raw file is then left empty). triangles
 // (optional) receives the number of triangles written.
-int triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
+status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
                       const std::string& pointfile, const std::string& sortedfile,
                       const std::string& rawfile = {}, std::size_t* triangles = nullptr);
 

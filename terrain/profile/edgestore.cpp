@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "planegrid.h"
+#include "plan_grid.h"
 #include "profile.h"
 
 namespace profile {
@@ -85,8 +85,8 @@ struct edgestore::lookup {
 };
 
 struct edgestore::grid {
-  planegrid cells;
-  std::vector<planebox> boxes;   // each edge's plan box, widened by its reach
+  terrain::plan_grid cells;
+  std::vector<terrain::plan_box> boxes;   // each edge's plan box, widened by its reach
   std::vector<uint32_t> always;  // edges with a coordinate that is not finite
   std::vector<uint32_t> stamp;
   uint32_t round = 0;
@@ -159,13 +159,13 @@ void pieces(double x1, double y1, double x2, double y2, double m, double step, F
     double ay = k == 0 ? y1 : y1 + (y2 - y1) * t0;
     double bx = k + 1 == count ? x2 : x1 + (x2 - x1) * t1;
     double by = k + 1 == count ? y2 : y1 + (y2 - y1) * t1;
-    f(planebox{std::min(ax, bx) - m, std::min(ay, by) - m, std::max(ax, bx) + m,
+    f(terrain::plan_box{std::min(ax, bx) - m, std::min(ay, by) - m, std::max(ax, bx) + m,
                std::max(ay, by) + m});
   }
 }
 
 // Clips the plan segment to the box (Liang-Barsky); false when it misses.
-bool clip(double& x1, double& y1, double& x2, double& y2, const planebox& b) {
+bool clip(double& x1, double& y1, double& x2, double& y2, const terrain::plan_box& b) {
   double t0 = 0, t1 = 1, dx = x2 - x1, dy = y2 - y1;
   const double p[4] = {-dx, dx, -dy, dy};
   const double q[4] = {x1 - b.x0, b.x1 - x1, y1 - b.y0, b.y1 - y1};
@@ -206,7 +206,7 @@ void edgestore::candidates(const double p[3], const double q[3],
       const edge& e = edges_[i];
       if (!finite4(e.x1, e.y1, e.x2, e.y2)) {
         g.always.push_back(static_cast<uint32_t>(i));
-        g.boxes.push_back(planebox::none());
+        g.boxes.push_back(terrain::plan_box::none());
         continue;
       }
       double m = reach(e.x1, e.y1, e.x2, e.y2);
@@ -219,8 +219,8 @@ void edgestore::candidates(const double p[3], const double q[3],
       if (!g.boxes[i].valid()) continue;
       const edge& e = edges_[i];
       double m = reach(e.x1, e.y1, e.x2, e.y2);
-      pieces(e.x1, e.y1, e.x2, e.y2, m, g.cells.cellsize(),
-             [&](const planebox& b) { g.cells.add(static_cast<uint32_t>(i), b); });
+      pieces(e.x1, e.y1, e.x2, e.y2, m, g.cells.cell_size(),
+             [&](const terrain::plan_box& b) { g.cells.add(static_cast<uint32_t>(i), b); });
     }
     g.stamp.assign(n, 0);
   }
@@ -230,12 +230,12 @@ void edgestore::candidates(const double p[3], const double q[3],
     g.round = 1;
   }
   double m = reach(p[0], p[1], q[0], q[1]);
-  planebox whole{std::min(p[0], q[0]) - m, std::min(p[1], q[1]) - m,
+  terrain::plan_box whole{std::min(p[0], q[0]) - m, std::min(p[1], q[1]) - m,
                  std::max(p[0], q[0]) + m, std::max(p[1], q[1]) + m};
   // Only the part of the segment near the edges' extent can meet one: a
   // segment far longer than the TIN is not cut into pieces outside it. The
   // clip box is widened by the margin and a rounding allowance.
-  planebox ext = g.cells.extent();
+  terrain::plan_box ext = g.cells.extent();
   double slack = m + 1e-12 * (std::fabs(ext.x0) + std::fabs(ext.x1) + std::fabs(ext.y0) +
                               std::fabs(ext.y1) + std::hypot(q[0] - p[0], q[1] - p[1]));
   ext = {ext.x0 - slack, ext.y0 - slack, ext.x1 + slack, ext.y1 + slack};
@@ -244,7 +244,7 @@ void edgestore::candidates(const double p[3], const double q[3],
   auto take = [&](uint32_t i) {
     if (g.stamp[i] == g.round) return;
     g.stamp[i] = g.round;
-    const planebox& b = g.boxes[i];
+    const terrain::plan_box& b = g.boxes[i];
     if (b.x0 <= whole.x1 && whole.x0 <= b.x1 && b.y0 <= whole.y1 && whole.y0 <= b.y1)
       out.push_back(i);
   };
@@ -254,16 +254,16 @@ void edgestore::candidates(const double p[3], const double q[3],
     // cells, and the pieces together would visit the grid many times over.
     // Then one visit of the cells under the segment's box costs less and
     // lists every edge the pieces would.
-    const double step = g.cells.cellsize();
+    const double step = g.cells.cell_size();
     const double len = std::hypot(x2 - x1, y2 - y1);
     const double count = step > 0 && len > step ? std::min(len / step, 1e7) + 1 : 1;
-    const planebox piece{x1 - m, y1 - m, x1 + step + m, y1 + step + m};
-    if (count * double(g.cells.cellsof(piece)) > double(g.cells.cellsof(ext)))
+    const terrain::plan_box piece{x1 - m, y1 - m, x1 + step + m, y1 + step + m};
+    if (count * double(g.cells.cells_of(piece)) > double(g.cells.cells_of(ext)))
       g.cells.visit({std::max(whole.x0, ext.x0), std::max(whole.y0, ext.y0),
                      std::min(whole.x1, ext.x1), std::min(whole.y1, ext.y1)},
                     take);
     else
-      pieces(x1, y1, x2, y2, m, step, [&](const planebox& b) { g.cells.visit(b, take); });
+      pieces(x1, y1, x2, y2, m, step, [&](const terrain::plan_box& b) { g.cells.visit(b, take); });
   }
   for (uint32_t i : g.always) out.push_back(i);
   std::sort(out.begin(), out.end());

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "planegrid.h"
+#include "plan_grid.h"
 #include "profile.h"
 
 namespace profile {
@@ -66,21 +66,21 @@ std::optional<double> tinelevation(const tinstore& tin, double px, double py) {
 // grid cell of the point lists every triangle that can hold it.
 struct trianglelocator::impl {
   const tinstore& tin;
-  planegrid cells;
+  terrain::plan_grid cells;
   std::vector<uint32_t> extra;  // listed in every answer: huge or not finite
   explicit impl(const tinstore& t) : tin(t) {}
 };
 
 trianglelocator::trianglelocator(const tinstore& tin) : impl_(new impl(tin)) {
   const std::vector<triangle>& ts = tin.triangles;
-  std::vector<planebox> boxes;
+  std::vector<terrain::plan_box> boxes;
   boxes.reserve(ts.size());
   for (const triangle& t : ts) {
-    planebox b{std::min({t.x1, t.x2, t.x3}), std::min({t.y1, t.y2, t.y3}),
+    terrain::plan_box b{std::min({t.x1, t.x2, t.x3}), std::min({t.y1, t.y2, t.y3}),
                std::max({t.x1, t.x2, t.x3}), std::max({t.y1, t.y2, t.y3})};
     bool finite = std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) &&
                   std::isfinite(b.y1);
-    boxes.push_back(finite ? b : planebox::none());
+    boxes.push_back(finite ? b : terrain::plan_box::none());
   }
   impl_->cells.setup(boxes);
   for (size_t i = 0; i < ts.size(); ++i) {
@@ -88,7 +88,7 @@ trianglelocator::trianglelocator(const tinstore& tin) : impl_(new impl(tin)) {
     // for every point instead. So is a triangle reaching beyond the ray's end
     // (a store whose largest x was not taken from its triangles), for which
     // the box argument above does not hold.
-    if (!boxes[i].valid() || impl_->cells.cellsof(boxes[i]) > 64 ||
+    if (!boxes[i].valid() || impl_->cells.cells_of(boxes[i]) > 64 ||
         boxes[i].x1 > 2 * tin.largestx)
       impl_->extra.push_back(static_cast<uint32_t>(i));
     else

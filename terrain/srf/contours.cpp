@@ -1,6 +1,6 @@
 // c:contours in srf.
 #include "commands.h"
-#include "contourcommand.h"
+#include "contour_command.h"
 #include "srfhost.h"
 
 namespace srf {

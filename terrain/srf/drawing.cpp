@@ -1,6 +1,6 @@
 // c:rmesh, c:showtin and c:volumes in srf.
 #include "commands.h"
-#include "drawcommands.h"
+#include "draw_commands.h"
 #include "srfhost.h"
 
 namespace srf {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "bindinghelpers.h"
+#include "binding_helpers.h"
 #include "sds.h"
 
 namespace srf {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "dialogchecks.h"
-#include "dialogtables.h"
+#include "dialog_checks.h"
+#include "dialog_tables.h"
 #include "family_services.h"
 
 namespace srf {

@@ -1,7 +1,7 @@
 // c:triangulate in srf.
 #include "commands.h"
 #include "srfhost.h"
-#include "triangulatecommand.h"
+#include "triangulate_command.h"
 
 namespace srf {
 

@@ -2,7 +2,7 @@
 // sort into the sorted point file, in both builds' forms.
 #include "fakehost.h"
 #include "fuzzinput.h"
-#include "pointsort.h"
+#include "point_sort.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quiet();

@@ -5,7 +5,7 @@
 
 #include "fuzzinput.h"
 #include "profile.h"
-#include "trianglefile.h"
+#include "triangle_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = fuzz::writefile("site.tin", data, size);

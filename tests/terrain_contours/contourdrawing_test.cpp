@@ -1,6 +1,6 @@
 // Contour elevations, the index test and the polylines of the contours
 // command.
-#include "contourdrawing.h"
+#include "contour_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "../terrain_core/fakehost.h"
 #include "casenames.h"
 #include "contourfixtures.h"
-#include "hosttypes.h"
+#include "status.h"
 
 namespace terrain::test {
 namespace {
@@ -119,8 +119,8 @@ TEST(DrawContour, OneVertexMoreThanRecordsOnTheLayerOfItsKind) {
   RecordingHost host;
   RecordingSink sink;
   const auto ring = chainof({{0, 0, 10}, {5, 0, 10}, {5, 5, 10}, {0, 0, 10}});
-  ASSERT_EQ(drawcontour(host, sink, ring, style), RTNORM);
-  ASSERT_EQ(drawcontour(host, sink, chainof({{0, 0, 7}, {1, 1, 7}}), style), RTNORM);
+  ASSERT_EQ(drawcontour(host, sink, ring, style), status::normal);
+  ASSERT_EQ(drawcontour(host, sink, chainof({{0, 0, 7}, {1, 1, 7}}), style), status::normal);
   ASSERT_EQ(sink.polylines.size(), 2u);
   const RecordedPolyline& index = sink.polylines[0];
   EXPECT_EQ(index.layer, "I");
@@ -152,7 +152,7 @@ TEST_P(DrawFailure, ReportsOnTheErrorLineAndFails) {
   sink.failkind = c.kind;
   sink.failat = c.at;
   sink.failstatus = c.status;
-  EXPECT_EQ(drawcontour(host, sink, chainof({{0, 0, 7}, {1, 1, 7}, {2, 1, 7}}), style), RTERROR);
+  EXPECT_EQ(drawcontour(host, sink, chainof({{0, 0, 7}, {1, 1, 7}, {2, 1, 7}}), style), status::error);
   EXPECT_EQ(host.errors, std::vector<std::string>{c.message});
 }
 
@@ -198,7 +198,7 @@ TEST(DrawContours, RegularAndIndexContoursOnTheirLayers) {
   RecordingHost host;
   RecordingSink sink;
   ProjectSettings s = settingsfor("1", "5");
-  ASSERT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), RTNORM);
+  ASSERT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), status::normal);
   ASSERT_EQ(sink.polylines.size(), 10u);
   for (std::size_t i = 0; i < sink.polylines.size(); ++i) {
     const RecordedPolyline& p = sink.polylines[i];
@@ -224,7 +224,7 @@ TEST(DrawContours, LayersAreMadeAndClearedInTheBuildsOrder) {
     RecordingSink sink;
     ProjectSettings s = settingsfor("1", "5");
     // A start above the end draws nothing, but both layers are made and cleared.
-    ASSERT_EQ(drawcontours(host, sink, plan, v, ramp(), {"5", "2", &s}), RTNORM);
+    ASSERT_EQ(drawcontours(host, sink, plan, v, ramp(), {"5", "2", &s}), status::normal);
     std::vector<std::string> expected = v.eraselayersfirst ? erased : made;
     const auto& then = v.eraselayersfirst ? made : erased;
     expected.insert(expected.end(), then.begin(), then.end());
@@ -252,7 +252,7 @@ TEST(DrawContours, MoreElevationsThanAnySurveyNeedsAreRefusedAtOnce) {
     RecordingHost host;
     RecordingSink sink;
     ProjectSettings s = settingsfor(c.dci, "5");
-    EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {c.start, c.end, &s}), RTERROR);
+    EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {c.start, c.end, &s}), status::error);
     EXPECT_EQ(host.alerts, std::vector<std::string>{c.alert});
     EXPECT_TRUE(sink.events.empty());  // no layer made or cleared
     EXPECT_EQ(s.dii, "5");
@@ -261,7 +261,7 @@ TEST(DrawContours, MoreElevationsThanAnySurveyNeedsAreRefusedAtOnce) {
   RecordingHost host;
   RecordingSink sink;
   ProjectSettings s = settingsfor("0.0001", "5");
-  EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"0.0001", "10", &s}), RTNORM);
+  EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"0.0001", "10", &s}), status::normal);
   EXPECT_TRUE(host.alerts.empty());
 }
 
@@ -272,7 +272,7 @@ TEST(DrawContours, LayerListFailureEndsWithItsMessage) {
     sink.failkind = "LAYER";
     sink.failat = at;
     ProjectSettings s = settingsfor("1", "5");
-    EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), RTERROR);
+    EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), status::error);
     EXPECT_EQ(host.errors, std::vector<std::string>{
                                at == 0 ? "SRF: Unable to make result buffer list for contour layer\n"
                                        : "SRF: Unable to make result buffer list for index contour "
@@ -285,7 +285,7 @@ TEST(DrawContours, IndexIntervalEqualToIntervalIsRewrittenWithTheHostsText) {
   RecordingHost host;
   RecordingSink sink;
   ProjectSettings s = settingsfor("1", "1");
-  ASSERT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "4", &s}), RTNORM);
+  ASSERT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "4", &s}), status::normal);
   EXPECT_EQ(s.dii, "2.0000");
   ASSERT_EQ(sink.polylines.size(), 4u);
   EXPECT_EQ(sink.polylines[0].layer, "C");
@@ -297,7 +297,7 @@ TEST(DrawContours, BreakBeforeAnElevationCancels) {
   host.breakafter = 2;
   RecordingSink sink;
   ProjectSettings s = settingsfor("1", "5");
-  EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), RTCAN);
+  EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), status::cancel);
   EXPECT_EQ(sink.polylines.size(), 2u);
 }
 
@@ -308,7 +308,7 @@ TEST(DrawContours, FailedPolylineStopsTheRun) {
   sink.failat = 1;
   sink.failstatus = MakeStatus::notmade;
   ProjectSettings s = settingsfor("1", "5");
-  EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), RTERROR);
+  EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), status::error);
   EXPECT_EQ(sink.polylines.size(), 2u);
   EXPECT_EQ(host.errors, std::vector<std::string>{"Unable to end contour\n"});
 }
@@ -320,7 +320,7 @@ TEST(DrawContours, SmoothedShortContourHasSixVertices) {
   ProjectSettings s = settingsfor("0.5", "1");
   s.dcround = "1";
   const ContourTin tin = contourtinof(trianglesof("0 0 0  0 1 1  1 1 0"));
-  ASSERT_EQ(drawcontours(host, sink, plan, srfcontours, tin, {"0.5", "0.5", &s}), RTNORM);
+  ASSERT_EQ(drawcontours(host, sink, plan, srfcontours, tin, {"0.5", "0.5", &s}), status::normal);
   ASSERT_EQ(sink.polylines.size(), 1u);
   EXPECT_EQ(sink.polylines[0].layer, "C");
   ASSERT_EQ(sink.polylines[0].vertices.size(), 6u);
@@ -330,7 +330,7 @@ TEST(DrawContours, SmoothedShortContourHasSixVertices) {
 
   s.dcround = "0";
   RecordingSink raw;
-  ASSERT_EQ(drawcontours(host, raw, plan, srfcontours, tin, {"0.5", "0.5", &s}), RTNORM);
+  ASSERT_EQ(drawcontours(host, raw, plan, srfcontours, tin, {"0.5", "0.5", &s}), status::normal);
   ASSERT_EQ(raw.polylines.size(), 1u);
   EXPECT_EQ(raw.polylines[0].vertices.size(), 2u);
 }
@@ -340,7 +340,7 @@ TEST(DrawContours, DefaultWidthsAreZero) {
   RecordingSink sink;
   ProjectSettings s;
   setdefaults(s);
-  ASSERT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), RTNORM);
+  ASSERT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), status::normal);
   ASSERT_FALSE(sink.polylines.empty());
   for (const RecordedPolyline& p : sink.polylines) EXPECT_EQ(p.width, 0);
   EXPECT_EQ(sink.polylines[4].layer, "ZT_Indxcontours");
@@ -353,8 +353,8 @@ TEST(DrawContours, BothBuildsDrawTheSameRamp) {
   RecordingHost host;
   RecordingSink a, b;
   ProjectSettings s = settingsfor("0.5", "2");
-  ASSERT_EQ(drawcontours(host, a, plan, srfcontours, ramp(), {"0", "11", &s}), RTNORM);
-  ASSERT_EQ(drawcontours(host, b, plan, srf2000contours, ramp(), {"0", "11", &s}), RTNORM);
+  ASSERT_EQ(drawcontours(host, a, plan, srfcontours, ramp(), {"0", "11", &s}), status::normal);
+  ASSERT_EQ(drawcontours(host, b, plan, srf2000contours, ramp(), {"0", "11", &s}), status::normal);
   ASSERT_EQ(a.polylines.size(), b.polylines.size());
   for (std::size_t i = 0; i < a.polylines.size(); ++i) {
     EXPECT_EQ(a.polylines[i].layer, b.polylines[i].layer);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "contourdrawing.h"
+#include "contour_drawing.h"
 #include "contours.h"
 #include "records.h"
 #include "triangulate.h"

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <random>
 
-#include "contourdrawing.h"
+#include "contour_drawing.h"
 #include "contours.h"
-#include "trianglefile.h"
+#include "triangle_file.h"
 #include "triangulate.h"
 
 namespace {
@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
     CountingSink sink;
     const StandardPlanServices plan;
     t0 = std::chrono::steady_clock::now();
-    const int rc = drawcontours(host, sink, plan, srfcontours, tin,
-                                {std::to_string(tin.zmin), std::to_string(tin.zmax), &s}, method);
+    const int rc = host_code(drawcontours(host, sink, plan, srfcontours, tin,
+                                {std::to_string(tin.zmin), std::to_string(tin.zmax), &s}, method));
     std::printf("%s: %d, %ld polylines, %ld vertices in %.2f s\n",
                 rounding[0] == '0' ? "raw" : "smoothed", rc, sink.polylines, sink.vertices,
                 seconds(t0));

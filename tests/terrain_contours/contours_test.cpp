@@ -12,7 +12,7 @@
 #include "casenames.h"
 #include "contourfixtures.h"
 #include "smoothing.h"
-#include "trianglefile.h"
+#include "triangle_file.h"
 #include "triangulate.h"
 
 namespace terrain::test {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "hostiface.h"
+#include "terrain_host.h"
 
 namespace terrain::test {
 

@@ -8,10 +8,10 @@
 #include <random>
 
 #include "fakehost.h"
-#include "hosttypes.h"
+#include "status.h"
 #include "predicates.h"
 #include "tinchecks.h"
-#include "trianglefile.h"
+#include "triangle_file.h"
 
 namespace terrain {
 namespace {
@@ -23,7 +23,7 @@ using test::hasedge;
 using test::tinof;
 
 struct Insertion {
-  int status;
+  terrain::status status;
   std::vector<triangle> before, after;
   RecordingHost host;
 };
@@ -42,7 +42,7 @@ TEST(FaultLines, FaultAcrossTheDiagonalBecomesAnEdge) {
   for (CircleRule rule : {CircleRule::strictinside, CircleRule::oncircle}) {
     // Elevations of the record do not reach the TIN; the vertices' do.
     const Insertion r = insert(kSquare, {{0, 0, 99}, {1, 1, 99}}, rule);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, status::ok);
     EXPECT_TRUE(r.host.printed.empty());
     ASSERT_EQ(r.after.size(), 2u);
     EXPECT_TRUE(hasedge(r.after, {0, 0, 0}, {1, 1, 0}));
@@ -55,7 +55,7 @@ TEST(FaultLines, FaultAcrossTheDiagonalBecomesAnEdge) {
 
 TEST(FaultLines, FaultThatIsAnEdgeChangesNothing) {
   const Insertion r = insert(kSquare, {{0, 1, 0}, {1, 0, 0}});
-  EXPECT_EQ(r.status, RTNONE);
+  EXPECT_EQ(r.status, status::none);
   ASSERT_EQ(r.after.size(), r.before.size());
   for (std::size_t i = 0; i < r.after.size(); ++i) {
     for (int k = 0; k < 3; ++k) EXPECT_TRUE(samepoint(r.after[i].v[k], r.before[i].v[k]));
@@ -64,17 +64,17 @@ TEST(FaultLines, FaultThatIsAnEdgeChangesNothing) {
 
 TEST(FaultLines, EndsSnapOntoVerticesWithinATenth) {
   const Insertion near = insert(kSquare, {{-0.06, 0.08, 0}, {1.05, 1, 0}});  // 0.1 and 0.05 away
-  EXPECT_EQ(near.status, 0);
+  EXPECT_EQ(near.status, status::ok);
   EXPECT_TRUE(hasedge(near.after, {0, 0, 0}, {1, 1, 0}));
   const Insertion far = insert(kSquare, {{-0.2, 0, 0}, {1, 1, 0}});
-  EXPECT_EQ(far.status, RTNONE);
+  EXPECT_EQ(far.status, status::none);
   EXPECT_FALSE(hasedge(far.after, {0, 0, 0}, {1, 1, 0}));
 }
 
 // A horizontal fault across a vertical edge (the crossing table let it pass).
 TEST(FaultLines, HorizontalFaultCrossesAVerticalEdge) {
   const Insertion r = insert({{0, 0, 1}, {1, -1, 2}, {1, 1, 3}, {2.5, 0, 4}}, {{0, 0, 0}, {2.5, 0, 0}});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, status::ok);
   EXPECT_TRUE(hasedge(r.after, {0, 0, 0}, {2.5, 0, 0}));
   expectsameregion(r.before, r.after);
 }
@@ -85,7 +85,7 @@ TEST(FaultLines, ThinPatchKeepsEveryVertex) {
   for (CircleRule rule : {CircleRule::strictinside, CircleRule::oncircle}) {
     const Insertion r = insert({{0, 0, 1}, {4, 0, 2}, {2, -0.001, 3}, {2.001, 0.002, 4}},
                                {{0, 0, 0}, {4, 0, 0}}, rule);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, status::ok);
     EXPECT_EQ(r.host.printed, "");
     EXPECT_TRUE(hasedge(r.after, {0, 0, 0}, {4, 0, 0}));
     expectsameregion(r.before, r.after);
@@ -99,7 +99,7 @@ TEST(FaultLines, LongFaultAcrossManyTriangles) {
   std::vector<point3> pts = {{0, 0, 0}, {100, 50.5, 0}};
   for (int i = 0; i < 3000; ++i) pts.push_back({coord(gen) / 1000.0, coord(gen) / 1000.0, 1});
   const Insertion r = insert(pts, {{0, 0, 0}, {100, 50.5, 0}});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, status::ok);
   EXPECT_EQ(r.host.printed, "");
   EXPECT_TRUE(hasedge(r.after, {0, 0, 0}, {100, 50.5, 0}));
   expectsameregion(r.before, r.after);
@@ -109,7 +109,7 @@ TEST(FaultLines, LongFaultAcrossManyTriangles) {
 TEST(FaultLines, EnclosedVertexIsNotDropped) {
   const Insertion r = insert({{-5, 0, 1}, {5, 0, 2}, {0, 0.05, 3}, {0, 1, 4}, {0.5, -0.3, 5}, {-0.5, -0.3, 6}},
                              {{-5, 0, 0}, {5, 0, 0}});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, status::ok);
   EXPECT_EQ(r.host.printed, "");
   EXPECT_TRUE(hasedge(r.after, {-5, 0, 0}, {5, 0, 0}));
   expectsameregion(r.before, r.after);
@@ -146,7 +146,7 @@ void expectsamelist(const std::vector<triangle>& before, const std::vector<trian
 TEST(FaultLines, FaultAlongEdgesThroughAVertexChangesNothing) {
   const Insertion r = insert({{0, 0, 1}, {2, 2, 2}, {1, 1, 3}, {0, 2, 4}, {2, 0, 5}, {1, -1, 6}},
                              {{0, 0, 0}, {2, 2, 0}});
-  EXPECT_EQ(r.status, RTNONE);
+  EXPECT_EQ(r.status, status::none);
   EXPECT_EQ(r.host.printed, "");
   EXPECT_TRUE(heldbyedges(r.after, {0, 0, 0}, {2, 2, 0}));
   expectsamelist(r.before, r.after);
@@ -156,7 +156,7 @@ TEST(FaultLines, FaultAlongEdgesThroughAVertexChangesNothing) {
     for (int j = 0; j <= 2; ++j) grid.push_back({double(i), double(j), double(i + j)});
   }
   const Insertion row = insert(grid, {{0, 1, 0}, {2, 1, 0}});
-  EXPECT_EQ(row.status, RTNONE);
+  EXPECT_EQ(row.status, status::none);
   EXPECT_EQ(row.host.printed, "");
   expectsamelist(row.before, row.after);
 }
@@ -170,7 +170,7 @@ TEST(FaultLines, FaultThroughCollinearShotsIsHeldPieceByPiece) {
                              {6, 1, 6}, {10, 7, 7}, {5, 5, 8}, {9, 2, 9}, {3, -1, 1}, {11, 3, 2}};
   for (CircleRule rule : {CircleRule::strictinside, CircleRule::oncircle}) {
     const Insertion r = insert(pts, {{0, 0, 0}, {12, 6, 0}}, rule);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, status::ok);
     EXPECT_EQ(r.host.printed, "");
     EXPECT_TRUE(heldbyedges(r.after, {0, 0, 0}, {12, 6, 0}));
     expectsameregion(r.before, r.after);
@@ -191,9 +191,9 @@ TEST(FaultLines, CrossingFaultKeepsTheEarlierOne) {
   // Grid vertices (0, 0)-(4, 3) and (0, 4)-(4, 1): no vertex lies on either.
   const edge first{vertex(0, 0), vertex(4, 3)};
   const edge second{vertex(0, 4), vertex(4, 1)};
-  EXPECT_EQ(insertfault(host, list, first, 1, CircleRule::strictinside, held), 0);
+  EXPECT_EQ(insertfault(host, list, first, 1, CircleRule::strictinside, held), status::ok);
   ASSERT_TRUE(hasedge(list, first.a, first.b));
-  EXPECT_EQ(insertfault(host, list, second, 2, CircleRule::strictinside, held), 0);
+  EXPECT_EQ(insertfault(host, list, second, 2, CircleRule::strictinside, held), status::ok);
   EXPECT_TRUE(hasedge(list, first.a, first.b));
   EXPECT_FALSE(hasedge(list, second.a, second.b));
   EXPECT_NE(host.printed.find("missing for triangulation"), std::string::npos);
@@ -224,8 +224,8 @@ TEST(FaultLines, RandomFaultsKeepAValidTin) {
     for (int f = 0; f < 12; ++f) {
       const edge fault{pts[pick(gen)], pts[pick(gen)]};
       const std::size_t printed = host.printed.size();
-      const int status = insertfault(host, list, fault, f + 1, rule, held);
-      if ((status == 0 || status == RTNONE) && host.printed.size() == printed &&
+      const status outcome = insertfault(host, list, fault, f + 1, rule, held);
+      if ((outcome == status::ok || outcome == status::none) && host.printed.size() == printed &&
           !sameplan(fault.a, fault.b)) {
         faults.push_back(fault);
       }
@@ -271,7 +271,7 @@ TEST(FaultLines, GridGivesTheListOfThePlainScans) {
 // ---- the fault step ----------------------------------------------------------------
 
 struct FaultRun {
-  int status;
+  terrain::status status;
   std::string ftin;
   RecordingHost host;
 };
@@ -299,7 +299,7 @@ TEST(FaultStep, EmptyFaultFileCopiesTheTriangles) {
   TempFolder dir("faults_empty");
   const auto tin = tinof(kSquare);
   const FaultRun r = applyfile(dir, tin, "");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, status::ok);
   EXPECT_EQ(r.ftin, textof(tin));
   EXPECT_EQ(r.host.printed, "Done\n");
 }
@@ -321,7 +321,7 @@ TEST(FaultStep, RecordFormsAndTheLastRecord) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const FaultRun r = applyfile(dir, tin, c.faults, c.dimension);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, status::ok);
     std::vector<triangle> out;
     readtrianglefile(dir.file("site.ftin"), out);
     EXPECT_EQ(hasedge(out, {0, 0, 0}, {1, 1, 0}), c.inserted);
@@ -345,7 +345,7 @@ TEST(FaultStep, BreakLeavesTheFaultedFileEmpty) {
   RecordingHost host;
   host.breakafter = 0;
   EXPECT_EQ(applyfaults(host, srfvariant, {dir.file("site.ttin"), dir.file("faults.txt"), 3, false, ""}),
-            RTCAN);
+            status::cancel);
   EXPECT_EQ(test::readfile(dir.file("site.ftin")), "");
 }
 
@@ -368,7 +368,7 @@ TEST(FaultStep, OpenFailuresAlert) {
   };
   for (const Case& c : cases) {
     RecordingHost host;
-    EXPECT_EQ(applyfaults(host, srfvariant, c.settings), RTERROR);
+    EXPECT_EQ(applyfaults(host, srfvariant, c.settings), status::error);
     EXPECT_EQ(host.alerts, std::vector<std::string>{c.alert});
   }
 }

@@ -1,5 +1,5 @@
 // Number files: "%lf" text out, scanf-like reading in.
-#include "numberfile.h"
+#include "number_file.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "hosttypes.h"
-#include "tinpipeline.h"
+#include "status.h"
+#include "tin_pipeline.h"
 
 namespace {
 
@@ -74,12 +74,12 @@ int main(int argc, char** argv) {
   s.boundaryfile = (dir / "site.bnd").string();
   QuietHost host;
   const auto start = std::chrono::steady_clock::now();
-  const int status =
-      terrain::buildtinfiles(host, other ? terrain::srf2000variant : terrain::srfvariant, s);
+  const int status = terrain::host_code(
+      terrain::buildtinfiles(host, other ? terrain::srf2000variant : terrain::srfvariant, s));
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("%ld points%s, %s: status %d, %.2f s\n", n, extras ? " with faults and boundary" : "",
               other ? "SRFsrf2000" : "srf", status, seconds);
   std::filesystem::remove_all(dir);
-  return status == RTNORM ? 0 : 1;
+  return status == terrain::host_code(terrain::status::normal) ? 0 : 1;
 }

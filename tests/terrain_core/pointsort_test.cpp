@@ -1,6 +1,6 @@
 // Point sort: the sorted point file of both builds, the elevation filter, the
 // duplicate removal, the chunked sort, and every alert.
-#include "pointsort.h"
+#include "point_sort.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <random>
 
 #include "fakehost.h"
-#include "hosttypes.h"
-#include "numberfile.h"
+#include "status.h"
+#include "number_file.h"
 
 namespace terrain {
 namespace {
@@ -18,7 +18,7 @@ using test::RecordingHost;
 using test::TempFolder;
 
 struct SortRun {
-  int status;
+  terrain::status status;
   std::string sorted;  // content of the sorted point file
   RecordingHost host;
 };
@@ -36,7 +36,7 @@ SortRun sort(const TempFolder& dir, const std::string& points, const TerrainVari
 TEST(PointSort, SortsByPlanWithTheBoundingBoxFirst) {
   TempFolder dir("sort_basic");
   const SortRun run = sort(dir, "5 1 10\n2 7 11\n2 3 12\n9 0 9.5\n", srfvariant);
-  EXPECT_EQ(run.status, RTNORM);
+  EXPECT_EQ(run.status, status::normal);
   EXPECT_EQ(run.sorted,
             "2.000000 0.000000 9.500000\n9.000000 7.000000 12.000000\n"
             "2.000000 3.000000 12.000000\n2.000000 7.000000 11.000000\n"
@@ -119,7 +119,7 @@ TEST(PointSort, LastRecordWithoutLineEnd) {
     SCOPED_TRACE(c.points);
     for (const TerrainVariant& v : {srfvariant, srf2000variant}) {
       const SortRun run = sort(dir, c.points, v);
-      EXPECT_EQ(run.status, RTNORM);
+      EXPECT_EQ(run.status, status::normal);
       EXPECT_EQ(run.sorted, c.sorted);
     }
   }
@@ -130,7 +130,7 @@ TEST(PointSort, ElevationRangeCountsEveryRead) {
   test::writefile(dir.file("site.dat"), "1 1 10\n2 2 12.5\n3 3 7.25");
   RecordingHost host;
   std::string mine, maxe;
-  ASSERT_EQ(elevationrange(host, dir.file("site.dat"), mine, maxe), 0);
+  ASSERT_EQ(elevationrange(host, dir.file("site.dat"), mine, maxe), status::ok);
   EXPECT_EQ(mine, "7.2500");
   EXPECT_EQ(maxe, "12.5000");
 }
@@ -156,7 +156,7 @@ TEST(PointSort, ElevationPresetsRoundOutward) {
     test::writefile(dir.file("site.dat"), c.points);
     RecordingHost host;
     std::string mine, maxe;
-    ASSERT_EQ(elevationrange(host, dir.file("site.dat"), mine, maxe), 0);
+    ASSERT_EQ(elevationrange(host, dir.file("site.dat"), mine, maxe), status::ok);
     EXPECT_EQ(mine, c.mine);
     EXPECT_EQ(maxe, c.maxe);
   }
@@ -165,7 +165,7 @@ TEST(PointSort, ElevationPresetsRoundOutward) {
   const char* points = "1 1 1.23456\n2 2 9.87654\n3 3 5\n";
   const SortRun all = sort(dir, points, srfvariant);
   const SortRun kept = sort(dir, points, srfvariant, true, "1.2345", "9.8766");
-  EXPECT_EQ(kept.status, RTNORM);
+  EXPECT_EQ(kept.status, status::normal);
   EXPECT_EQ(kept.sorted, all.sorted);
 }
 
@@ -187,17 +187,17 @@ TEST(PointSort, UnusablePointFilesAlert) {
     SCOPED_TRACE(c.name);
     TempFolder dir("sort_unusable");
     const SortRun run = sort(dir, c.points, srfvariant);
-    EXPECT_EQ(run.status, RTERROR);
+    EXPECT_EQ(run.status, status::error);
     EXPECT_EQ(run.host.alerts, std::vector<std::string>{c.alert});
     RecordingHost host;
     std::string mine = "old", maxe = "old";
-    EXPECT_EQ(elevationrange(host, dir.file("site.dat"), mine, maxe), RTERROR);
+    EXPECT_EQ(elevationrange(host, dir.file("site.dat"), mine, maxe), status::error);
     EXPECT_EQ(host.alerts, std::vector<std::string>{c.alert});
     EXPECT_EQ(mine, "old");
   }
   TempFolder dir("sort_filtered");
   const SortRun run = sort(dir, "1 1 1\n2 2 2\n3 3 3\n", srfvariant, true, "10", "20");
-  EXPECT_EQ(run.status, RTERROR);
+  EXPECT_EQ(run.status, status::error);
   EXPECT_EQ(run.host.alerts, std::vector<std::string>{kAllFilteredAlert});
 }
 
@@ -235,7 +235,7 @@ TEST(PointSort, ChunkedSortGivesTheFileOfOneChunk) {
   chunks.sortchunk = kSrf2000Chunk;
   const SortRun chunked = sort(dir, points, chunks, true, "2", "38");
   const SortRun whole = sort(dir, points, srf2000variant, true, "2", "38");
-  EXPECT_EQ(whole.status, RTNORM);
+  EXPECT_EQ(whole.status, status::normal);
   EXPECT_EQ(whole.sorted, chunked.sorted);
   EXPECT_TRUE(whole.host.printed.empty());
   EXPECT_TRUE(chunked.host.printed.empty());
@@ -297,7 +297,7 @@ TEST(PointSort, EveryOpenFailureAlerts) {
     TempFolder dir("sort_openfail");
     OpenFault fault(c.file, c.writing, c.nth);
     const SortRun run = sort(dir, "3 3 3\n1 1 1\n2 2 2\n", srfvariant);
-    EXPECT_EQ(run.status, RTERROR);
+    EXPECT_EQ(run.status, status::error);
     EXPECT_EQ(run.host.alerts, c.alerts);
   }
 }

@@ -1,7 +1,7 @@
 // The triangulate command's file pipeline: the project triangle file for each
 // combination of options, the files left after success, failure and break,
 // and the same project moved to survey coordinates.
-#include "tinpipeline.h"
+#include "tin_pipeline.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 
 #include "boundary.h"
 #include "fakehost.h"
-#include "hosttypes.h"
-#include "numberfile.h"
-#include "pointsort.h"
-#include "projectpaths.h"
+#include "status.h"
+#include "number_file.h"
+#include "point_sort.h"
+#include "project_paths.h"
 #include "tinchecks.h"
-#include "trianglefile.h"
+#include "triangle_file.h"
 #include "triangulate.h"
 
 namespace terrain {
@@ -55,7 +55,7 @@ struct Project {
     settings.tempfolder = dir.file("temp");
     std::filesystem::create_directory(settings.tempfolder);
   }
-  int run(const TerrainVariant& v = srfvariant) { return buildtinfiles(host, v, settings); }
+  status run(const TerrainVariant& v = srfvariant) { return buildtinfiles(host, v, settings); }
   std::vector<triangle> tin() const {
     std::vector<triangle> t;
     readtrianglefile(dir.file("site.tin"), t);
@@ -81,10 +81,10 @@ struct Project {
 std::string rawtriangulation(const TerrainVariant& v) {
   Project p("pipeline_raw");
   RecordingHost host;
-  EXPECT_EQ(sortpoints(host, v, {p.settings.pointfile, false, "", "", p.settings.tempfolder}), RTNORM);
+  EXPECT_EQ(sortpoints(host, v, {p.settings.pointfile, false, "", "", p.settings.tempfolder}), status::normal);
   EXPECT_EQ(triangulatepoints(host, v, p.settings.pointfile,
                               sortworkfiles(p.settings.tempfolder).sorted),
-            0);
+            status::ok);
   return test::readfile(p.dir.file("site.ttin"));
 }
 
@@ -99,7 +99,7 @@ std::vector<triangle> rawtriangles() {
 TEST(TinPipeline, WithoutOptionsTheTinIsTheRawTriangulation) {
   for (const TerrainVariant& v : {srfvariant, srf2000variant}) {
     Project p("pipeline_plain");
-    ASSERT_EQ(p.run(v), RTNORM);
+    ASSERT_EQ(p.run(v), status::normal);
     const std::string tin = test::readfile(p.dir.file("site.tin"));
     EXPECT_EQ(tin, rawtriangulation(v));
     EXPECT_FALSE(tin.empty());
@@ -114,7 +114,7 @@ TEST(TinPipeline, WithoutOptionsTheTinIsTheRawTriangulation) {
 TEST(TinPipeline, FaultLinesBecomeEdges) {
   Project p("pipeline_faults");
   p.settings.usefaults = true;
-  ASSERT_EQ(p.run(), RTNORM);
+  ASSERT_EQ(p.run(), status::normal);
   EXPECT_EQ(p.host.printed,
             "Optimizing\n\nCreating Triangulation...Triangulating\nDone\n\nApplying Fault Lines...Done\n");
   const auto tin = p.tin();
@@ -127,7 +127,7 @@ TEST(TinPipeline, FaultLinesBecomeEdges) {
 TEST(TinPipeline, BoundaryKeepsTrianglesInsideTheLoopAndOutsideTheVoid) {
   Project p("pipeline_boundary");
   p.settings.useboundary = true;
-  ASSERT_EQ(p.run(), RTNORM);
+  ASSERT_EQ(p.run(), status::normal);
   std::vector<edge> segs;
   readboundary(p.settings.boundaryfile, segs);
   const auto tin = p.tin();
@@ -156,7 +156,7 @@ TEST(TinPipeline, ElevationFilterLeavesOnlyTheRange) {
   p.settings.useelevation = true;
   p.settings.mine = "100";
   p.settings.maxe = "108";
-  ASSERT_EQ(p.run(), RTNORM);
+  ASSERT_EQ(p.run(), status::normal);
   const auto tin = p.tin();
   ASSERT_FALSE(tin.empty());
   for (const triangle& t : tin) {
@@ -173,7 +173,7 @@ TEST(TinPipeline, AllOptionsAtSurveyCoordinatesGiveTheSameTinMoved) {
     Project moved("pipeline_moved", 500000, 4500000);
     for (Project* p : {&local, &moved}) {
       p->settings.usefaults = p->settings.useboundary = true;
-      ASSERT_EQ(p->run(v), RTNORM);
+      ASSERT_EQ(p->run(v), status::normal);
     }
     const auto a = local.tin(), b = moved.tin();
     ASSERT_EQ(a.size(), b.size());
@@ -196,7 +196,7 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
   struct Case {
     const char* name;
     std::function<void(Project&)> setup;
-    int status;
+    terrain::status status;
     std::vector<std::string> alerts;
   } cases[] = {
       {"boundary file missing",
@@ -204,41 +204,41 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
          p.settings.useboundary = true;
          p.settings.boundaryfile = p.dir.file("missing.bnd");
        },
-       RTERROR, {"Could not open boundary file."}},
-      {"break during the triangulation", [](Project& p) { p.host.breakafter = 10; }, RTCAN, {}},
+       status::error, {"Could not open boundary file."}},
+      {"break during the triangulation", [](Project& p) { p.host.breakafter = 10; }, status::cancel, {}},
       {"break in the fault step",
        [](Project& p) {
          p.settings.usefaults = true;
          p.host.breakafter = 42;  // the first poll after the 42 points' polls
        },
-       RTCAN, {}},
+       status::cancel, {}},
       {"fault file missing",
        [](Project& p) {
          p.settings.usefaults = true;
          p.settings.faultfile = p.dir.file("missing.flt");
        },
-       RTERROR, {"Error opening fault line file.\n"}},
+       status::error, {"Error opening fault line file.\n"}},
       {"fault file with a typo",
        [](Project& p) {
          p.settings.usefaults = true;
          test::writefile(p.settings.faultfile, "l9.375 5 100 40 45 102\n20 5 100 40 45 102\n");
        },
-       RTERROR,
+       status::error,
        {"Fault line file line 1 holds \"l9.375\", which is not a number.  Command terminates.\n"}},
       {"boundary file with a short line",
        [](Project& p) {
          p.settings.useboundary = true;
          test::writefile(p.settings.boundaryfile, "0 0 0 10 0 0\n10 0 0 10 10\n");
        },
-       RTERROR, {"Boundary file line 2 holds 5 numbers, 6 expected.  Command terminates.\n"}},
+       status::error, {"Boundary file line 2 holds 5 numbers, 6 expected.  Command terminates.\n"}},
       {"point file holding text", [](Project& p) { test::writefile(p.settings.pointfile, "1 2 x\n"); },
-       RTERROR, {"Point file line 1 holds \"x\", which is not a number.  Command terminates.\n"}},
+       status::error, {"Point file line 1 holds \"x\", which is not a number.  Command terminates.\n"}},
       {"three points on one line",
        [](Project& p) { test::writefile(p.settings.pointfile, "0 0 1\n5 5 2\n10 10 3\n"); },
-       RTERROR, {kNoTriangleAlert}},
+       status::error, {kNoTriangleAlert}},
       {"two points",
        [](Project& p) { test::writefile(p.settings.pointfile, "0 0 1\n5 7 2\n"); },
-       RTERROR, {kNoTriangleAlert}},
+       status::error, {kNoTriangleAlert}},
       {"one point left by the elevation range",
        [](Project& p) {
          p.settings.useelevation = true;
@@ -246,7 +246,7 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
          p.settings.maxe = "1";
          test::writefile(p.settings.pointfile, "0 0 1\n5 7 2\n9 1 3\n");
        },
-       RTERROR, {kNoTriangleAlert}},
+       status::error, {kNoTriangleAlert}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -266,7 +266,7 @@ TEST(TinPipeline, TinThatCannotBeWrittenLeavesTheEarlierOne) {
   Project p("pipeline_devicefull");
   // A link to a device that takes nothing: the writes fail as on a full disk.
   std::filesystem::create_symlink("/dev/full", p.dir.file("site.tin"));
-  EXPECT_EQ(p.run(), RTERROR);
+  EXPECT_EQ(p.run(), status::error);
   ASSERT_EQ(p.host.alerts.size(), 1u);
   EXPECT_EQ(p.host.alerts[0], "Could not write triangle file " + p.dir.file("site.tin") +
                                 ": No space left on device.  Command terminates.\n");
@@ -279,12 +279,12 @@ TEST(TinPipeline, TinThatCannotBeWrittenLeavesTheEarlierOne) {
 // folder (named as the sort's work files are) are neither read nor touched.
 TEST(TinPipeline, WorkFilesOfAnotherRunAreLeftAlone) {
   Project alone("pipeline_alone");
-  ASSERT_EQ(alone.run(), RTNORM);
+  ASSERT_EQ(alone.run(), status::normal);
   Project p("pipeline_shared");
   const std::string other = "0.000000 0.000000 0.000000\n9.000000 9.000000 9.000000\n";
   const SortWorkFiles names = sortworkfiles(p.settings.tempfolder);
   for (const std::string& f : {names.work, names.sorted}) test::writefile(f, other);
-  ASSERT_EQ(p.run(), RTNORM);
+  ASSERT_EQ(p.run(), status::normal);
   EXPECT_EQ(test::readfile(p.dir.file("site.tin")), test::readfile(alone.dir.file("site.tin")));
   for (const std::string& f : {names.work, names.sorted}) EXPECT_EQ(test::readfile(f), other);
 }
@@ -294,7 +294,7 @@ TEST(TinPipeline, PointFileWithoutExtension) {
   std::filesystem::create_directory(p.dir.file("v1.2"));
   std::filesystem::copy_file(p.settings.pointfile, p.dir.file("v1.2/survey"));
   p.settings.pointfile = p.dir.file("v1.2/survey");
-  ASSERT_EQ(p.run(), RTNORM);
+  ASSERT_EQ(p.run(), status::normal);
   EXPECT_TRUE(test::exists(p.dir.file("v1.2/survey.tin")));
   EXPECT_EQ(derivedpath("/a/site.dat", ".tin"), "/a/site.tin");
   EXPECT_EQ(derivedpath("/a/site.v2.dat", ".set"), "/a/site.v2.set");

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "fakehost.h"
-#include "hosttypes.h"
+#include "status.h"
 #include "predicates.h"
 #include "tinchecks.h"
 
@@ -387,7 +387,7 @@ TEST(TriangulatePoints, WritesTheRawFileWithMeterAndMessages) {
                   "0.000000 0.000000 1.000000\n1.000000 2.000000 2.000000\n"
                   "3.000000 0.500000 3.000000\n");
   RecordingHost host;
-  ASSERT_EQ(triangulatepoints(host, srfvariant, dir.file("site.dat"), dir.file("sorted.txt")), 0);
+  ASSERT_EQ(triangulatepoints(host, srfvariant, dir.file("site.dat"), dir.file("sorted.txt")), status::ok);
   EXPECT_EQ(test::readfile(dir.file("site.ttin")),
             "0.000000 0.000000 1.000000 1.000000 2.000000 2.000000 3.000000 0.500000 3.000000\n");
   EXPECT_EQ(host.printed, "Triangulating\nDone\n");
@@ -396,7 +396,7 @@ TEST(TriangulatePoints, WritesTheRawFileWithMeterAndMessages) {
   EXPECT_EQ(host.percents, (std::vector<int>{25, 50, 75}));  // never 100
 
   RecordingHost other;
-  ASSERT_EQ(triangulatepoints(other, srf2000variant, dir.file("site.dat"), dir.file("sorted.txt")), 0);
+  ASSERT_EQ(triangulatepoints(other, srf2000variant, dir.file("site.dat"), dir.file("sorted.txt")), status::ok);
   EXPECT_EQ(other.printed, "Done\n");
   EXPECT_EQ(other.starts, 0);
   EXPECT_TRUE(other.percents.empty());
@@ -406,7 +406,7 @@ TEST(TriangulatePoints, NoPointGivesAnEmptyFile) {
   TempFolder dir("ttin_empty");
   test::writefile(dir.file("sorted.txt"), "1.000000 1.000000 1.000000\n1.000000 1.000000 1.000000\n");
   RecordingHost host;
-  ASSERT_EQ(triangulatepoints(host, srfvariant, dir.file("site.dat"), dir.file("sorted.txt")), 0);
+  ASSERT_EQ(triangulatepoints(host, srfvariant, dir.file("site.dat"), dir.file("sorted.txt")), status::ok);
   EXPECT_EQ(test::readfile(dir.file("site.ttin")), "");
   EXPECT_EQ(host.printed, "Triangulating\nDone\n");
   EXPECT_EQ(host.starts, 1);
@@ -419,7 +419,7 @@ TEST(TriangulatePoints, BreakLeavesTheFileEmpty) {
                   "0 0 0\n3 2 3\n0 0 1\n1 2 2\n3 0.5 3\n");
   RecordingHost host;
   host.breakafter = 2;
-  EXPECT_EQ(triangulatepoints(host, srfvariant, dir.file("site.dat"), dir.file("sorted.txt")), RTCAN);
+  EXPECT_EQ(triangulatepoints(host, srfvariant, dir.file("site.dat"), dir.file("sorted.txt")), status::cancel);
   EXPECT_EQ(test::readfile(dir.file("site.ttin")), "");
   EXPECT_EQ(host.stops, 1);
   EXPECT_EQ(host.printed, "Triangulating\n");
@@ -429,13 +429,13 @@ TEST(TriangulatePoints, OpenFailuresAlert) {
   TempFolder dir("ttin_fail");
   RecordingHost host;
   EXPECT_EQ(triangulatepoints(host, srfvariant, dir.file("site.dat"), dir.file("missing.txt")),
-            RTERROR);
+            status::error);
   EXPECT_EQ(host.alerts, (std::vector<std::string>{"Error opening sorted point file."}));
   test::writefile(dir.file("sorted.txt"), "0 0 0\n1 1 1\n");
   RecordingHost other;
   EXPECT_EQ(triangulatepoints(other, srfvariant, dir.file("nofolder/site.dat"),
                               dir.file("sorted.txt")),
-            RTERROR);
+            status::error);
   EXPECT_EQ(other.alerts, (std::vector<std::string>{"Error opening triangle file."}));
 }
 

@@ -1,7 +1,7 @@
 // Grid volumes: the report of known cut and fill between planes, the cells
 // left out, the factor and the feet rule, the last qualifying triangle, the
 // messages, the index against the plain scan and survey coordinates.
-#include "gridvolumes.h"
+#include "grid_volumes.h"
 #include "worklimits.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <functional>
 
-#include "hosttypes.h"
+#include "status.h"
 #include "meshsupport.h"
 
 namespace terrain::test {
@@ -30,7 +30,7 @@ Plane level(double z) {
 struct VolumeRun {
   RecordingHost host;
   volumetotals totals;
-  int rc = 0;
+  status rc = status::ok;
 };
 
 // Writes the two surfaces as "existing.tin" and "proposed.tin" and runs the
@@ -86,7 +86,7 @@ TEST(GridVolumes, ReportsKnownCutAndFillBetweenPlanes) {
     TempFolder folder("volumes_planes");
     VolumeRun run;
     runvolumes(run, folder, base, c.proposed, c.cellsize, c.factor, c.feet);
-    EXPECT_EQ(run.rc, RTNORM);
+    EXPECT_EQ(run.rc, status::normal);
     EXPECT_EQ(run.host.printed, std::string("\nCalculating Volume...Done\n") + c.report);
     EXPECT_TRUE(run.host.alerts.empty());
   }
@@ -106,7 +106,7 @@ TEST(GridVolumes, SharedEdgeTakesTheLastTriangle) {
   TempFolder folder("volumes_shared");
   VolumeRun run;
   runvolumes(run, folder, fixturetin("step.tin"), rectangle(0, 0, 10, 10, level(2)), 5);
-  EXPECT_EQ(run.rc, RTNORM);
+  EXPECT_EQ(run.rc, status::normal);
   EXPECT_DOUBLE_EQ(run.totals.fill, 25 * 0.25 + 25 * 0.75 + 25 * 0.25);
   EXPECT_EQ(run.totals.cut, 0);
 }
@@ -122,7 +122,7 @@ TEST(GridVolumes, SurfaceFilesAreFoundByTheirTriangleFile) {
   s.cellsize = 1;
   RecordingHost host;
   volumetotals totals;
-  EXPECT_EQ(computegridvolumes(host, s, &totals), RTNORM);
+  EXPECT_EQ(computegridvolumes(host, s, &totals), status::normal);
   EXPECT_EQ(totals.fill, 16);
 }
 
@@ -153,7 +153,7 @@ TEST(GridVolumes, FailuresEndTheCommandWithAnAlert) {
     s.proposed = folder.file("p.txt");
     s.cellsize = c.cellsize;
     RecordingHost host;
-    EXPECT_EQ(computegridvolumes(host, s), RTERROR);
+    EXPECT_EQ(computegridvolumes(host, s), status::error);
     EXPECT_EQ(host.alerts, std::vector<std::string>{c.alert});
     EXPECT_EQ(host.printed, "");
   }
@@ -165,7 +165,7 @@ TEST(GridVolumes, AGridBeyondReasonIsRefusedBeforeTheWalk) {
   VolumeRun run;
   runvolumes(run, folder, rectangle(0, 0, 1, 1, level(10)), rectangle(0, 0, 1, 1, level(11)),
              0.00005);
-  EXPECT_EQ(run.rc, RTERROR);
+  EXPECT_EQ(run.rc, status::error);
   ASSERT_EQ(run.host.alerts.size(), 1u);
   EXPECT_NE(run.host.alerts[0].find(" make 400,0"), std::string::npos) << run.host.alerts[0];
   EXPECT_NE(run.host.alerts[0].find(" grid nodes, more than 100,000,000."), std::string::npos)
@@ -181,7 +181,7 @@ TEST(GridVolumes, UserBreakPrintsNoReport) {
   run.host.breakafter = 5;
   runvolumes(run, folder, rectangle(0, 0, 10, 10, level(10)), rectangle(0, 0, 10, 10, level(11)),
              1);
-  EXPECT_EQ(run.rc, RTCAN);
+  EXPECT_EQ(run.rc, status::cancel);
   EXPECT_EQ(run.host.printed, "\nCalculating Volume...");
 }
 
@@ -189,7 +189,7 @@ TEST(GridVolumes, SurfaceWithoutTrianglesLeavesEveryCellOut) {
   TempFolder folder("volumes_empty");
   VolumeRun run;
   runvolumes(run, folder, {}, rectangle(0, 0, 10, 10, level(11)), 1);
-  EXPECT_EQ(run.rc, RTNORM);
+  EXPECT_EQ(run.rc, status::normal);
   EXPECT_EQ(run.host.printed,
             "\nCalculating Volume...Done\n"
             "Cut=0.000000\tFill=0.000000\tNet=Fill 0.000000 Cubic Meters\n");
@@ -238,8 +238,8 @@ TEST(GridVolumes, SurveyCoordinatesGiveTheVolumesAtTheOrigin) {
     VolumeRun origin, survey;
     runvolumes(origin, folder, c.existing, c.proposed, c.cellsize);
     runvolumes(survey, folder, moved(c.existing, dx, dy), moved(c.proposed, dx, dy), c.cellsize);
-    ASSERT_EQ(origin.rc, RTNORM);
-    ASSERT_EQ(survey.rc, RTNORM);
+    ASSERT_EQ(origin.rc, status::normal);
+    ASSERT_EQ(survey.rc, status::normal);
     EXPECT_NE(origin.totals.cut, 0);
     EXPECT_NEAR(survey.totals.cut, origin.totals.cut, 1e-6);
     EXPECT_NEAR(survey.totals.fill, origin.totals.fill, 1e-6);

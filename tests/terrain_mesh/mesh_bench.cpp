@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gridvolumes.h"
+#include "grid_volumes.h"
 #include "mesh.h"
 #include "meshsupport.h"
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   RecordingHost host;
   terrain::meshtin tin;
   t0 = std::chrono::steady_clock::now();
-  if (terrain::loadmeshtin(host, folder.file("existing.txt"), nullptr, tin) != 0) return 1;
+  if (terrain::loadmeshtin(host, folder.file("existing.txt"), nullptr, tin) != terrain::status::ok) return 1;
   std::printf("mesh: %zu triangles read in %.2f s\n", tin.triangles.size(), seconds(t0));
   terrain::meshsettings s;
   s.spacing = 1;
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   s.layer = "ZT_Mesh";
   CountingSink sink;
   t0 = std::chrono::steady_clock::now();
-  const int rc = terrain::drawgridmesh(host, sink, tin, s);
+  const int rc = terrain::host_code(terrain::drawgridmesh(host, sink, tin, s));
   std::printf("mesh: spacing 1, %zu entities in %.2f s (result %d)\n", sink.made, seconds(t0), rc);
 
   terrain::volumesettings v;
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   v.cellsize = 1;
   host.printed.clear();
   t0 = std::chrono::steady_clock::now();
-  const int vrc = terrain::computegridvolumes(host, v);
+  const int vrc = terrain::host_code(terrain::computegridvolumes(host, v));
   std::printf("volumes: cell size 1 in %.2f s (result %d)%s", seconds(t0), vrc, host.printed.c_str());
   return 0;
 }

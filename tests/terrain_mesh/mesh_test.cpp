@@ -9,7 +9,7 @@
 #include <cmath>
 #include <functional>
 
-#include "hosttypes.h"
+#include "status.h"
 #include "meshsupport.h"
 
 namespace terrain::test {
@@ -35,7 +35,7 @@ meshsettings settingsof(double spacing, bool skirts, double base = 1, double fac
 struct MeshRun {
   RecordingHost host;
   RecordingSink sink;
-  int rc = 0;
+  status rc = status::ok;
 };
 
 void runmesh(MeshRun& run, const std::vector<triangle>& triangles, const meshsettings& s) {
@@ -75,7 +75,7 @@ const std::vector<std::string> kTwoSquaresWithSkirts = {
 TEST(Mesh, GapsSplitLinesAndSkirtsDropFromTheEnds) {
   MeshRun run;
   runmesh(run, fixturetin("twosquares.tin"), settingsof(1, true));
-  EXPECT_EQ(run.rc, 0);
+  EXPECT_EQ(run.rc, status::ok);
   EXPECT_EQ(render(run.sink.lists), kTwoSquaresWithSkirts);
   EXPECT_EQ(run.sink.erased, std::vector<std::string>{"ZT_Mesh"});
   EXPECT_EQ(run.host.printed, "\nGenerating Grid...Done\n");
@@ -86,7 +86,7 @@ TEST(Mesh, GapsSplitLinesAndSkirtsDropFromTheEnds) {
 TEST(Mesh, WithoutSkirtsNoBaseVertexAndNoBasePolyline) {
   MeshRun run;
   runmesh(run, fixturetin("twosquares.tin"), settingsof(1, false));
-  EXPECT_EQ(run.rc, 0);
+  EXPECT_EQ(run.rc, status::ok);
   // The listing above without its base points (elevation 1) and without the
   // base polyline's SEQEND.
   std::vector<std::string> expected;
@@ -99,7 +99,7 @@ TEST(Mesh, WithoutSkirtsNoBaseVertexAndNoBasePolyline) {
 TEST(Mesh, FactorScalesMeshAndBase) {
   MeshRun run;
   runmesh(run, fixturetin("tilted.tin"), settingsof(10, true, 90, 2));
-  ASSERT_EQ(run.rc, 0);
+  ASSERT_EQ(run.rc, status::ok);
   const std::vector<std::string> lines = render(run.sink.lists);
   ASSERT_GE(lines.size(), 7u);
   // The first line of constant x: (0,0) to (0,10) on z = 100 + 0.5x + 0.25y,
@@ -115,7 +115,7 @@ TEST(Mesh, SharedDiagonalTakesTheFirstTriangle) {
   // step.tin: the upper-left triangle (level 1) comes first in the file.
   MeshRun run;
   runmesh(run, fixturetin("step.tin"), settingsof(5, false));
-  ASSERT_EQ(run.rc, 0);
+  ASSERT_EQ(run.rc, status::ok);
   const std::vector<std::string> lines = render(run.sink.lists);
   // Line x = 5: (5,0) lies in the lower-right triangle only, (5,5) on the
   // diagonal, (5,10) in the upper-left one.
@@ -138,7 +138,7 @@ TEST(Mesh, LastCellIsDrawnOnlyWhenItsFarEndIsOnTheTin) {
     SCOPED_TRACE(c.spacing);
     MeshRun run;
     runmesh(run, fixturetin("flat.tin"), settingsof(c.spacing, false));
-    ASSERT_EQ(run.rc, 0);
+    ASSERT_EQ(run.rc, status::ok);
     std::size_t polylines = 0, vertices = 0;
     double far = 0;
     for (const entitylist& l : run.sink.lists) {
@@ -159,7 +159,7 @@ TEST(Mesh, GridCoordinatesDoNotDrift) {
   // Adding 0.05 two hundred times falls short of 10 and loses the last line.
   MeshRun run;
   runmesh(run, fixturetin("flat.tin"), settingsof(0.05, false));
-  ASSERT_EQ(run.rc, 0);
+  ASSERT_EQ(run.rc, status::ok);
   std::size_t polylines = 0, vertices = 0;
   bool reached = false;
   for (const entitylist& l : run.sink.lists) {
@@ -180,7 +180,7 @@ TEST(Mesh, AGridBeyondReasonIsRefusedBeforeAnythingIsDrawn) {
   // A TIN a kilometre wide at a spacing of a millimetre: 10^12 nodes.
   MeshRun run;
   runmesh(run, {{{{0, 0, 1}, {0, 1000, 1}, {1000, 0, 1}}}}, settingsof(0.001, false));
-  EXPECT_EQ(run.rc, RTERROR);
+  EXPECT_EQ(run.rc, status::error);
   ASSERT_EQ(run.host.alerts.size(), 1u);
   EXPECT_NE(run.host.alerts[0].find(" makes 1,000,0"), std::string::npos) << run.host.alerts[0];
   EXPECT_NE(run.host.alerts[0].find(" grid nodes, more than 100,000,000."), std::string::npos)
@@ -210,13 +210,13 @@ TEST(Mesh, SettingsThatAreNotUsableEndTheCommandWithAMessage) {
     SCOPED_TRACE(c.what);
     MeshRun run;
     runmesh(run, fixturetin("flat.tin"), c.settings);
-    EXPECT_EQ(run.rc, RTERROR);
+    EXPECT_EQ(run.rc, status::error);
     EXPECT_EQ(run.host.alerts, std::vector<std::string>{c.alert});
     EXPECT_TRUE(run.sink.lists.empty());
   }
   MeshRun noskirts;  // the base is not used without skirts
   runmesh(noskirts, fixturetin("flat.tin"), settingsof(5, false, nan));
-  EXPECT_EQ(noskirts.rc, 0);
+  EXPECT_EQ(noskirts.rc, status::ok);
 }
 
 // Which make fails, found in the listing of a run that succeeds.
@@ -277,12 +277,12 @@ TEST(Mesh, EntityFailuresGoToTheErrorLine) {
     run.sink.failwith = c.status;
     runmesh(run, fixturetin("twosquares.tin"), settingsof(1, true));
     if (*c.message == 0) {
-      EXPECT_EQ(run.rc, 0);
+      EXPECT_EQ(run.rc, status::ok);
       EXPECT_TRUE(run.host.errors.empty());
       EXPECT_EQ(run.sink.lists.size(), n);
       continue;
     }
-    EXPECT_EQ(run.rc, RTERROR);
+    EXPECT_EQ(run.rc, status::error);
     EXPECT_EQ(run.host.errors, std::vector<std::string>{c.message});
     EXPECT_TRUE(run.host.alerts.empty());
     // Nothing is made after the failure; what was made stays.
@@ -295,7 +295,7 @@ TEST(Mesh, UserBreakEndsTheWalkAndKeepsWhatWasMade) {
   MeshRun run;
   run.host.breakafter = 2;  // before the third line of constant x
   runmesh(run, fixturetin("twosquares.tin"), settingsof(1, true));
-  EXPECT_EQ(run.rc, RTCAN);
+  EXPECT_EQ(run.rc, status::cancel);
   EXPECT_EQ(render(run.sink.lists),
             std::vector<std::string>(kTwoSquaresWithSkirts.begin(),
                                      kTwoSquaresWithSkirts.begin() + 13));
@@ -314,8 +314,8 @@ TEST(Mesh, IndexDrawsWhatThePlainScanDraws) {
     runmesh(indexed, tin, s);
     s.plainscan = true;
     runmesh(scanned, tin, s);
-    ASSERT_EQ(indexed.rc, 0);
-    ASSERT_EQ(scanned.rc, 0);
+    ASSERT_EQ(indexed.rc, status::ok);
+    ASSERT_EQ(scanned.rc, status::ok);
     EXPECT_GT(indexed.sink.lists.size(), 1000u);
     EXPECT_EQ(render(indexed.sink.lists), render(scanned.sink.lists));
   }
@@ -342,8 +342,8 @@ TEST(Mesh, SurveyCoordinatesGiveTheMeshAtTheOriginMoved) {
     MeshRun origin, survey;
     runmesh(origin, c.tin, s);
     runmesh(survey, moved(c.tin, dx, dy), s);
-    ASSERT_EQ(origin.rc, 0);
-    ASSERT_EQ(survey.rc, 0);
+    ASSERT_EQ(origin.rc, status::ok);
+    ASSERT_EQ(survey.rc, status::ok);
     EXPECT_EQ(renderedat(survey.sink.lists, dx, dy), renderedat(origin.sink.lists, 0, 0));
   }
 }
@@ -356,11 +356,11 @@ TEST(MeshPreparation, MissingTriangleFileRunsTheTriangulationOnce) {
   RecordingHost host;
   meshtin tin;
   int builds = 0;
-  const int rc = loadmeshtin(host, points, [&] {
+  const status rc = loadmeshtin(host, points, [&] {
     ++builds;
     writefile(folder.file("site.tin"), readfile(fixture("tilted.tin")));
   }, tin);
-  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(rc, status::ok);
   EXPECT_EQ(builds, 1);
   EXPECT_EQ(host.alerts,
             std::vector<std::string>{"Triangle file does not exist.  You will automatically be "
@@ -375,7 +375,7 @@ TEST(MeshPreparation, TriangleFileStillMissingEndsTheCommand) {
   TempFolder folder("mesh_stillmissing");
   RecordingHost host;
   meshtin tin;
-  EXPECT_EQ(loadmeshtin(host, folder.file("site.txt"), [] {}, tin), RTERROR);
+  EXPECT_EQ(loadmeshtin(host, folder.file("site.txt"), [] {}, tin), status::error);
   ASSERT_EQ(host.alerts.size(), 2u);
   EXPECT_EQ(host.alerts[1], "Could not open triangle file.  Command terminates.\n");
 }
@@ -387,11 +387,11 @@ TEST(MeshPreparation, ReadsCompleteRecordsOnlyAndRefusesAnEmptyTin) {
   // The last record has no line end and the end of the file comes while its
   // last number is read: it is not used.
   writefile(folder.file("a.tin"), "0 0 3 0 10 4 10 10 5\n0 0 3 10 10 5 10 0 1");
-  EXPECT_EQ(loadmeshtin(host, folder.file("a.txt"), nullptr, tin), 0);
+  EXPECT_EQ(loadmeshtin(host, folder.file("a.txt"), nullptr, tin), status::ok);
   EXPECT_EQ(tin.triangles.size(), 1u);
   EXPECT_EQ(tin.extents.zmin, 3);
   writefile(folder.file("b.tin"), "");
-  EXPECT_EQ(loadmeshtin(host, folder.file("b.txt"), nullptr, tin), RTERROR);
+  EXPECT_EQ(loadmeshtin(host, folder.file("b.txt"), nullptr, tin), status::error);
   EXPECT_EQ(host.alerts,
             std::vector<std::string>{"Triangle file holds no triangles.  Command terminates.\n"});
 }

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "entitysink.h"
+#include "entity_sink.h"
 #include "fakehost.h"
 #include "records.h"
 #include "triangulate.h"
-#include "trianglefile.h"
+#include "triangle_file.h"
 
 namespace terrain::test {
 

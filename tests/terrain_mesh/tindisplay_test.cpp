@@ -1,10 +1,10 @@
 // The TIN display: one 3DFACE a triangle record, in file order, the fourth
 // corner repeating the first; the layer; the zoom; the messages.
-#include "tindisplay.h"
+#include "tin_display.h"
 
 #include <gtest/gtest.h>
 
-#include "hosttypes.h"
+#include "status.h"
 #include "meshsupport.h"
 
 namespace terrain::test {
@@ -13,7 +13,7 @@ namespace {
 struct TinRun {
   RecordingHost host;
   RecordingSink sink;
-  int rc = 0;
+  status rc = status::ok;
 };
 
 TEST(TinDisplay, LayerNameFallsBackToZtTin) {
@@ -29,7 +29,7 @@ TEST(TinDisplay, DrawsEveryRecordAsAFaceInFileOrder) {
             "0 0 5 0 10 6 10 10 7\n0 0 5 10 10 7 10 0 8\n1 1 1 1 2 1 2 2");
   TinRun run;
   run.rc = drawtinfaces(run.host, run.sink, folder.file("site.txt"), "ZT_Tin");
-  EXPECT_EQ(run.rc, RTNORM);
+  EXPECT_EQ(run.rc, status::normal);
   EXPECT_EQ(render(run.sink.lists),
             (std::vector<std::string>{
                 "LAYER 6=CONTINUOUS 2=ZT_Tin 62=5",
@@ -47,7 +47,7 @@ TEST(TinDisplay, EmptyFileClearsTheLayerAndZooms) {
   writefile(folder.file("site.tin"), "");
   TinRun run;
   run.rc = drawtinfaces(run.host, run.sink, folder.file("site.txt"), "Faces");
-  EXPECT_EQ(run.rc, RTNORM);
+  EXPECT_EQ(run.rc, status::normal);
   EXPECT_EQ(render(run.sink.lists),
             std::vector<std::string>{"LAYER 6=CONTINUOUS 2=Faces 62=5"});
   EXPECT_EQ(run.sink.erased, std::vector<std::string>{"Faces"});
@@ -83,11 +83,11 @@ TEST(TinDisplay, FailuresEndTheCommandWithAnAlert) {
     run.rc = drawtinfaces(run.host, run.sink, folder.file("site.txt"), "ZT_Tin");
     EXPECT_EQ(run.sink.lists.size(), c.made);
     if (*c.alert == 0) {
-      EXPECT_EQ(run.rc, RTNORM);
+      EXPECT_EQ(run.rc, status::normal);
       EXPECT_TRUE(run.host.alerts.empty());
       continue;
     }
-    EXPECT_EQ(run.rc, RTERROR);
+    EXPECT_EQ(run.rc, status::error);
     EXPECT_EQ(run.host.alerts, std::vector<std::string>{c.alert});
     EXPECT_EQ(run.sink.zooms, 0);
   }

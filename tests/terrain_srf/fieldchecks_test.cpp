@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "dialogtables.h"
+#include "dialog_tables.h"
 #include "session.h"
 #include "srfhost.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "dialogchecks.h"
+#include "dialog_checks.h"
 #include "hosttypes.h"
 #include "settings.h"
 

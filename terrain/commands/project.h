@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogchecks.h"
+#include "dialog_checks.h"
 #include "hosttypes.h"
-#include "hostiface.h"
+#include "terrain_host.h"
 #include "settings.h"
 
 namespace terrain {

@@ -9,9 +9,10 @@
 
 #include <string>
 
-#include "entitysink.h"
-#include "hostiface.h"
+#include "entity_sink.h"
+#include "terrain_host.h"
 #include "records.h"
+#include "status.h"
 
 namespace terrain {
 
@@ -26,9 +27,9 @@ entitylist tinfacelist(const std::string& layer, const triangle& t);
 // Opens the project's triangle file (pointfile with ".tin"; the command does
 // not triangulate when it is missing), makes the layer (colour 5), clears it,
 // draws every complete record of the file as a face in file order and zooms
-// to the extents. Returns RTNORM, or RTERROR after an alert; faces already
+// to the extents. Returns status::normal, or status::error after an alert; faces already
 // made stay.
-int drawtinfaces(TerrainHost& host, EntitySink& sink, const std::string& pointfile,
+status drawtinfaces(TerrainHost& host, EntitySink& sink, const std::string& pointfile,
                  const std::string& layer);
 
 }  // namespace terrain

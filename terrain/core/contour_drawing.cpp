@@ -1,11 +1,11 @@
-#include "contourdrawing.h"
+#include "contour_drawing.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
-#include "hosttypes.h"
-#include "numberfile.h"
+#include "status.h"
+#include "number_file.h"
 #include "worklimits.h"
 
 namespace terrain {
@@ -107,29 +107,29 @@ bool made(TerrainHost& host, MakeStatus status, const char* nolist, const char* 
 
 }  // namespace
 
-int drawcontour(TerrainHost& host, ContourSink& sink, const std::vector<edge>& chain,
+status drawcontour(TerrainHost& host, ContourSink& sink, const std::vector<edge>& chain,
                 const ContourStyle& style) {
-  if (chain.empty()) return RTNORM;
+  if (chain.empty()) return status::normal;
   const point3& first = chain.front().a;
   const bool index = isindexcontour(first.z, style.indexstep);
   const std::string& layer = index ? style.indexlayer : style.layer;
   const double width = index ? style.indexwidth : style.width;
   if (!made(host, sink.makepolylineheader(layer, first, width), kPolylineListFailed,
             kPolylineNotMade)) {
-    return RTERROR;
+    return status::error;
   }
   if (!made(host, sink.make(contourvertexlist(first)), kVertexListFailed, kVertexNotMade)) {
-    return RTERROR;
+    return status::error;
   }
   for (const edge& r : chain) {
     if (!made(host, sink.make(contourvertexlist(r.b)), kVertexListFailed, kVertexNotMade)) {
-      return RTERROR;
+      return status::error;
     }
   }
   if (!made(host, sink.make(contourseqendlist()), kSeqendListFailed, kSeqendNotMade)) {
-    return RTERROR;
+    return status::error;
   }
-  return RTNORM;
+  return status::normal;
 }
 
 namespace {
@@ -155,7 +155,7 @@ void eraselayers(ContourSink& sink, const ProjectSettings& s) {
 
 }  // namespace
 
-int drawcontours(TerrainHost& host, ContourSink& sink, const PlanServices& plan,
+status drawcontours(TerrainHost& host, ContourSink& sink, const PlanServices& plan,
                  const ContourVariant& variant, const ContourTin& tin,
                  const ContourRequest& request, ScanMethod method) {
   ProjectSettings& s = *request.settings;
@@ -166,17 +166,17 @@ int drawcontours(TerrainHost& host, ContourSink& sink, const PlanServices& plan,
                " make " + countname(static_cast<double>(levels.count)) +
                " elevations, more than " + countname(kMostLevels) +
                ".  Check the elevations of the points and the interval.  Command terminates.");
-    return RTERROR;
+    return status::error;
   }
   if (levels.indexrewritten) assignsetting(s, *findsetting("dii"), host.formatreal(levels.indexstep));
   ContourStyle style{s.dcln, s.diln, texttoreal(s.dcw), texttoreal(s.diw), levels.indexstep};
 
   if (variant.eraselayersfirst) eraselayers(sink, s);
-  if (!makelayers(host, sink, s)) return RTERROR;
+  if (!makelayers(host, sink, s)) return status::error;
   if (!variant.eraselayersfirst) eraselayers(sink, s);
 
   const bool smooth = s.dcround != "0";
-  int result = RTNORM;
+  status result = status::normal;
   ContourWork work;
   std::vector<edge> smoothed;
   ProgressMeter meter(host);
@@ -184,16 +184,16 @@ int drawcontours(TerrainHost& host, ContourSink& sink, const PlanServices& plan,
   forlevels(levels, [&](double d) {
     meter.at(done++, static_cast<double>(levels.count));
     if (host.userbreak()) {
-      result = RTCAN;
+      result = status::cancel;
       return false;
     }
     const bool drawn =
         contourelevation(tin, d, variant, method, work, [&](const std::vector<edge>& chain) {
-          if (!smooth) return drawcontour(host, sink, chain, style) == RTNORM;
+          if (!smooth) return drawcontour(host, sink, chain, style) == status::normal;
           smoothcontour(plan, chain, smoothed);
-          return drawcontour(host, sink, smoothed, style) == RTNORM;
+          return drawcontour(host, sink, smoothed, style) == status::normal;
         });
-    if (!drawn) result = RTERROR;
+    if (!drawn) result = status::error;
     return drawn;
   });
   return result;

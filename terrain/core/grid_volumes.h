@@ -10,7 +10,8 @@
 
 #include <string>
 
-#include "hostiface.h"
+#include "terrain_host.h"
+#include "status.h"
 
 namespace terrain {
 
@@ -33,11 +34,11 @@ struct volumetotals {
 };
 
 // Loads both surfaces, walks the cells and prints "\nCalculating Volume...",
-// "Done\n" and the report lines. Returns RTNORM when the report is printed,
-// RTERROR after an alert (a surface file that cannot be opened, a cell size
-// that is not greater than 0), RTCAN after a user break (no report).
+// "Done\n" and the report lines. Returns status::normal when the report is printed,
+// status::error after an alert (a surface file that cannot be opened, a cell size
+// that is not greater than 0), status::cancel after a user break (no report).
 // totals (optional) receives the sums.
-int computegridvolumes(TerrainHost& host, const volumesettings& settings,
+status computegridvolumes(TerrainHost& host, const volumesettings& settings,
                        volumetotals* totals = nullptr);
 
 }  // namespace terrain

@@ -2,9 +2,9 @@
 // core's drawing and volume work.
 #pragma once
 
-#include "dialogtables.h"
-#include "entitysink.h"
-#include "hostiface.h"
+#include "dialog_tables.h"
+#include "entity_sink.h"
+#include "terrain_host.h"
 #include "project.h"
 #include "variant.h"
 

@@ -12,10 +12,11 @@
 
 #include <string>
 
-#include "hostiface.h"
-#include "projectpaths.h"
+#include "terrain_host.h"
+#include "project_paths.h"
 #include "records.h"
 #include "variant.h"
+#include "status.h"
 
 namespace terrain {
 
@@ -32,8 +33,8 @@ struct SortSettings {
 // the triangulate dialog's presets: the lowest rounded down and the highest
 // up at the shown precision, so that presets accepted unchanged keep every
 // point. Every read counts here, also a last record without a line end. Gives
-// 0, or RTERROR after an alert when the file cannot be read or holds no point.
-int elevationrange(TerrainHost& host, const std::string& pointfile, std::string& mine,
+// 0, or status::error after an alert when the file cannot be read or holds no point.
+status elevationrange(TerrainHost& host, const std::string& pointfile, std::string& mine,
                    std::string& maxe);
 
 // The host's text of a value, moved one unit of its last shown place outward
@@ -41,13 +42,13 @@ int elevationrange(TerrainHost& host, const std::string& pointfile, std::string&
 std::string presettext(TerrainHost& host, double value, int outward);
 
 // Writes both work files; the sorted point file is complete when it gives
-// RTNORM. RTERROR after an alert.
-int sortpoints(TerrainHost& host, const TerrainVariant& variant, const SortSettings& settings);
+// status::normal. status::error after an alert.
+status sortpoints(TerrainHost& host, const TerrainVariant& variant, const SortSettings& settings);
 
 // Writes the sorted point file from the work file: the bounding box, then
 // every point that does not repeat the plan position of the point before it.
-// Gives 0, or RTERROR after an alert.
-int eliminateduplicates(TerrainHost& host, const SortWorkFiles& files, const point3& lowest,
+// Gives 0, or status::error after an alert.
+status eliminateduplicates(TerrainHost& host, const SortWorkFiles& files, const point3& lowest,
                         const point3& highest);
 
 // The chunk sorts of the two builds, both by compare3d and stable, so both

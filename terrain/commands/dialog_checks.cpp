@@ -1,4 +1,4 @@
-#include "dialogchecks.h"
+#include "dialog_checks.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,6 +1,6 @@
-#include "trianglefile.h"
+#include "triangle_file.h"
 
-#include "numberfile.h"
+#include "number_file.h"
 
 namespace terrain {
 

@@ -1,11 +1,11 @@
-#include "pointsort.h"
+#include "point_sort.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "hosttypes.h"
-#include "numberfile.h"
+#include "status.h"
+#include "number_file.h"
 #include "recordcheck.h"
 
 namespace terrain {
@@ -46,27 +46,27 @@ bool stablebefore(const point3& a, const point3& b) { return compare3d(a, b) < 0
 
 }  // namespace
 
-int elevationrange(TerrainHost& host, const std::string& pointfile, std::string& mine,
+status elevationrange(TerrainHost& host, const std::string& pointfile, std::string& mine,
                    std::string& maxe) {
   NumberReader in;
   if (!in.open(pointfile)) {
     host.alert(kPointFileAlert);
-    return RTERROR;
+    return status::error;
   }
   if (std::string bad = checkrecordfile(pointfile, kPointRecords); !bad.empty()) {
     host.alert(bad + "\n");
-    return RTERROR;
+    return status::error;
   }
   point3 p;
   int got = 0;
   ReadStatus s = in.readpoint(p, &got);
   if (badrecord(s, p, got)) {
     host.alert(kNotNumbersAlert);
-    return RTERROR;
+    return status::error;
   }
   if (got < 3) {
     host.alert(kNoPointsAlert);
-    return RTERROR;
+    return status::error;
   }
   double lowest = p.z, highest = p.z;
   // Every read counts, the one that meets the end of the file included: a
@@ -75,14 +75,14 @@ int elevationrange(TerrainHost& host, const std::string& pointfile, std::string&
     s = in.readpoint(p, &got);
     if (badrecord(s, p, got)) {
       host.alert(kNotNumbersAlert);
-      return RTERROR;
+      return status::error;
     }
     lowest = std::min(lowest, p.z);
     highest = std::max(highest, p.z);
   }
   mine = presettext(host, lowest, -1);
   maxe = presettext(host, highest, 1);
-  return 0;
+  return status::ok;
 }
 
 std::string presettext(TerrainHost& host, double value, int outward) {
@@ -107,7 +107,7 @@ class Sorter {
       : host_(host), variant_(variant), settings_(settings),
         files_(sortworkfiles(settings.tempfolder)) {}
 
-  int run();
+  status run();
 
  private:
   bool boundingbox();
@@ -116,9 +116,9 @@ class Sorter {
   bool keep(const point3& p) const {
     return !settings_.useelevation || (!(p.z < mine_) && !(p.z > maxe_));
   }
-  int fail(const std::string& alert) {
+  status fail(const std::string& alert) {
     host_.alert(alert);
-    return RTERROR;
+    return status::error;
   }
   bool failed(const std::string& alert) {
     host_.alert(alert);
@@ -138,7 +138,7 @@ class Sorter {
   std::size_t kept_ = 1;  // points in the work file after the last filter
 };
 
-int Sorter::run() {
+status Sorter::run() {
   mine_ = texttoreal(settings_.mine);
   maxe_ = texttoreal(settings_.maxe);
 
@@ -153,7 +153,7 @@ int Sorter::run() {
   // over the file, so its one chunk takes every record.
   const std::size_t chunklimit = variant_.sortchunk ? variant_.sortchunk : SIZE_MAX;
 
-  if (!boundingbox()) return RTERROR;
+  if (!boundingbox()) return status::error;
   points_.rewind();
 
   // The file's first record starts the points sorted so far, even when its
@@ -181,8 +181,8 @@ int Sorter::run() {
       // Any stable sort by compare3d gives the order of the builds' merge and
       // bubble sorts.
       std::stable_sort(chunk_.begin(), chunk_.end(), stablebefore);
-      if (!mergechunk()) return RTERROR;
-      if (!filter()) return RTERROR;
+      if (!mergechunk()) return status::error;
+      if (!filter()) return status::error;
       if (!sorted_.open(files_.sorted)) return fail(kSortedOutputAlert);
       chunk_.clear();
     }
@@ -192,10 +192,10 @@ int Sorter::run() {
   points_.close();
   if (!sorted_.close()) return fail(writefailedalert(kSortedFile, sorted_.failure()));
   if (kept_ == 0) return fail(kAllFilteredAlert);
-  if (eliminateduplicates(host_, files_, lowest_, highest_) == RTERROR) {
+  if (eliminateduplicates(host_, files_, lowest_, highest_) == status::error) {
     return fail(kDuplicatesFailedAlert);
   }
-  return RTNORM;
+  return status::normal;
 }
 
 bool Sorter::boundingbox() {
@@ -270,22 +270,22 @@ bool Sorter::filter() {
 
 }  // namespace
 
-int sortpoints(TerrainHost& host, const TerrainVariant& variant, const SortSettings& settings) {
+status sortpoints(TerrainHost& host, const TerrainVariant& variant, const SortSettings& settings) {
   Sorter sorter(host, variant, settings);
   return sorter.run();
 }
 
-int eliminateduplicates(TerrainHost& host, const SortWorkFiles& files, const point3& lowest,
+status eliminateduplicates(TerrainHost& host, const SortWorkFiles& files, const point3& lowest,
                         const point3& highest) {
   NumberReader work;
   if (!work.open(files.work)) {
     host.alert(kDuplicatesWorkAlert);
-    return RTERROR;
+    return status::error;
   }
   TextWriter sorted;
   if (!sorted.open(files.sorted)) {
     host.alert(kDuplicatesSortedAlert);
-    return RTERROR;
+    return status::error;
   }
   sorted.point(lowest);
   sorted.point(highest);
@@ -301,9 +301,9 @@ int eliminateduplicates(TerrainHost& host, const SortWorkFiles& files, const poi
   }
   if (!sorted.close()) {
     host.alert(writefailedalert(kSortedFile, sorted.failure()));
-    return RTERROR;
+    return status::error;
   }
-  return 0;
+  return status::ok;
 }
 
 void mergeruns(point3* records, int first, int middle, int last) {

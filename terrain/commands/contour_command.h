@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "contourdrawing.h"
-#include "dialogtables.h"
+#include "contour_drawing.h"
+#include "dialog_tables.h"
 #include "project.h"
 
 namespace terrain {

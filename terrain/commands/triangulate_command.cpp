@@ -1,10 +1,10 @@
-#include "triangulatecommand.h"
+#include "triangulate_command.h"
 
 #include <cstdlib>
 
 #include "hosttypes.h"
-#include "pointsort.h"
-#include "tinpipeline.h"
+#include "point_sort.h"
+#include "tin_pipeline.h"
 
 namespace terrain {
 
@@ -41,7 +41,7 @@ int buildtin(TerrainHost& host, DialogHost& dialogs, Project& p, DialogTexts& t,
   }
   // The point file must be read for the elevation presets; when it cannot
   // be, the alert has said why and nothing else happens.
-  if (elevationrange(host, p.settings.dpoints, t.mine, t.maxe) == RTERROR) return RTERROR;
+  if (elevationrange(host, p.settings.dpoints, t.mine, t.maxe) == status::error) return RTERROR;
   const ProjectSettings& s = p.settings;
   auto preset = [&](void* d) {
     dialogs.settile(d, "point_file", s.dpoints);
@@ -81,7 +81,7 @@ int buildtin(TerrainHost& host, DialogHost& dialogs, Project& p, DialogTexts& t,
   ts.useboundary = s.ubound == "1";
   ts.boundaryfile = s.dbndry;
   ts.tempfolder = sorttempfolder();
-  return buildtinfiles(host, variant, ts);
+  return host_code(buildtinfiles(host, variant, ts));
 }
 
 }  // namespace terrain

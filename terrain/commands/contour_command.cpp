@@ -1,7 +1,7 @@
-#include "contourcommand.h"
+#include "contour_command.h"
 
 #include "hosttypes.h"
-#include "projectpaths.h"
+#include "project_paths.h"
 
 namespace terrain {
 
@@ -75,7 +75,7 @@ int makecontours(TerrainHost& host, DialogHost& dialogs, ContourSink& sink,
   request.start = t.contourstart;
   request.end = t.contourend;
   request.settings = &s;
-  int rc = drawcontours(host, sink, plan, variant, tin, request);
+  int rc = host_code(drawcontours(host, sink, plan, variant, tin, request));
   if (rc == RTNORM && variant.savesettings) p.savesettings(host);
   return rc;
 }

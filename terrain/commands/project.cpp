@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "dialogtables.h"
+#include "dialog_tables.h"
 #include "hosttypes.h"
-#include "projectpaths.h"
+#include "project_paths.h"
 
 namespace terrain {
 

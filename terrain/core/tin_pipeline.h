@@ -6,8 +6,9 @@
 
 #include <string>
 
-#include "hostiface.h"
+#include "terrain_host.h"
 #include "variant.h"
+#include "status.h"
 
 namespace terrain {
 
@@ -24,14 +25,14 @@ struct TriangulateSettings {
   std::string tempfolder;     // where the sort's work folder is made (sorttempfolder())
 };
 
-// Runs the pipeline. RTNORM when the project triangle file was written;
-// RTERROR after an alert; RTCAN after a user break. The sort's work files sit
+// Runs the pipeline. status::normal when the project triangle file was written;
+// status::error after an alert; status::cancel after a user break. The sort's work files sit
 // in a folder of the run's own inside tempfolder, the raw and faulted triangle
 // files under unique names beside the point file (base-XXXXXX.ttin, .ftin);
 // all of them are deleted on every way out. The .tin is replaced only when it
 // is complete: a failure or break leaves an earlier .tin untouched, and so
 // does a triangulation that forms no triangle.
-int buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
+status buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
                   const TriangulateSettings& settings);
 
 // This system's own alert for a faulted or project triangle file that cannot

@@ -1,15 +1,15 @@
-#include "tinpipeline.h"
+#include "tin_pipeline.h"
 
 #include <vector>
 
 #include "boundary.h"
 #include "faults.h"
-#include "hosttypes.h"
-#include "numberfile.h"
-#include "pointsort.h"
+#include "status.h"
+#include "number_file.h"
+#include "point_sort.h"
+#include "project_paths.h"
+#include "triangle_file.h"
 #include "recordcheck.h"
-#include "projectpaths.h"
-#include "trianglefile.h"
 #include "triangulate.h"
 #include "work_path.h"
 
@@ -39,7 +39,7 @@ bool copystep(TerrainHost& host, const std::string& source, const std::string& t
 
 }  // namespace
 
-int buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
+status buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
                   const TriangulateSettings& settings) {
   // The fault and boundary files are checked whole before any work: a bad
   // record ends the command with the earlier TIN as it was.
@@ -50,7 +50,7 @@ int buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
     bad = checkrecordfile(settings.boundaryfile, kBoundaryRecords);
   if (!bad.empty()) {
     host.alert(bad + "\n");
-    return RTERROR;
+    return status::error;
   }
   // Every file in between is this run's own and goes on every way out: the
   // sort's work files in a folder of their own inside TEMP, the raw and the
@@ -60,30 +60,30 @@ int buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
   if (!sortfolder.create_folder(settings.tempfolder, "srfsort-")) {
     host.alert("Could not make a work folder in " + settings.tempfolder + ": " +
                fileio::error_text(sortfolder.error()) + ".  Command terminates.\n");
-    return RTERROR;
+    return status::error;
   }
   const SortWorkFiles work = sortworkfiles(sortfolder.path());
   const SortSettings sort{settings.pointfile, settings.useelevation, settings.mine, settings.maxe,
                           sortfolder.path()};
-  if (sortpoints(host, variant, sort) == RTERROR) return RTERROR;
+  if (sortpoints(host, variant, sort) == status::error) return status::error;
 
   host.print("\nCreating Triangulation...");
   const std::string stem = derivedpath(settings.pointfile, "") + "-";
   fileio::work_path raw;
   if (!raw.create_file(stem, ".ttin")) {
     host.alert("Error opening triangle file.");
-    return RTERROR;
+    return status::error;
   }
   std::size_t triangles = 0;
-  const int triangulated =
+  const status triangulated =
       triangulatepoints(host, variant, settings.pointfile, work.sorted, raw.path(), &triangles);
   sortfolder.remove();
-  if (triangulated == RTERROR || triangulated == RTCAN) return triangulated;
+  if (triangulated == status::error || triangulated == status::cancel) return triangulated;
   // Fewer than three points, or all on one line: an empty TIN would only
   // take the place of a good one.
   if (triangles == 0) {
     host.alert(kNoTriangleAlert);
-    return RTERROR;
+    return status::error;
   }
 
   const std::string tin = derivedpath(settings.pointfile, ".tin");
@@ -92,17 +92,17 @@ int buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
     host.print("\nApplying Fault Lines...");
     if (!faulted.create_file(stem, ".ftin")) {
       host.alert("Error opening output file.\n");
-      return RTERROR;
+      return status::error;
     }
     const FaultSettings faults{raw.path(), settings.faultfile, settings.faultdimension,
                                settings.useboundary, settings.boundaryfile};
-    const int applied = applyfaults(host, variant, faults, faulted.path());
-    if (applied == RTERROR || applied == RTCAN) return applied;
+    const status applied = applyfaults(host, variant, faults, faulted.path());
+    if (applied == status::error || applied == status::cancel) return applied;
   } else if (!faulted.create_file(stem, ".ftin")) {
     host.alert(kTriangleOutputAlert);
-    return RTERROR;
+    return status::error;
   } else if (!copystep(host, raw.path(), faulted.path(), {}, fileio::write_mode::in_place)) {
-    return RTERROR;
+    return status::error;
   }
   raw.remove();
 
@@ -110,15 +110,15 @@ int buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
     std::vector<edge> boundary;
     if (!readboundary(settings.boundaryfile, boundary)) {
       host.alert("Could not open boundary file.");
-      return RTERROR;
+      return status::error;
     }
     const BoundaryIndex index(std::move(boundary));
     const auto keep = [&](const triangle& t) { return !index.crosses(t) && index.inside(t); };
-    if (!copystep(host, faulted.path(), tin, keep, fileio::write_mode::replace)) return RTERROR;
+    if (!copystep(host, faulted.path(), tin, keep, fileio::write_mode::replace)) return status::error;
   } else if (!copystep(host, faulted.path(), tin, {}, fileio::write_mode::replace)) {
-    return RTERROR;
+    return status::error;
   }
-  return RTNORM;
+  return status::normal;
 }
 
 }  // namespace terrain

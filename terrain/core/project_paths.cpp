@@ -1,4 +1,4 @@
-#include "projectpaths.h"
+#include "project_paths.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "dialogtables.h"
+#include "dialog_tables.h"
 
 namespace terrain {
 

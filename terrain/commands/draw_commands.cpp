@@ -1,13 +1,13 @@
-#include "drawcommands.h"
+#include "draw_commands.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
-#include "gridvolumes.h"
+#include "grid_volumes.h"
 #include "hosttypes.h"
 #include "mesh.h"
-#include "tindisplay.h"
+#include "tin_display.h"
 
 namespace terrain {
 
@@ -18,7 +18,7 @@ int generategrid(TerrainHost& host, DialogHost& dialogs, EntitySink& sink, Proje
     return RTERROR;
   }
   meshtin tin;
-  if (int rc = loadmeshtin(host, p.settings.dpoints, buildtin, tin); rc != 0) return rc;
+  if (int rc = host_code(loadmeshtin(host, p.settings.dpoints, buildtin, tin)); rc != 0) return rc;
   ProjectSettings& s = p.settings;
   assignsetting(s, *findsetting("dbe"), meshbasepreset(host, tin));
   auto preset = [&](void* d) {
@@ -48,7 +48,7 @@ int generategrid(TerrainHost& host, DialogHost& dialogs, EntitySink& sink, Proje
   ms.base = parse(s.dbe);
   ms.skirts = s.dsk == "1";
   ms.layer = s.dmln;
-  return drawgridmesh(host, sink, tin, ms);
+  return host_code(drawgridmesh(host, sink, tin, ms));
 }
 
 int drawtin(TerrainHost& host, DialogHost& dialogs, EntitySink& sink, Project& p,
@@ -67,7 +67,7 @@ int drawtin(TerrainHost& host, DialogHost& dialogs, EntitySink& sink, Project& p
   if (!rundialog(dialogs, "showtin", p.flags.showtin, preset,
                  [&](void*) { return showtinbindings(dialogs, p, t, accept); }))
     return RTCAN;
-  return drawtinfaces(host, sink, p.settings.dpoints, t.tinlayer);
+  return host_code(drawtinfaces(host, sink, p.settings.dpoints, t.tinlayer));
 }
 
 int computevolumes(TerrainHost& host, DialogHost& dialogs, Project& p) {
@@ -92,7 +92,7 @@ int computevolumes(TerrainHost& host, DialogHost& dialogs, Project& p) {
   if (!rundialog(dialogs, "volumes", p.flags.volumes, preset,
                  [&](void*) { return volumesbindings(dialogs, p, accept); }))
     return RTCAN;
-  return computegridvolumes(host, vs);
+  return host_code(computegridvolumes(host, vs));
 }
 
 }  // namespace terrain

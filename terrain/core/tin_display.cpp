@@ -1,8 +1,8 @@
-#include "tindisplay.h"
+#include "tin_display.h"
 
-#include "hosttypes.h"
-#include "numberfile.h"
-#include "projectpaths.h"
+#include "status.h"
+#include "number_file.h"
+#include "project_paths.h"
 
 namespace terrain {
 
@@ -17,17 +17,17 @@ entitylist tinfacelist(const std::string& layer, const triangle& t) {
           {11, t.v[1]},               {12, t.v[2]}, {13, t.v[0]}};
 }
 
-int drawtinfaces(TerrainHost& host, EntitySink& sink, const std::string& pointfile,
+status drawtinfaces(TerrainHost& host, EntitySink& sink, const std::string& pointfile,
                  const std::string& layer) {
   // Each face is made as its record is read: no triangle list is built.
   NumberReader in;
   if (!in.open(derivedpath(pointfile, ".tin"))) {
     host.alert("Could not open tin file.  Command terminates.\n");
-    return RTERROR;
+    return status::error;
   }
   if (sink.make(layerlist(layer, kTinColour)) == MakeStatus::nolist) {
     host.alert("SRF: Unable to make result buffer list for tin layer.\n");
-    return RTERROR;
+    return status::error;
   }
   sink.eraselayer(layer);
   triangle t;
@@ -37,14 +37,14 @@ int drawtinfaces(TerrainHost& host, EntitySink& sink, const std::string& pointfi
         break;
       case MakeStatus::nolist:
         host.alert("Could not build list for triangle.  Command terminates.\n");
-        return RTERROR;
+        return status::error;
       case MakeStatus::notmade:
         host.alert("Could not add triangle to drawing.  Command terminates.\n");
-        return RTERROR;
+        return status::error;
     }
   }
   sink.zoomextents();
-  return RTNORM;
+  return status::normal;
 }
 
 }  // namespace terrain

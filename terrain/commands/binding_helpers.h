@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "dialogchecks.h"
+#include "dialog_checks.h"
 #include "hosttypes.h"
 
 namespace terrain {

@@ -1,4 +1,4 @@
-#include "numberfile.h"
+#include "number_file.h"
 
 #include <bit>
 #include <charconv>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogchecks.h"
+#include "dialog_checks.h"
 #include "project.h"
 
 namespace terrain {

@@ -6,7 +6,7 @@
 // The binding runs the rest of the command around drawcontours(): the open
 // project check, opening the triangle file (running the triangulation first
 // when it is missing), loadcontourtin(), the dialog with its presets from the
-// TIN's elevation range, and, after RTNORM, saving the settings where the
+// TIN's elevation range, and, after status::normal, saving the settings where the
 // build's ContourVariant says so.
 #pragma once
 
@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "contours.h"
-#include "entitysink.h"
-#include "hostiface.h"
+#include "entity_sink.h"
+#include "terrain_host.h"
 #include "records.h"
 #include "settings.h"
 #include "smoothing.h"
+#include "status.h"
 
 namespace terrain {
 
@@ -98,9 +99,9 @@ struct ContourStyle {
 
 // Draws a chain (records each ending where the next starts) as one POLYLINE
 // with a vertex for the first record's start and one for each record's end;
-// a closed chain's last vertex repeats its first. RTNORM, or RTERROR after a
+// a closed chain's last vertex repeats its first. status::normal, or status::error after a
 // message on the error line.
-int drawcontour(TerrainHost& host, ContourSink& sink, const std::vector<edge>& chain,
+status drawcontour(TerrainHost& host, ContourSink& sink, const std::vector<edge>& chain,
                 const ContourStyle& style);
 
 // What the command takes from its dialog and settings.
@@ -116,9 +117,9 @@ struct ContourRequest {
 // the index step when it equalled the contour interval), makes and clears the
 // contour layer (colour 3) and the index contour layer (colour 5), and draws
 // every chain that is kept at every elevation, smoothed when dcround is not
-// "0". The user break is polled before each elevation. RTNORM, RTCAN after a
-// break, RTERROR after a message on the error line.
-int drawcontours(TerrainHost& host, ContourSink& sink, const PlanServices& plan,
+// "0". The user break is polled before each elevation. status::normal, status::cancel after a
+// break, status::error after a message on the error line.
+status drawcontours(TerrainHost& host, ContourSink& sink, const PlanServices& plan,
                  const ContourVariant& variant, const ContourTin& tin,
                  const ContourRequest& request, ScanMethod method = ScanMethod::indexed);
 

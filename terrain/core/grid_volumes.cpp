@@ -1,4 +1,4 @@
-#include "gridvolumes.h"
+#include "grid_volumes.h"
 
 #include <cmath>
 #include <cstdint>
@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "hosttypes.h"
-#include "numberfile.h"
+#include "status.h"
+#include "number_file.h"
 #include "planes.h"
-#include "projectpaths.h"
+#include "project_paths.h"
 #include "worklimits.h"
 
 namespace terrain {
@@ -87,24 +87,24 @@ WalkResult walkcells(TerrainHost& host, const volumesettings& settings, const ti
 
 }  // namespace
 
-int computegridvolumes(TerrainHost& host, const volumesettings& settings, volumetotals* totals) {
+status computegridvolumes(TerrainHost& host, const volumesettings& settings, volumetotals* totals) {
   // vol_intrvl passes the dialog's check at 0, which would never advance the
   // walk.
   if (!(settings.cellsize > 0) || !std::isfinite(settings.cellsize)) {
     host.alert("Cell size must be greater than 0.  Command terminates.\n");
-    return RTERROR;
+    return status::error;
   }
   std::vector<planetriangle> existing, proposed;
   if (!loadsurface(host, settings.existing,
                    "Existing Surface does not exist.\nTry creating the surface first, or\n"
                    "check the path and filename.\n",
                    existing))
-    return RTERROR;
+    return status::error;
   if (!loadsurface(host, settings.proposed,
                    "Proposed Surface does not exist.\nTry creating the surface first, or\n"
                    "check the path and filename.\n",
                    proposed))
-    return RTERROR;
+    return status::error;
 
   host.print("\nCalculating Volume...");
   volumetotals sums;
@@ -119,7 +119,7 @@ int computegridvolumes(TerrainHost& host, const volumesettings& settings, volume
                  " over the two surfaces make " + countname(nodes) + " grid nodes, more than " +
                  countname(kMostGridNodes) +
                  ".  Check the cell size and the extent of the surfaces.  Command terminates.\n");
-      return RTERROR;
+      return status::error;
     }
     std::optional<TriangleSearch> exist, prop;
     try {
@@ -127,11 +127,11 @@ int computegridvolumes(TerrainHost& host, const volumesettings& settings, volume
       prop.emplace(proposed, settings.plainscan);
     } catch (const std::bad_alloc&) {
       host.alert("Not enough memory for the surfaces.  Command terminates.\n");
-      return RTERROR;
+      return status::error;
     }
     if (walkcells(host, settings, e, existing, *exist, proposed, *prop, sums) ==
         WalkResult::cancelled)
-      return RTCAN;
+      return status::cancel;
   }
 
   if (settings.feet) {
@@ -145,7 +145,7 @@ int computegridvolumes(TerrainHost& host, const volumesettings& settings, volume
              "\tNet=" + (sums.net < 0 ? "Cut" : "Fill") + " " + formatlf(std::fabs(sums.net)) +
              " ");
   host.print(settings.feet ? "Cubic Yards\n" : "Cubic Meters\n");
-  return RTNORM;
+  return status::normal;
 }
 
 }  // namespace terrain

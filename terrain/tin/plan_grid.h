@@ -10,28 +10,28 @@
 #include <limits>
 #include <vector>
 
-namespace profile {
+namespace terrain {
 
 // A closed plan box.
-struct planebox {
+struct plan_box {
   double x0, y0, x1, y1;
-  static planebox none() {
+  static plan_box none() {
     double nan = std::numeric_limits<double>::quiet_NaN();
     return {nan, nan, nan, nan};
   }
   bool valid() const { return x0 <= x1 && y0 <= y1; }  // false for NaN
 };
 
-class planegrid {
+class plan_grid {
  public:
   // Covers the valid boxes with about one cell per item.
-  void setup(const std::vector<planebox>& boxes) {
+  void setup(const std::vector<plan_box>& boxes) {
     size_t n = 0;
     minx_ = miny_ = std::numeric_limits<double>::infinity();
     double& maxx = maxx_;
     double& maxy = maxy_;
     maxx = maxy = -minx_;
-    for (const planebox& b : boxes) {
+    for (const plan_box& b : boxes) {
       if (!b.valid()) continue;
       ++n;
       minx_ = std::min(minx_, b.x0);
@@ -51,8 +51,8 @@ class planegrid {
     // edge, a corridor) is cut along its length only.
     double cell = std::max(std::sqrt(w * h / double(n)), std::max(w, h) / double(n));
     if (cell > 0 && std::isfinite(cell)) {
-      nx_ = cellcount(w / cell);
-      ny_ = cellcount(h / cell);
+      nx_ = cell_count(w / cell);
+      ny_ = cell_count(h / cell);
     }
     cw_ = w > 0 ? w / double(nx_) : 0;
     ch_ = h > 0 ? h / double(ny_) : 0;
@@ -62,7 +62,7 @@ class planegrid {
   // The step at which a segment is cut into pieces that each cover a few
   // cells: the cell size along the axes cut into more than one cell; 0 when
   // there is a single cell.
-  double cellsize() const {
+  double cell_size() const {
     if (nx_ > 1 && ny_ > 1) return std::min(cw_, ch_);
     if (nx_ > 1) return cw_;
     if (ny_ > 1) return ch_;
@@ -70,18 +70,18 @@ class planegrid {
   }
 
   // The grid's extent; every box listed lies within it.
-  planebox extent() const {
+  plan_box extent() const {
     return {minx_, miny_, maxx_, maxy_};
   }
 
   // Number of cells a box covers.
-  size_t cellsof(const planebox& b) const {
+  size_t cells_of(const plan_box& b) const {
     return size_t(col(b.x1) - col(b.x0) + 1) * size_t(row(b.y1) - row(b.y0) + 1);
   }
 
   // Lists item in every cell the box touches. Items must be added in
   // ascending order so that each cell's list stays ascending.
-  void add(uint32_t item, const planebox& b) {
+  void add(uint32_t item, const plan_box& b) {
     long c0 = col(b.x0), c1 = col(b.x1), r0 = row(b.y0), r1 = row(b.y1);
     for (long r = r0; r <= r1; ++r)
       for (long c = c0; c <= c1; ++c) {
@@ -93,7 +93,7 @@ class planegrid {
   // Calls f(item) for every item listed in a cell that the box touches; an
   // item listed in several of them comes once per cell.
   template <class F>
-  void visit(const planebox& b, F f) const {
+  void visit(const plan_box& b, F f) const {
     long c0 = col(b.x0), c1 = col(b.x1), r0 = row(b.y0), r1 = row(b.y1);
     for (long r = r0; r <= r1; ++r)
       for (long c = c0; c <= c1; ++c)
@@ -106,7 +106,7 @@ class planegrid {
   }
 
  private:
-  static long cellcount(double v) {
+  static long cell_count(double v) {
     if (!(v >= 1)) return 1;
     return long(std::min(std::ceil(v), 4096.0));
   }
@@ -127,4 +127,4 @@ class planegrid {
   std::vector<std::vector<uint32_t>> cells_;
 };
 
-}  // namespace profile
+}  // namespace terrain

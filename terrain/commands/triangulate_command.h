@@ -2,8 +2,8 @@
 // and mesh commands run it too when the project's triangle file is missing.
 #pragma once
 
-#include "dialogtables.h"
-#include "hostiface.h"
+#include "dialog_tables.h"
+#include "terrain_host.h"
 #include "project.h"
 #include "variant.h"
 
