@@ -48,7 +48,11 @@ std::string handlehex(int64_t h) {
 }
 
 // Checks the groups of an entmake list and converts them into a record.
-bool torecord(const resbuf* rb, entity& e) {
+// With `onlayer`, an entity that names no layer is put on the current one
+// (CLAYER). The groups are packed once, in their final form.
+bool torecord(const resbuf* rb, entity& e, bool onlayer) {
+  static std::vector<group> groups;
+  groups.clear();
   bool typed = false;
   for (; rb; rb = rb->rbnext) {
     int code = rb->restype;
@@ -86,9 +90,18 @@ bool torecord(const resbuf* rb, entity& e) {
       default:
         return false;
     }
-    e.groups.push_back(g);
+    groups.push_back(std::move(g));
   }
-  return typed;
+  if (!typed) return false;
+  if (onlayer && e.type != "LAYER" &&
+      std::none_of(groups.begin(), groups.end(), [](const group& g) { return g.code == 8; })) {
+    std::string cl = "0";
+    auto it = S().sysvars.find("CLAYER");
+    if (it != S().sysvars.end()) cl = textof(it->second);
+    groups.insert(groups.begin(), group{8, widen(cl)});
+  }
+  e.groups = grouplist(groups);
+  return true;
 }
 
 bool has(const entity& e, int code) { return e.has(code); }
@@ -107,16 +120,8 @@ bool complete(const entity& e) {
   return true;  // POLYLINE, SEQEND
 }
 
-void putlayer(entity& e) {
-  drawing& d = current_drawing();
-  if (!e.find(8)) {
-    std::string cl = "0";
-    auto it = S().sysvars.find("CLAYER");
-    if (it != S().sysvars.end()) cl = textof(it->second);
-    e.groups.push_front(group{8, widen(cl)});
-  }
-  d.ensurelayer(e.layer());
-}
+// The layer an entity lies on is in the drawing's table.
+void putlayer(const entity& e) { current_drawing().ensurelayer(e.layer()); }
 
 int makelayer(const entity& e) {
   const std::optional<group> name = e.find(2);
@@ -134,7 +139,7 @@ int makelayer(const entity& e) {
 
 int entmake(const resbuf* list) {
   entity e;
-  if (!torecord(list, e)) {
+  if (!torecord(list, e, true)) {
     pending.clear();
     return RTERROR;
   }
@@ -584,7 +589,7 @@ int sds_entmod(const resbuf* list) {
   entity* e = getent(n);
   if (!e) return RTERROR;
   entity updated;
-  if (!torecord(list->rbnext, updated) || upper(updated.type) != e->type) return RTERROR;
+  if (!torecord(list->rbnext, updated, false) || upper(updated.type) != e->type) return RTERROR;
   e->groups = updated.groups;
   return RTNORM;
 }
