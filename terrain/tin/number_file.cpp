@@ -214,6 +214,9 @@ ReadStatus NumberReader::read(double* out, int n, int* got) {
       ++stored;
     }
   }
+  // A record whose last number ends the file is whole all the same: a last
+  // line without its line end is used. The next read meets the end.
+  if (status == ReadStatus::atend && stored == n && n > 0) status = ReadStatus::complete;
   if (got) *got = stored;
   return status;
 }
