@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-#include "number_file.h"
+#include "triangle_file.h"
 #include "triangulate.h"
 
 namespace terrain {
@@ -32,11 +32,11 @@ bool matches(const point3& a, const point3& b) { return compare2dtol(a, b) == 0;
 
 TinLoad loadcontourtin(TerrainHost& host, const std::string& path, ContourTin& tin) {
   tin = ContourTin{};
-  NumberReader in;
+  TriangleReader in;
   if (!in.open(path)) return TinLoad::cannotopen;
   EdgeBuffer hull;
   triangle t;
-  while (in.readtriangle(t) == ReadStatus::complete) {
+  while (in.next(t)) {
     if (host.userbreak()) return TinLoad::userbreak;
     if (tin.triangles.empty()) tin.zmin = tin.zmax = t.v[0].z;
     hull.toggle(t.v[0], t.v[1]);
@@ -47,6 +47,11 @@ TinLoad loadcontourtin(TerrainHost& host, const std::string& path, ContourTin& t
       tin.zmax = std::max(tin.zmax, v.z);
     }
     tin.triangles.push_back(t);
+  }
+  if (in.failed()) {
+    host.alert(in.fault() + "\n");
+    tin = ContourTin{};
+    return TinLoad::badrecord;
   }
   tin.hull = hull.edges();
   return TinLoad::loaded;
