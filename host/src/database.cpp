@@ -48,7 +48,11 @@ std::string handlehex(int64_t h) {
 }
 
 // Checks the groups of an entmake list and converts them into a record.
-bool torecord(const resbuf* rb, entity& e) {
+// With `onlayer`, an entity that names no layer is put on the current one
+// (CLAYER). The groups are packed once, in their final form.
+bool torecord(const resbuf* rb, entity& e, bool onlayer) {
+  static std::vector<group> groups;
+  groups.clear();
   bool typed = false;
   for (; rb; rb = rb->rbnext) {
     int code = rb->restype;
@@ -86,12 +90,21 @@ bool torecord(const resbuf* rb, entity& e) {
       default:
         return false;
     }
-    e.groups.push_back(g);
+    groups.push_back(std::move(g));
   }
-  return typed;
+  if (!typed) return false;
+  if (onlayer && e.type != "LAYER" &&
+      std::none_of(groups.begin(), groups.end(), [](const group& g) { return g.code == 8; })) {
+    std::string cl = "0";
+    auto it = S().sysvars.find("CLAYER");
+    if (it != S().sysvars.end()) cl = textof(it->second);
+    groups.insert(groups.begin(), group{8, widen(cl)});
+  }
+  e.groups = grouplist(groups);
+  return true;
 }
 
-bool has(const entity& e, int code) { return e.find(code) != nullptr; }
+bool has(const entity& e, int code) { return e.has(code); }
 
 bool complete(const entity& e) {
   const std::string& t = e.type;
@@ -107,19 +120,11 @@ bool complete(const entity& e) {
   return true;  // POLYLINE, SEQEND
 }
 
-void putlayer(entity& e) {
-  drawing& d = current_drawing();
-  if (!e.find(8)) {
-    std::string cl = "0";
-    auto it = S().sysvars.find("CLAYER");
-    if (it != S().sysvars.end()) cl = textof(it->second);
-    e.groups.insert(e.groups.begin(), group{8, widen(cl)});
-  }
-  d.ensurelayer(e.layer());
-}
+// The layer an entity lies on is in the drawing's table.
+void putlayer(const entity& e) { current_drawing().ensurelayer(e.layer()); }
 
 int makelayer(const entity& e) {
-  const group* name = e.find(2);
+  const std::optional<group> name = e.find(2);
   if (!name) return RTERROR;
   std::string n = textof(name->value);
   if (n.empty()) return RTERROR;
@@ -134,7 +139,7 @@ int makelayer(const entity& e) {
 
 int entmake(const resbuf* list) {
   entity e;
-  if (!torecord(list, e)) {
+  if (!torecord(list, e, true)) {
     pending.clear();
     return RTERROR;
   }
@@ -157,13 +162,14 @@ int entmake(const resbuf* list) {
       pending.clear();
       return RTERROR;
     }
-    pending.push_back(e);
-    if (e.type != "SEQEND") return RTNORM;
+    const bool last = e.type == "SEQEND";
+    pending.push_back(std::move(e));
+    if (!last) return RTNORM;
     // The complex entity is complete: it enters the drawing as a whole.
-    int64_t headhandle = d.append(pending.front());
+    int64_t headhandle = d.append(std::move(pending.front()));
     for (size_t i = 1; i < pending.size(); ++i) {
       pending[i].owner = headhandle;
-      d.append(pending[i]);
+      d.append(std::move(pending[i]));
     }
     pending.clear();
     lastmain = headhandle;
@@ -174,10 +180,10 @@ int entmake(const resbuf* list) {
   if (e.type == "INSERT")
     if (auto f = e.find(66)) complexhead = std::get<int32_t>(f->value) == 1;
   if (complexhead) {
-    pending.push_back(e);
+    pending.push_back(std::move(e));
     return RTNORM;
   }
-  lastmain = d.append(e);
+  lastmain = d.append(std::move(e));
   return RTNORM;
 }
 
@@ -201,15 +207,16 @@ resbuf* entget(const int64_t n[2]) {
   if (e->type == "LWPOLYLINE") {
     // Each vertex shows its widths and bulge (40, 41, 42), 0 where the
     // drawing leaves them out, as the host's entity data always does.
-    for (size_t i = 0; i < e->groups.size(); ++i) {
-      const group& g = e->groups[i];
+    const std::vector<group> groups = e->groups.to_vector();
+    for (size_t i = 0; i < groups.size(); ++i) {
+      const group& g = groups[i];
       if (g.code == 40 || g.code == 41 || g.code == 42) continue;
       add(g.code, g.value);
       if (g.code != 10) continue;
       for (int code : {40, 41, 42}) {
         resval_t v = 0.0;
-        for (size_t k = i + 1; k < e->groups.size() && e->groups[k].code != 10; ++k)
-          if (e->groups[k].code == code) v = e->groups[k].value;
+        for (size_t k = i + 1; k < groups.size() && groups[k].code != 10; ++k)
+          if (groups[k].code == code) v = groups[k].value;
         add(code, v);
       }
     }
@@ -235,9 +242,9 @@ int entnext(const int64_t n[2], int64_t out[2]) {
   size_t start = 0;
   if (n && (n[0] || n[1])) {
     if (!name_ok(n)) return RTERROR;
-    auto it = d.index.find(n[0]);
-    if (it == d.index.end()) return RTERROR;
-    start = it->second + 1;
+    std::optional<size_t> at = d.index.find(n[0]);
+    if (!at) return RTERROR;
+    start = *at + 1;
   }
   for (size_t i = start; i < d.entities.size(); ++i)
     if (!d.entities[i].deleted) {
@@ -307,7 +314,7 @@ double rundist(const double* p, const std::vector<std::pair<hostpoint, double>>&
 double pickdist(const double* p, const entity& e, const drawing& d) {
   const std::string& t = e.type;
   auto pt = [&](int code) {
-    const group* g = e.find(code);
+    const std::optional<group> g = e.find(code);
     return g ? std::get<hostpoint>(g->value) : hostpoint{0, 0, 0};
   };
   if (t == "LINE") return segdist(p, pt(10), pt(11));
@@ -433,7 +440,7 @@ int entsel(const std::string& prompt, int64_t ent[2], double picked[3]) {
     }
     if (!(p[0] || p[1] || p[2])) {
       const entity* e = d.get(h);
-      if (const group* g = e ? e->find(10) : nullptr) {
+      if (const std::optional<group> g = e ? e->find(10) : std::nullopt) {
         const hostpoint& q = std::get<hostpoint>(g->value);
         p[0] = q[0], p[1] = q[1], p[2] = q[2];
       }
@@ -488,12 +495,12 @@ bool passes(const entity& e, const resbuf* filter) {
     if (code == 0) {
       if (!wildmatch(f->str(), e.type)) return false;
     } else if (kind_of_type(code) == valuekind::string) {
-      const group* g = e.find(code);
+      const std::optional<group> g = e.find(code);
       std::string v = g ? textof(g->value) : (code == 8 ? "0" : "");
       if (!g && code != 8) return false;
       if (!wildmatch(f->str(), v)) return false;
     } else if (kind_of_type(code) == valuekind::integer) {
-      const group* g = e.find(code);
+      const std::optional<group> g = e.find(code);
       if (!g || std::get<int32_t>(g->value) != f->rint()) return false;
     }
   }
@@ -582,7 +589,7 @@ int sds_entmod(const resbuf* list) {
   entity* e = getent(n);
   if (!e) return RTERROR;
   entity updated;
-  if (!torecord(list->rbnext, updated) || upper(updated.type) != e->type) return RTERROR;
+  if (!torecord(list->rbnext, updated, false) || upper(updated.type) != e->type) return RTERROR;
   e->groups = updated.groups;
   return RTNORM;
 }

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 namespace cadhost {
 
@@ -27,7 +28,7 @@ struct box {
   void add(const hostpoint& p) { add(p[0], p[1], p[2]); }
 };
 
-double real_of(const group* g, double fallback) {
+double real_of(const std::optional<group>& g, double fallback) {
   if (!g) return fallback;
   if (auto d = std::get_if<double>(&g->value)) return *d;
   if (auto i = std::get_if<int32_t>(&g->value)) return *i;
@@ -64,7 +65,7 @@ bool on_sweep(double a, double s, double e) {
 // of the arc and every quadrant point the sweep passes (angles 50/51 are
 // degrees; a circle has none and passes all four).
 void add_round(box& b, const entity& e) {
-  const group* g = e.find(10);
+  const std::optional<group> g = e.find(10);
   if (!g) return;
   const hostpoint* p = std::get_if<hostpoint>(&g->value);
   if (!p) return;
@@ -104,14 +105,12 @@ void add_entity(box& b, const entity& e) {
   // An LWPOLYLINE's vertices are 2D; group 38 places them in height.
   const bool lw = e.type == "LWPOLYLINE";
   const double elevation = lw ? real_of(e.find(38), 0) : 0;
-  for (const group& g : e.groups) {
-    if (g.code < 10 || g.code > 18) continue;
-    if (only_first && g.code != 10) continue;
-    const hostpoint* p = std::get_if<hostpoint>(&g.value);
-    if (!p) continue;
-    if (lw) b.add((*p)[0], (*p)[1], elevation);
-    else b.add(*p);
-  }
+  e.groups.each_point([&](int code, const hostpoint& p) {
+    if (code < 10 || code > 18) return;
+    if (only_first && code != 10) return;
+    if (lw) b.add(p[0], p[1], elevation);
+    else b.add(p);
+  });
 }
 
 }  // namespace
@@ -129,23 +128,42 @@ bool symbol_name_equal(const std::string& a, const std::string& b) {
   return true;
 }
 
-const group* entity::find(int code) const {
-  for (const group& g : groups)
-    if (g.code == code) return &g;
-  return nullptr;
-}
-
-group* entity::find(int code) {
-  for (group& g : groups)
-    if (g.code == code) return &g;
-  return nullptr;
-}
-
 std::string entity::layer() const {
-  const group* g = find(8);
-  if (g)
-    if (auto s = std::get_if<std::wstring>(&g->value)) return narrow(*s);
+  if (std::optional<std::string> s = groups.text(8)) return std::move(*s);
   return "0";
+}
+
+std::optional<size_t> handleindex::find(int64_t handle) const {
+  if (handle >= 0 && static_cast<uint64_t>(handle) < dense_.size()) {
+    const uint32_t slot = dense_[static_cast<size_t>(handle)];
+    if (slot) return slot - 1;
+  }
+  if (far_.empty()) return std::nullopt;
+  auto it = far_.find(handle);
+  if (it == far_.end()) return std::nullopt;
+  return it->second;
+}
+
+size_t handleindex::at(int64_t handle) const {
+  std::optional<size_t> at = find(handle);
+  if (!at) throw std::out_of_range("no entity with that handle");
+  return *at;
+}
+
+void handleindex::set(int64_t handle, size_t position) {
+  // Handles a drawing hands out run up from 0x100; a handle further out
+  // than a few times the number of entities goes to the map.
+  if (handle >= 0 && static_cast<uint64_t>(handle) < 4 * (n_ + 65536) &&
+      position < UINT32_MAX) {
+    const size_t h = static_cast<size_t>(handle);
+    if (h >= dense_.size()) dense_.resize(std::max(h + 1, dense_.size() * 2), 0);
+    dense_[h] = static_cast<uint32_t>(position + 1);
+    if (!far_.empty()) far_.erase(handle);
+  } else {
+    if (handle >= 0 && static_cast<uint64_t>(handle) < dense_.size()) dense_[static_cast<size_t>(handle)] = 0;
+    far_[handle] = position;
+  }
+  ++n_;
 }
 
 drawing::drawing() { layers.push_back(layer{"0"}); }
@@ -169,9 +187,9 @@ block* drawing::findblock(const std::string& name) {
 }
 
 entity* drawing::get(int64_t handle) {
-  auto it = index.find(handle);
-  if (it == index.end()) return nullptr;
-  entity& e = entities[it->second];
+  std::optional<size_t> at = index.find(handle);
+  if (!at) return nullptr;
+  entity& e = entities[*at];
   return e.deleted ? nullptr : &e;
 }
 
@@ -184,7 +202,8 @@ int64_t drawing::append(entity e) {
   }
   if (e.handle >= nexthandle) nexthandle = e.handle + 1;
   const int64_t h = e.handle;
-  index[h] = entities.size();
+  index.set(h, entities.size());
+  e.groups.shrink_to_fit();
   entities.push_back(std::move(e));
   return h;
 }

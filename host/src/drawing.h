@@ -4,7 +4,9 @@
 // An entity is kept the way entget shows it: a list of DXF groups. Points
 // are one group (10, 11, ...) holding x, y and z; the DXF files split them
 // into codes 10/20/30. Groups 0 (type), 5 (handle), -1 (name) and 330
-// (owner) are not in the list: they are fields of the record.
+// (owner) are not in the list: they are fields of the record. The groups
+// are packed (grouplist.h): a drawing of millions of 3DFACEs or polyline
+// vertices holds little more than their coordinates.
 #pragma once
 
 #include <cstdint>
@@ -14,26 +16,38 @@
 #include <unordered_map>
 #include <vector>
 
+#include "grouplist.h"
 #include "hosttypes.h"
 
 namespace cadhost {
 
-struct group {
-  int code = 0;
-  resval_t value;  // string (wide), real, integer or point, by kind_of_type(code)
-};
-
 struct entity {
   int64_t handle = 0;     // group 5, also the entity name's id
-  std::string type;       // group 0: LINE, LWPOLYLINE, POLYLINE, VERTEX, SEQEND, ...
-  std::vector<group> groups;
   int64_t owner = 0;      // head (POLYLINE, INSERT) of a VERTEX, ATTRIB or SEQEND; else 0
+  grouplist groups;
+  entitytype type;        // group 0: LINE, LWPOLYLINE, POLYLINE, VERTEX, SEQEND, ...
   bool deleted = false;
 
-  // First group of a code, or null.
-  const group* find(int code) const;
-  group* find(int code);
+  // First group of a code, or nothing.
+  std::optional<group> find(int code) const { return groups.find(code); }
+  bool has(int code) const { return groups.has(code); }
   std::string layer() const;  // group 8, "0" when absent
+};
+
+// Where each entity of the drawing lies in its list, by handle: one slot
+// each for the run of handles from 0 that a drawing hands out, a map for
+// handles far beyond it (as a file may hold).
+class handleindex {
+ public:
+  std::optional<size_t> find(int64_t handle) const;
+  size_t at(int64_t handle) const;  // throws std::out_of_range when absent
+  bool count(int64_t handle) const { return find(handle).has_value(); }
+  void set(int64_t handle, size_t position);
+
+ private:
+  std::vector<uint32_t> dense_;  // position + 1; 0: none
+  std::unordered_map<int64_t, size_t> far_;
+  uint64_t n_ = 0;
 };
 
 struct layer {
@@ -61,7 +75,7 @@ struct drawing {
   std::vector<layer> layers;        // layer "0" always first
   std::vector<block> blocks;
   std::vector<entity> entities;     // deleted ones stay flagged, so indexes are stable
-  std::unordered_map<int64_t, size_t> index;  // handle -> position in entities
+  handleindex index;                 // handle -> position in entities
   int64_t nexthandle = 0x100;
   std::map<std::string, resval_t> header;     // DXF header variables kept ($LUPREC, ...)
   view zoom;

@@ -5,6 +5,7 @@
 // keeps.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -49,10 +50,14 @@ inline int int_of(const group* g, int fallback) {
   if (auto d = std::get_if<double>(&g->value)) return static_cast<int>(*d);
   return fallback;
 }
+inline int int_of(const std::optional<group>& g, int fallback) {
+  return int_of(g ? &*g : nullptr, fallback);
+}
 
-// The subclasses of an entity type the writer knows; null for a type it
-// does not know, whose groups (markers included) are written as they are.
-inline const std::vector<subclass>* layout_of(const entity& e) {
+// The subclasses of an entity type the writer knows, by its type and its
+// flags (group 70); null for a type it does not know, whose groups
+// (markers included) are written as they are.
+inline const std::vector<subclass>* layout_of(const std::string& type, int flags) {
   using list = std::vector<subclass>;
   static const std::unordered_map<std::string, list> fixed = {
       {"LINE", {{"AcDbLine", {}, true}}},
@@ -84,20 +89,23 @@ inline const std::vector<subclass>* layout_of(const entity& e) {
                     meshvertex = {{"AcDbVertex", {}}, {"AcDbPolygonMeshVertex", {}, true}},
                     facevertex = {{"AcDbVertex", {}}, {"AcDbPolyFaceMeshVertex", {}, true}},
                     facerecord = {{"AcDbFaceRecord", {}, true}};
-  if (e.type == "POLYLINE") {
-    int f = int_of(e.find(70), 0);
+  if (type == "POLYLINE") {
+    const int f = flags;
     return (f & 8) ? &polyline3d : (f & 16) ? &polygonmesh : (f & 64) ? &polyfacemesh : &polyline2d;
   }
-  if (e.type == "VERTEX") {
-    int f = int_of(e.find(70), 0);
+  if (type == "VERTEX") {
+    const int f = flags;
     return (f & 192) == 128 ? &facerecord
            : (f & 32)       ? &vertex3d
            : (f & 192) == 192 ? &facevertex
            : (f & 64)       ? &meshvertex
                             : &vertex2d;
   }
-  auto it = fixed.find(e.type);
+  auto it = fixed.find(type);
   return it == fixed.end() ? nullptr : &it->second;
+}
+inline const std::vector<subclass>* layout_of(const entity& e) {
+  return layout_of(e.type, int_of(e.find(70), 0));
 }
 
 // The order entget shows for types whose subclasses would scatter it:

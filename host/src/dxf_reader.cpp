@@ -339,7 +339,7 @@ bool reader::read_entity(size_t b, size_t e, record& r) {
   r.line = tags_[b].line;
   const bool known = layout_of(r.e) != nullptr;
   bool owner_seen = false, marker_seen = false;
-  std::vector<group>& gs = r.e.groups;
+  std::vector<group> gs;
   for (size_t i = b + 1; i < e; ++i) {
     const tag& t = tags_[i];
     int code = t.code;
@@ -416,6 +416,7 @@ bool reader::read_entity(size_t b, size_t e, record& r) {
   }
   for (const group& g : gs)
     if (g.code == 67 && int_of(&g, 0) == 1) r.paper = true;
+  r.e.groups = gs;
   if (r.e.owner && paper_records_.count(r.e.owner)) r.paper = true;
   return true;
 }
@@ -499,22 +500,28 @@ void reader::mend_layer_name(std::string& name, size_t line, const std::string& 
 void reader::mend(std::vector<record>& list, const std::vector<std::string>& blocks) {
   for (record& r : list) {
     if (r.paper) continue;
-    if (group* g = r.e.find(8)) {
-      if (auto* s = std::get_if<std::wstring>(&g->value)) {
-        std::string name = narrow(*s);
-        if (name.empty()) {
-          note(r.line, r.e.type + " on a layer without a name: put on layer \"0\"");
-          name = "0";
-        } else {
-          mend_layer_name(name, r.line, r.e.type + " on layer");
-        }
-        *s = widen(name);
+    const std::optional<group> layer = r.e.find(8);
+    if (const std::wstring* s = layer ? std::get_if<std::wstring>(&layer->value) : nullptr) {
+      std::string name = narrow(*s);
+      if (name.empty()) {
+        note(r.line, r.e.type + " on a layer without a name: put on layer \"0\"");
+        name = "0";
+      } else {
+        mend_layer_name(name, r.line, r.e.type + " on layer");
+      }
+      std::wstring mended = widen(name);
+      if (mended != *s) {
+        std::vector<group> gs = r.e.groups.to_vector();
+        for (group& g : gs)
+          if (g.code == 8) {
+            g.value = std::move(mended);
+            break;
+          }
+        r.e.groups = gs;
       }
     }
     if (r.e.type != "INSERT" || r.head >= 0) continue;
-    const group* g = r.e.find(2);
-    const std::wstring* ws = g ? std::get_if<std::wstring>(&g->value) : nullptr;
-    std::string name = ws ? narrow(*ws) : std::string();
+    std::string name = r.e.groups.text(2).value_or(std::string());
     bool defined = false;
     for (const std::string& b : blocks) defined = defined || symbol_name_equal(b, name);
     if (!defined) {

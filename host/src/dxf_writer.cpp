@@ -7,15 +7,8 @@
 // (330) are not in the list. The writer puts each group back into its
 // subclass.
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <optional>
-#include <set>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -24,6 +17,7 @@
 
 #include "drawing.h"
 #include "dxf_entity_layout.h"
+#include "output_file.h"
 
 namespace cadhost {
 
@@ -44,13 +38,46 @@ std::string_view real_text(double v, char (&buf)[64]) {
   return s;
 }
 
+std::string_view hex_text(int64_t h, char (&buf)[32]) {
+  auto res = std::to_chars(buf, buf + sizeof buf, static_cast<uint64_t>(h), 16);
+  for (char* c = buf; c < res.ptr; ++c)
+    if (*c >= 'a') *c = static_cast<char>(*c - 'a' + 'A');
+  return std::string_view(buf, static_cast<size_t>(res.ptr - buf));
+}
+
 std::string hex_text(int64_t h) {
   char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, static_cast<uint64_t>(h), 16);
-  std::string s(buf, res.ptr);
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
+  return std::string(hex_text(h, buf));
 }
+
+// Handles in use: a bit each for the run from 0 that a drawing's handles
+// fill, a set for any far beyond it.
+class handleset {
+ public:
+  bool count(int64_t h) const {
+    if (h >= 0 && static_cast<uint64_t>(h) < dense_.size() && dense_[static_cast<size_t>(h)])
+      return true;
+    return !far_.empty() && far_.count(h) != 0;
+  }
+  void insert(int64_t h) {
+    if (h >= 0 && static_cast<uint64_t>(h) < 4 * (n_ + 65536)) {
+      if (static_cast<size_t>(h) >= dense_.size())
+        dense_.resize(std::max(static_cast<size_t>(h) + 1, dense_.size() * 2), false);
+      dense_[static_cast<size_t>(h)] = true;
+    } else {
+      far_.insert(h);
+    }
+    ++n_;
+    top_ = std::max(top_, h);
+  }
+  int64_t top() const { return top_; }  // the highest handle in the set (0 when none)
+
+ private:
+  std::vector<bool> dense_;
+  std::unordered_set<int64_t> far_;
+  uint64_t n_ = 0;
+  int64_t top_ = 0;
+};
 
 // Names in the order first met, one for each spelling regardless of ASCII
 // case (symbol_name_equal), found by a folded key.
@@ -74,14 +101,22 @@ struct nameset {
   size_t size() const { return names.size(); }
 };
 
-// A head entity with the sub-entities that follow it in the file.
+// A head entity with the sub-entities that follow it in the file; the
+// sub-entities are the run [first, first + count) of the list's children.
 struct node {
   const entity* e = nullptr;
   int64_t handle = 0;
-  std::vector<const entity*> children;
-  std::vector<int64_t> child_handles;
+  size_t first = 0, count = 0;
   int64_t seqend = 0;          // handle of the SEQEND written after the children
   const entity* seqend_entity = nullptr;
+};
+
+// The heads of an entity list and, in one run for each head, their
+// sub-entities with the handles they are written with.
+struct nodelist {
+  std::vector<node> nodes;
+  std::vector<const entity*> children;
+  std::vector<int64_t> child_handles;
 };
 
 // A block as written: its definition (null for the layout blocks) and the
@@ -90,19 +125,20 @@ struct blockout {
   std::string name;
   const block* def = nullptr;
   int64_t record = 0, begin = 0, end = 0, layout = 0;
-  std::vector<node> nodes;
+  nodelist nodes;
 };
 
 class writer {
  public:
-  explicit writer(const drawing& d) : d_(d) {}
-  std::string run();
+  writer(const drawing& d, fileio::output_file& file) : d_(d), file_(file) {}
+  // Writes the whole file; false when a write failed (the file says why).
+  bool run();
 
  private:
   // ---- planning ----
-  std::vector<node> link(const std::vector<entity>& list);
+  nodelist link(const std::vector<entity>& list);
   void note_names(const entity& e);
-  void settle_handles(std::vector<node>& nodes, bool keep);
+  void settle_handles(nodelist& list, bool keep);
   int64_t alloc() {
     while (used_.count(next_)) ++next_;
     used_.insert(next_);
@@ -110,6 +146,8 @@ class writer {
   }
 
   // ---- output ----
+  // The text goes to the file in blocks of about this size.
+  static constexpr size_t block_size = size_t{1} << 20;
   void tag(int code, std::string_view v) {
     // Group codes right-aligned in three columns, as AutoCAD writes them.
     char buf[16];
@@ -119,6 +157,11 @@ class writer {
     out_.push_back('\n');
     out_.append(v);
     out_.push_back('\n');
+    if (out_.size() >= block_size) flush();
+  }
+  void flush() {
+    file_.write(out_);
+    out_.clear();
   }
   void str(int code, const std::string& utf8) { wstr(code, widen(utf8)); }
   void wstr(int code, const std::wstring& s);
@@ -126,14 +169,23 @@ class writer {
     char buf[64];
     tag(code, real_text(v, buf));
   }
-  void integer(int code, int64_t v) { tag(code, std::to_string(v)); }
-  void hex(int code, int64_t h) { tag(code, hex_text(h)); }
+  void integer(int code, int64_t v) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    tag(code, std::string_view(buf, static_cast<size_t>(res.ptr - buf)));
+  }
+  void hex(int code, int64_t h) {
+    char buf[32];
+    tag(code, hex_text(h, buf));
+  }
   void point(int code, const hostpoint& p, bool z = true) {
     real(code, p[0]);
     real(y_code(code), p[1]);
     if (z) real(z_code(code), p[2]);
   }
   void value(const entity& e, const group& g);
+  // The drawing's extents, worked out once (false: no entities).
+  bool extents(hostpoint& lo, hostpoint& hi);
 
   void header();
   void classes();
@@ -143,16 +195,22 @@ class writer {
   void name_table(const char* type, int64_t table, const std::vector<std::string>& names,
                   const std::vector<int64_t>& handles, const char* marker);
   void blocks();
-  void entities_of(const std::vector<node>& nodes, int64_t owner);
-  void write_entity(const entity& e, int64_t h, int64_t owner, bool follows);
+  void entities_of(const nodelist& list, int64_t owner);
+  void write_entity(const entity& e, const std::vector<group>& groups, int64_t h, int64_t owner,
+                    bool follows);
   void objects();
 
   const drawing& d_;
+  fileio::output_file& file_;
   std::string out_;
-  std::unordered_set<int64_t> used_;
+  handleset used_;
   int64_t next_ = 1;
+  int have_extents_ = -1;  // -1 not yet worked out, else whether there are any
+  hostpoint ext_lo_{0, 0, 0}, ext_hi_{0, 0, 0};
+  std::vector<group> groups_scratch_;  // the groups of the entity being written
+  std::string last_layer_;             // the layer name note_names saw last
 
-  std::vector<node> model_;
+  nodelist model_;
   std::vector<blockout> blocks_;  // *Model_Space, *Paper_Space, then definitions
   std::vector<layer> layers_;
   nameset layer_names_, block_names_, ltypes_, styles_, dimstyles_, appids_, inserted_;
@@ -217,19 +275,24 @@ void writer::value(const entity& e, const group& g) {
 // Groups the live entities of a list into heads and their sub-entities:
 // by owner where the record names one, else by position (a VERTEX, ATTRIB
 // or SEQEND right after its head).
-std::vector<node> writer::link(const std::vector<entity>& list) {
-  std::vector<node> nodes;
+nodelist writer::link(const std::vector<entity>& list) {
+  nodelist out;
+  std::vector<node>& nodes = out.nodes;
   std::unordered_map<int64_t, size_t> heads;
+  // First pass: the heads, and the head of each sub-entity (its node's
+  // position, SIZE_MAX for none).
+  std::vector<size_t> head_of(list.size(), SIZE_MAX);
   long open = -1;
-  for (const entity& e : list) {
+  for (size_t k = 0; k < list.size(); ++k) {
+    const entity& e = list[k];
     if (e.deleted) continue;
     if (e.owner != 0) {
       auto it = heads.find(e.owner);
-      if (it != heads.end()) nodes[it->second].children.push_back(&e);
+      if (it != heads.end()) head_of[k] = it->second;
       continue;  // a sub-entity whose head is gone goes with it
     }
     if (open >= 0 && is_subentity(e.type)) {
-      nodes[static_cast<size_t>(open)].children.push_back(&e);
+      head_of[k] = static_cast<size_t>(open);
       if (e.type == "SEQEND") open = -1;
       continue;
     }
@@ -240,21 +303,34 @@ std::vector<node> writer::link(const std::vector<entity>& list) {
       if (e.handle != 0) heads[e.handle] = nodes.size();
       open = static_cast<long>(nodes.size());
     }
-    nodes.push_back(std::move(n));
+    nodes.push_back(n);
   }
   // One SEQEND closes the children: the record's own where it has one.
-  for (node& n : nodes) {
-    std::vector<const entity*> kept;
-    for (const entity* c : n.children) {
-      if (c->type == "SEQEND") {
-        if (!n.seqend_entity) n.seqend_entity = c;
-      } else {
-        kept.push_back(c);
-      }
+  // The others are laid out in one run for each head, in list order.
+  for (size_t k = 0; k < list.size(); ++k) {
+    if (head_of[k] == SIZE_MAX) continue;
+    node& n = nodes[head_of[k]];
+    if (list[k].type == "SEQEND") {
+      if (!n.seqend_entity) n.seqend_entity = &list[k];
+      head_of[k] = SIZE_MAX;
+    } else {
+      ++n.count;
     }
-    n.children = std::move(kept);
   }
-  return nodes;
+  size_t at = 0;
+  for (node& n : nodes) {
+    n.first = at;
+    at += n.count;
+    n.count = 0;
+  }
+  out.children.resize(at);
+  out.child_handles.assign(at, 0);
+  for (size_t k = 0; k < list.size(); ++k) {
+    if (head_of[k] == SIZE_MAX) continue;
+    node& n = nodes[head_of[k]];
+    out.children[n.first + n.count++] = &list[k];
+  }
+  return out;
 }
 
 // Names that the tables must hold for an entity: its layer, linetype
@@ -262,10 +338,14 @@ std::vector<node> writer::link(const std::vector<entity>& list) {
 // INSERT) and applications of its extended data (1001).
 void writer::note_names(const entity& e) {
   std::string lname = e.layer();
-  if (layer_names_.add(lname)) layers_.push_back(layer{lname});
+  if (lname != last_layer_) {
+    if (layer_names_.add(lname)) layers_.push_back(layer{lname});
+    last_layer_ = std::move(lname);
+  }
   const bool text = e.type == "TEXT" || e.type == "MTEXT" || e.type == "ATTRIB" ||
                     e.type == "ATTDEF";
   for (const group& g : e.groups) {
+    if (g.code == 8) continue;
     const std::wstring* s = std::get_if<std::wstring>(&g.value);
     if (!s) continue;
     if (g.code == 6) ltypes_.add(narrow(*s));
@@ -278,7 +358,7 @@ void writer::note_names(const entity& e) {
 
 // Entity handles: model space keeps its own; a block entity keeps its
 // handle unless it has none or another entity holds it.
-void writer::settle_handles(std::vector<node>& nodes, bool keep) {
+void writer::settle_handles(nodelist& list, bool keep) {
   auto take = [&](int64_t h) -> int64_t {
     if (h > 0 && (keep || !used_.count(h))) {
       used_.insert(h);
@@ -286,14 +366,24 @@ void writer::settle_handles(std::vector<node>& nodes, bool keep) {
     }
     return 0;
   };
-  for (node& n : nodes) {
+  for (node& n : list.nodes) {
     n.handle = take(n.e->handle);
-    for (const entity* c : n.children) n.child_handles.push_back(take(c->handle));
+    for (size_t k = n.first; k < n.first + n.count; ++k)
+      list.child_handles[k] = take(list.children[k]->handle);
     if (n.seqend_entity) n.seqend = take(n.seqend_entity->handle);
   }
 }
 
-std::string writer::run() {
+bool writer::extents(hostpoint& lo, hostpoint& hi) {
+  if (have_extents_ < 0) have_extents_ = d_.extents(ext_lo_, ext_hi_) ? 1 : 0;
+  if (have_extents_) {
+    lo = ext_lo_;
+    hi = ext_hi_;
+  }
+  return have_extents_ == 1;
+}
+
+bool writer::run() {
   // ---- what is written, and the names it uses ----
   model_ = link(d_.entities);
   // Layer "0" comes first, then the drawing's layers, then those that only
@@ -325,11 +415,9 @@ std::string writer::run() {
     bo.nodes = link(b.entities);
     blocks_.push_back(std::move(bo));
   }
-  auto note_nodes = [&](const std::vector<node>& nodes) {
-    for (const node& n : nodes) {
-      note_names(*n.e);
-      for (const entity* c : n.children) note_names(*c);
-    }
+  auto note_nodes = [&](const nodelist& list) {
+    for (const node& n : list.nodes) note_names(*n.e);
+    for (const entity* c : list.children) note_names(*c);
   };
   note_nodes(model_);
   for (const blockout& b : blocks_) note_nodes(b.nodes);
@@ -342,13 +430,13 @@ std::string writer::run() {
   // ---- handles: entities first, then everything else around them ----
   settle_handles(model_, true);
   for (blockout& b : blocks_) settle_handles(b.nodes, false);
-  auto fill = [&](std::vector<node>& nodes) {
-    for (node& n : nodes) {
+  auto fill = [&](nodelist& list) {
+    for (node& n : list.nodes) {
       if (!n.handle) n.handle = alloc();
-      for (int64_t& h : n.child_handles)
-        if (!h) h = alloc();
+      for (size_t k = n.first; k < n.first + n.count; ++k)
+        if (!list.child_handles[k]) list.child_handles[k] = alloc();
       const bool follows = n.e->type == "POLYLINE" ||
-                           (n.e->type == "INSERT" && (!n.children.empty() || n.seqend_entity));
+                           (n.e->type == "INSERT" && (n.count != 0 || n.seqend_entity));
       if (follows && !n.seqend) n.seqend = alloc();
     }
   };
@@ -381,7 +469,8 @@ std::string writer::run() {
   tag(0, "ENDSEC");
   objects();
   tag(0, "EOF");
-  return std::move(out_);
+  flush();
+  return file_.error() == 0;
 }
 
 void writer::header() {
@@ -394,7 +483,7 @@ void writer::header() {
   tag(9, "$INSBASE");
   point(10, {0, 0, 0});
   hostpoint lo{0, 0, 0}, hi{0, 0, 0};
-  if (!d_.extents(lo, hi)) {
+  if (!extents(lo, hi)) {
     // The extents of an empty drawing, as CAD programs write them.
     lo = {1e20, 1e20, 1e20};
     hi = {-1e20, -1e20, -1e20};
@@ -414,9 +503,7 @@ void writer::header() {
     integer(v.code, n);
   }
   tag(9, "$HANDSEED");
-  int64_t seed = 1;
-  for (int64_t h : used_) seed = std::max(seed, h + 1);
-  hex(5, seed);
+  hex(5, std::max<int64_t>(1, used_.top() + 1));
   tag(0, "ENDSEC");
 }
 
@@ -478,7 +565,7 @@ void writer::tables() {
   if (d_.zoom.set) {
     lo = d_.zoom.min;
     hi = d_.zoom.max;
-  } else if (!d_.extents(lo, hi)) {
+  } else if (!extents(lo, hi)) {
     lo = {0, 0, 0};
     hi = {1, 1, 0};
   }
@@ -596,22 +683,26 @@ void writer::blocks() {
   tag(0, "ENDSEC");
 }
 
-void writer::entities_of(const std::vector<node>& nodes, int64_t owner) {
-  // A block entity's handle may have changed: LEADER 340 follows it.
+void writer::entities_of(const nodelist& list, int64_t owner) {
+  // A block entity's handle may have changed: LEADER 340 follows it. The
+  // map is made only for lists that hold a LEADER.
   std::unordered_map<int64_t, int64_t> moved;
   std::unordered_set<int64_t> live;
-  for (const node& n : nodes) {
-    if (n.e->handle) moved[n.e->handle] = n.handle;
-    live.insert(n.handle);
-  }
-  for (const node& n : nodes) {
+  const bool leaders = std::any_of(list.nodes.begin(), list.nodes.end(),
+                                   [](const node& n) { return n.e->type == "LEADER"; });
+  if (leaders)
+    for (const node& n : list.nodes) {
+      if (n.e->handle) moved[n.e->handle] = n.handle;
+      live.insert(n.handle);
+    }
+  std::vector<group>& groups = groups_scratch_;
+  for (const node& n : list.nodes) {
     const bool follows = n.seqend != 0;
-    std::optional<entity> leader;
     const entity* e = n.e;
+    e->groups.decode(groups);
     if (e->type == "LEADER") {
       // The annotation (340) must name an entity that is written.
-      leader = *e;
-      std::erase_if(leader->groups, [&](group& g) {
+      std::erase_if(groups, [&](group& g) {
         if (g.code != 340) return false;
         const std::wstring* s = std::get_if<std::wstring>(&g.value);
         if (!s) return true;
@@ -625,31 +716,44 @@ void writer::entities_of(const std::vector<node>& nodes, int64_t owner) {
         g.value = widen(hex_text(h));
         return false;
       });
-      e = &*leader;
     }
-    write_entity(*e, n.handle, owner, follows);
-    for (size_t k = 0; k < n.children.size(); ++k)
-      write_entity(*n.children[k], n.child_handles[k], n.handle, false);
+    write_entity(*e, groups, n.handle, owner, follows);
+    for (size_t k = n.first; k < n.first + n.count; ++k) {
+      const entity& c = *list.children[k];
+      c.groups.decode(groups);
+      write_entity(c, groups, list.child_handles[k], n.handle, false);
+    }
     if (follows) {
       // The end of the sequence lies on the layer of its head.
-      entity end = n.seqend_entity ? *n.seqend_entity : entity{};
-      end.type = "SEQEND";
-      if (!end.find(8)) end.groups.insert(end.groups.begin(), group{8, widen(n.e->layer())});
-      write_entity(end, n.seqend, n.handle, false);
+      if (n.seqend_entity) n.seqend_entity->groups.decode(groups);
+      else groups.clear();
+      if (std::none_of(groups.begin(), groups.end(), [](const group& g) { return g.code == 8; }))
+        groups.insert(groups.begin(), group{8, widen(n.e->layer())});
+      static const entitytype seqend("SEQEND");
+      entity end;
+      end.type = seqend;
+      write_entity(end, groups, n.seqend, n.handle, false);
     }
   }
 }
 
 // One entity: handle, owner, AcDbEntity with the common groups, then each
-// subclass with its groups in the record's order, then extended data.
-void writer::write_entity(const entity& e, int64_t h, int64_t owner, bool follows) {
-  tag(0, e.type);
+// subclass with its groups in the record's order, then extended data. The
+// groups are the entity's own, decoded (and mended) by the caller.
+void writer::write_entity(const entity& e, const std::vector<group>& groups, int64_t h,
+                          int64_t owner, bool follows) {
+  tag(0, e.type.str());
   hex(5, h);
   hex(330, owner);
-  const std::vector<subclass>* layout = layout_of(e);
+  auto find = [&](int code) -> const group* {
+    for (const group& g : groups)
+      if (g.code == code) return &g;
+    return nullptr;
+  };
+  const std::vector<subclass>* layout = layout_of(e.type, int_of(find(70), 0));
   if (!layout) {
     // A type this host does not know goes out as it came in.
-    for (const group& g : e.groups)
+    for (const group& g : groups)
       if (g.code > 0 && g.code != 5) value(e, g);
     return;
   }
@@ -668,11 +772,11 @@ void writer::write_entity(const entity& e, int64_t h, int64_t owner, bool follow
     return common;
   };
   auto write_part = [&](size_t part) {
-    for (const group& g : e.groups)
+    for (const group& g : groups)
       if (part_of(g.code) == part) value(e, g);
   };
   tag(100, "AcDbEntity");
-  if (!e.find(8)) tag(8, "0");
+  if (!find(8)) tag(8, "0");
   write_part(common);
 
   // Counts that readers trust more than the data: vertices of an
@@ -680,16 +784,16 @@ void writer::write_entity(const entity& e, int64_t h, int64_t owner, bool follow
   // attributes follow (66).
   int count_code = e.type == "LWPOLYLINE" ? 90 : e.type == "LEADER" ? 76 : 0;
   int64_t count = 0;
-  for (const group& g : e.groups) count += g.code == 10;
+  for (const group& g : groups) count += g.code == 10;
   for (size_t k = 0; k < subs.size(); ++k) {
     tag(100, subs[k].marker);
     if (!subs[k].rest) {
       write_part(k);
       continue;
     }
-    if (count_code && !e.find(count_code)) integer(count_code, count);
-    if (e.type == "INSERT" && follows && !e.find(66)) integer(66, 1);
-    for (const group& g : e.groups) {
+    if (count_code && !find(count_code)) integer(count_code, count);
+    if (e.type == "INSERT" && follows && !find(66)) integer(66, 1);
+    for (const group& g : groups) {
       if (part_of(g.code) != k) continue;
       if (count_code && g.code == count_code) integer(count_code, count);
       else if (e.type == "INSERT" && g.code == 66) {
@@ -811,33 +915,14 @@ bool dxf_write(const std::string& path, const drawing& d, std::string& error) {
     error = "no file name to save the drawing to";
     return false;
   }
-  std::string text = writer(d).run();
-  // Written beside the target and renamed over it, so a failed save leaves
-  // the previous file whole.
-  const std::string temp = path + ".part";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    if (!f) {
-      error = "cannot write " + path + ": " + std::strerror(errno);
-      return false;
-    }
-    f.write(text.data(), static_cast<std::streamsize>(text.size()));
-    f.flush();
-    if (!f) {
-      error = "cannot write " + path + ": " + std::strerror(errno);
-      f.close();
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    error = "cannot write " + path + ": " + ec.message();
-    return false;
-  }
-  return true;
+  // Written to a temporary file beside the target and renamed over it once
+  // every write has succeeded, so a failed save leaves the previous file
+  // whole.
+  fileio::output_file f;
+  if (f.open(path) && writer(d, f).run() && f.commit()) return true;
+  error = "cannot write " + path + ": " + f.reason();
+  f.discard();
+  return false;
 }
 
 }  // namespace cadhost

@@ -88,7 +88,7 @@ double layer_weight(const std::string& name) {
 }
 
 double real(const entity& e, int code, double fallback) {
-  const group* g = e.find(code);
+  const std::optional<group> g = e.find(code);
   if (!g) return fallback;
   if (auto d = std::get_if<double>(&g->value)) return *d;
   if (auto i = std::get_if<int32_t>(&g->value)) return *i;
@@ -96,7 +96,7 @@ double real(const entity& e, int code, double fallback) {
 }
 
 int integer(const entity& e, int code, int fallback) {
-  const group* g = e.find(code);
+  const std::optional<group> g = e.find(code);
   if (!g) return fallback;
   if (auto i = std::get_if<int32_t>(&g->value)) return *i;
   if (auto d = std::get_if<double>(&g->value)) return static_cast<int>(*d);
@@ -104,14 +104,14 @@ int integer(const entity& e, int code, int fallback) {
 }
 
 std::optional<hostpoint> point(const entity& e, int code) {
-  const group* g = e.find(code);
+  const std::optional<group> g = e.find(code);
   if (!g) return std::nullopt;
   if (auto p = std::get_if<hostpoint>(&g->value)) return *p;
   return std::nullopt;
 }
 
 std::wstring text(const entity& e, int code) {
-  const group* g = e.find(code);
+  const std::optional<group> g = e.find(code);
   if (!g) return {};
   if (auto s = std::get_if<std::wstring>(&g->value)) return *s;
   return {};
@@ -433,14 +433,14 @@ class painter {
   }
 
   const entity* owner(const entity& e) const {
-    auto it = d_.index.find(e.owner);
-    return it == d_.index.end() ? nullptr : &d_.entities[it->second];
+    std::optional<size_t> at = d_.index.find(e.owner);
+    return at ? &d_.entities[*at] : nullptr;
   }
 
   // The entity's colour: true colour (420), its own index (62), BYBLOCK (0)
   // from its insert, else its layer's.
   unsigned colour(const entity& e) const {
-    if (const group* g = e.find(420))
+    if (const std::optional<group> g = e.find(420))
       if (auto i = std::get_if<int32_t>(&g->value)) return on_background(static_cast<unsigned>(*i) & 0xFFFFFFu);
     int c = integer(e, 62, 256);
     if (c >= 1 && c <= 255) return on_background(aci_rgb(c));

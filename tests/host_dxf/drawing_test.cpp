@@ -68,9 +68,9 @@ TEST(Drawing, AppendGivesHandlesAndKeepsGivenOnes) {
 
 TEST(Drawing, EntityFindsGroupsAndLayer) {
   entity e = make("LINE", {group{8, std::wstring(L"CONTOURS")}, P(10, 1, 2), P(10, 3, 4)});
-  ASSERT_NE(e.find(10), nullptr);
+  ASSERT_TRUE(e.find(10).has_value());
   EXPECT_EQ(std::get<hostpoint>(e.find(10)->value)[0], 1);
-  EXPECT_EQ(e.find(11), nullptr);
+  EXPECT_FALSE(e.find(11).has_value());
   EXPECT_EQ(e.layer(), "CONTOURS");
   EXPECT_EQ(make("LINE", {}).layer(), "0");
 }

@@ -70,6 +70,10 @@ bool same_groups(const std::vector<group>& a, const std::vector<group>& b) {
     if (a[k].code != b[k].code || a[k].value != b[k].value) return false;
   return true;
 }
+bool same_groups(const grouplist& a, const std::vector<group>& b) {
+  return same_groups(a.to_vector(), b);
+}
+bool same_groups(const grouplist& a, const grouplist& b) { return same_groups(a, b.to_vector()); }
 
 entity make(const std::string& type, std::vector<group> groups) {
   entity e;
@@ -135,6 +139,34 @@ TEST_F(DxfFile, SavingAnOpenedDrawingWritesTheSameFile) {
   ASSERT_TRUE(dxf_write(path("two.dxf"), back, error)) << error;
   EXPECT_EQ(get(path("one.dxf")), get(path("two.dxf")));
   EXPECT_FALSE(fs::exists(path("one.dxf.part")));
+}
+
+// The file is written beside its place and renamed into it: a save that
+// cannot write says why and leaves what was there; a good one leaves no
+// temporary file behind.
+TEST_F(DxfFile, FailedSavesSayWhyAndKeepTheEarlierFile) {
+  std::string error;
+  const drawing d = testing::sample_drawing();
+  ASSERT_TRUE(dxf_write(path("kept.dxf"), d, error)) << error;
+  const std::string before = get(path("kept.dxf"));
+  size_t files = 0;
+  for (const auto& f : fs::directory_iterator(dir_)) files += f.is_regular_file();
+  EXPECT_EQ(files, 1u);
+
+  const std::string missing = path("no such folder/site.dxf");
+  EXPECT_FALSE(dxf_write(missing, d, error));
+  EXPECT_EQ(error, "cannot write " + missing + ": No such file or directory");
+
+  // A name that leads to a full device: every write is checked.
+  if (fs::exists("/dev/full")) {
+    fs::create_symlink("/dev/full", path("full.dxf"));
+    error.clear();
+    EXPECT_FALSE(dxf_write(path("full.dxf"), d, error));
+    EXPECT_EQ(error, "cannot write " + path("full.dxf") + ": No space left on device");
+  }
+  // The earlier file is untouched by a save that failed.
+  EXPECT_FALSE(dxf_write(path("kept.dxf/x.dxf"), d, error));
+  EXPECT_EQ(get(path("kept.dxf")), before);
 }
 
 TEST_F(DxfFile, DeletedEntitiesAndTheirPartsAreNotSaved) {
