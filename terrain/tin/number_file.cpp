@@ -242,6 +242,17 @@ ReadStatus NumberReader::readedge(edge& e) {
   return s;
 }
 
+bool NumberReader::copyrest(TextWriter& out) {
+  if (!file_) return false;
+  for (;;) {
+    if (pos_ < len_) out.text(std::string_view(buffer_.data() + pos_, len_ - pos_));
+    pos_ = len_ = 0;
+    if (!fill()) break;
+  }
+  eof_ = true;
+  return std::ferror(file_) == 0;
+}
+
 // ---- strict record files ----------------------------------------------------
 
 bool blankline(std::string_view line) {
@@ -463,6 +474,14 @@ void TextWriter::tri(const triangle& t) {
 std::string formatlf(double v) {
   char text[kRealRoom];
   return std::string(text, putfixed6(text, v));
+}
+
+double throughlf(double v) {
+  char text[kRealRoom];
+  const char* end = putfixed6(text, v);
+  double back = 0;
+  if (std::from_chars(text, end, back).ec != std::errc()) return texttoreal(std::string(static_cast<const char*>(text), end));
+  return back;
 }
 
 double texttoreal(const std::string& text) { return std::strtod(text.c_str(), nullptr); }

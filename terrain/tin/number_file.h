@@ -51,6 +51,10 @@ class NumberReader {
   // The end of the file has been met (feof).
   bool ateof() const { return eof_; }
 
+  // The rest of the file, byte for byte, to out; false when reading the file
+  // failed.
+  bool copyrest(class TextWriter& out);
+
  private:
   ReadStatus readpoints(point3* points, int count, int* got);  // count <= 3
   bool fill();  // more bytes into the buffer; false at the end of the file
@@ -226,6 +230,10 @@ std::string writefailedalert(std::string_view what, const std::string& failure);
 
 // "%lf" of one real, for messages.
 std::string formatlf(double v);
+
+// The value that reading back the "%lf" text of v gives: v rounded to six
+// decimals as a number file holds it.
+double throughlf(double v);
 
 // The standard text-to-real conversion: the leading number of the text after
 // white space, 0 when there is none.

@@ -62,18 +62,30 @@ bool writetrianglefile(const std::string& path, const std::vector<triangle>& tri
 CopyResult copytrianglefile(const std::string& source, const std::string& target,
                             const std::function<bool(const triangle&)>& keep,
                             fileio::write_mode mode, std::string* failure) {
-  TriangleReader in;
-  if (!in.open(source)) return CopyResult::sourcemissing;
   TextWriter out;
-  const bool opened = mode == fileio::write_mode::replace ? out.replace(target) : out.open(target);
-  if (!opened) return CopyResult::targetfailed;
-  triangle t;
-  while (in.next(t)) {
-    if (!keep || keep(t)) out.tri(t);
-  }
-  if (in.failed()) {
-    if (failure) *failure = in.fault();
-    return CopyResult::badrecord;
+  const auto start = [&] {
+    return mode == fileio::write_mode::replace ? out.replace(target) : out.open(target);
+  };
+  if (!keep) {
+    // A file of this run's own, every value printed "%lf" from a finite
+    // number below 2^32 in magnitude: reading and printing it again gives
+    // the same bytes, so they are copied as they are.
+    NumberReader in;
+    if (!in.open(source)) return CopyResult::sourcemissing;
+    if (!start()) return CopyResult::targetfailed;
+    if (!in.copyrest(out)) return CopyResult::sourcemissing;
+  } else {
+    TriangleReader in;
+    if (!in.open(source)) return CopyResult::sourcemissing;
+    if (!start()) return CopyResult::targetfailed;
+    triangle t;
+    while (in.next(t)) {
+      if (keep(t)) out.tri(t);
+    }
+    if (in.failed()) {
+      if (failure) *failure = in.fault();
+      return CopyResult::badrecord;
+    }
   }
   if (!out.close()) {
     if (failure) *failure = out.failure();
