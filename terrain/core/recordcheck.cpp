@@ -1,8 +1,7 @@
 #include "recordcheck.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <vector>
 
 namespace terrain {
@@ -54,9 +53,13 @@ std::string checkrecords(std::string_view text, const RecordRule& rule) {
 }
 
 std::string checkrecordfile(const std::string& path, const RecordRule& rule) {
-  std::ifstream f(path, std::ios::binary);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return "";
-  std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::string text;
+  char block[1 << 16];
+  size_t n;
+  while ((n = std::fread(block, 1, sizeof block, f)) > 0) text.append(block, n);
+  std::fclose(f);
   return checkrecords(text, rule);
 }
 

@@ -215,6 +215,9 @@ ReadStatus NumberReader::read(double* out, int n, int* got) {
       ++stored;
     }
   }
+  // A record whose last number ends the file is whole all the same: a last
+  // line without its line end is used. The next read meets the end.
+  if (status == ReadStatus::atend && stored == n && n > 0) status = ReadStatus::complete;
   if (got) *got = stored;
   return status;
 }
@@ -266,6 +269,11 @@ bool numberfield(std::string_view field, double& value) {
   const char* first = field.data();
   const char* last = first + field.size();
   if (plaindecimal(first, last, value) == last) return true;
+  // Other decimal forms, inf and nan convert here as strtod converts them;
+  // any other form (a sign +, hexadecimal, a value out of range) goes to
+  // strtod.
+  const auto [ptr, ec] = std::from_chars(first, last, value);
+  if (ec == std::errc() && ptr == last) return true;
   const std::string text(field);
   char* end = nullptr;
   value = std::strtod(text.c_str(), &end);

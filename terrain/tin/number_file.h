@@ -1,10 +1,11 @@
 // Text files of numbers as the terrain model reads and writes them.
 //
 // Reading follows the C library's "%lf" conversions: numbers are separated by
-// any white space, and a read that meets the end of the file (the end comes
-// while a number is scanned, or before all numbers of the record were found)
-// "reaches the end"; callers use the numbers of such a read only where the
-// file's rules say so. Text that is not a number stops reading with badtext.
+// any white space, and a read that meets the end of the file before all
+// numbers of the record were found "reaches the end"; callers use the numbers
+// of such a read only where the file's rules say so. A record whose last
+// number ends the file (a last line without its line end) is complete. Text
+// that is not a number stops reading with badtext.
 //
 // Writing uses "%lf": fixed point with six decimals.
 #pragma once

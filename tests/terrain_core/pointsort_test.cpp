@@ -112,8 +112,8 @@ TEST(PointSort, ElevationFilterKeepsTheRangeAndTheWholeBox) {
             "0.000000 0.000000 -1.000000\n2.000000 0.000000 3.000000\n1.000000 0.000000 0.000000\n");
 }
 
-// A record counts only when a line end (or other white space) follows it,
-// except the file's first. A file of two records keeps its second.
+// A last record counts without its line end as well. A file of two records
+// keeps its second.
 TEST(PointSort, LastRecordWithoutLineEnd) {
   TempFolder dir("sort_lastline");
   struct Case {
@@ -124,13 +124,14 @@ TEST(PointSort, LastRecordWithoutLineEnd) {
        "1.000000 1.000000 1.000000\n2.000000 2.000000 2.000000\n"
        "1.000000 1.000000 1.000000\n2.000000 2.000000 2.000000\n"},
       {"1 1 1\n2 2 2\n3 3 3",
-       "1.000000 1.000000 1.000000\n2.000000 2.000000 2.000000\n"
-       "1.000000 1.000000 1.000000\n2.000000 2.000000 2.000000\n"},
+       "1.000000 1.000000 1.000000\n3.000000 3.000000 3.000000\n"
+       "1.000000 1.000000 1.000000\n2.000000 2.000000 2.000000\n3.000000 3.000000 3.000000\n"},
       {"1 1 1", "1.000000 1.000000 1.000000\n1.000000 1.000000 1.000000\n"
                 "1.000000 1.000000 1.000000\n"},
       {"3 3 3\n1 1 1\n2 2 2\n4 4 4",
-       "1.000000 1.000000 1.000000\n3.000000 3.000000 3.000000\n"
-       "1.000000 1.000000 1.000000\n2.000000 2.000000 2.000000\n3.000000 3.000000 3.000000\n"},
+       "1.000000 1.000000 1.000000\n4.000000 4.000000 4.000000\n"
+       "1.000000 1.000000 1.000000\n2.000000 2.000000 2.000000\n3.000000 3.000000 3.000000\n"
+       "4.000000 4.000000 4.000000\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.points);
