@@ -2,6 +2,7 @@
 #include "overlay.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 #include "plan_grid.h"
@@ -123,29 +124,56 @@ void forpairs(const std::vector<triangle>& proposed, const std::vector<triangle>
   for (const triangle& t : existing) boxes.push_back(widenedbox(t));
   plan_grid grid;
   grid.setup(boxes);
-  // Listed for every proposed triangle: boxes that are not finite, and
-  // slivers across many cells.
+  // Listed for every proposed triangle: boxes that are not finite, and the
+  // largest boxes beyond a budget of cell entries (a few per triangle), so
+  // that no box fills the grid. Slivers along the hull of a large TIN cross
+  // many cells but few in all: they stay in the grid.
   std::vector<uint32_t> everywhere;
+  std::vector<char> listed(existing.size(), 1);
+  std::vector<std::pair<size_t, uint32_t>> large;  // cells covered, triangle
   for (size_t i = 0; i < existing.size(); ++i) {
-    if (!boxes[i].valid() || grid.cells_of(boxes[i]) > 64)
-      everywhere.push_back(static_cast<uint32_t>(i));
-    else
+    if (!boxes[i].valid()) {
+      listed[i] = 0;
+    } else if (const size_t cells = grid.cells_of(boxes[i]); cells > 64) {
+      large.emplace_back(cells, static_cast<uint32_t>(i));
+    }
+  }
+  std::sort(large.begin(), large.end());
+  size_t budget = 4 * existing.size() + 4096;
+  for (const auto& [cells, i] : large) {
+    if (cells <= budget) {
+      budget -= cells;
+    } else {
+      listed[i] = 0;
+    }
+  }
+  for (size_t i = 0; i < existing.size(); ++i) {
+    if (listed[i])
       grid.add(static_cast<uint32_t>(i), boxes[i]);
+    else
+      everywhere.push_back(static_cast<uint32_t>(i));
   }
 
-  std::vector<uint32_t> found;
+  std::vector<uint32_t> found, merged;
   for (size_t k = 0; k < proposed.size(); ++k) {
     plan_box pb = widenedbox(proposed[k]);
     if (!pb.valid()) {
       for (size_t i = 0; i < existing.size(); ++i)
         if (!pair(k, i)) return;
     } else {
-      found.assign(everywhere.begin(), everywhere.end());
+      found.clear();
       grid.visit(pb, [&](uint32_t i) { found.push_back(i); });
       // File order of the existing triangles, each once.
       std::sort(found.begin(), found.end());
       found.erase(std::unique(found.begin(), found.end()), found.end());
-      for (uint32_t i : found)
+      const std::vector<uint32_t>* candidates = &found;
+      if (!everywhere.empty()) {
+        merged.clear();
+        std::set_union(found.begin(), found.end(), everywhere.begin(), everywhere.end(),
+                       std::back_inserter(merged));
+        candidates = &merged;
+      }
+      for (uint32_t i : *candidates)
         if ((!boxes[i].valid() || meet(boxes[i], pb)) && !pair(k, i)) return;
     }
     if (!done(k)) return;

@@ -44,6 +44,9 @@ bool badrecord(ReadStatus s, const point3& p, int got) {
 
 bool stablebefore(const point3& a, const point3& b) { return compare3d(a, b) < 0; }
 
+// A point as a work file's "%lf" line reads back.
+point3 printed(const point3& p) { return {throughlf(p.x), throughlf(p.y), throughlf(p.z)}; }
+
 }  // namespace
 
 status elevationrange(TerrainHost& host, const std::string& pointfile, std::string& mine,
@@ -100,12 +103,15 @@ std::string presettext(TerrainHost& host, double value, int outward) {
 
 namespace {
 
-// One run of the sort, holding its open files.
+// One run of the sort, holding its open files. Given `memory`, the work file
+// and the sorted point file are vectors of the values their text would read
+// back as, and the result goes there instead of to the files.
 class Sorter {
  public:
-  Sorter(TerrainHost& host, const TerrainVariant& variant, const SortSettings& settings)
+  Sorter(TerrainHost& host, const TerrainVariant& variant, const SortSettings& settings,
+         SortedPoints* memory = nullptr)
       : host_(host), variant_(variant), settings_(settings),
-        files_(sortworkfiles(settings.tempfolder)) {}
+        files_(sortworkfiles(settings.tempfolder)), memory_(memory) {}
 
   status run();
 
@@ -113,6 +119,8 @@ class Sorter {
   bool boundingbox();
   bool mergechunk();
   bool filter();
+  void mergeinmemory();
+  void eliminateinmemory();
   bool keep(const point3& p) const {
     return !settings_.useelevation || (!(p.z < mine_) && !(p.z > maxe_));
   }
@@ -136,6 +144,8 @@ class Sorter {
   std::vector<point3> chunk_;
   point3 lowest_, highest_;
   std::size_t kept_ = 1;  // points in the work file after the last filter
+  SortedPoints* memory_;
+  std::vector<point3> workpoints_, sortedpoints_;  // the two files, in memory
 };
 
 status Sorter::run() {
@@ -146,8 +156,8 @@ status Sorter::run() {
   if (std::string bad = checkrecordfile(settings_.pointfile, kPointRecords); !bad.empty())
     return fail((bad + "\n").c_str());
   TextWriter work;
-  if (!work.open(files_.work)) return fail(kWorkOutputAlert);
-  if (!sorted_.open(files_.sorted)) return fail(kSortedOutputAlert);
+  if (!memory_ && !work.open(files_.work)) return fail(kWorkOutputAlert);
+  if (!memory_ && !sorted_.open(files_.sorted)) return fail(kSortedOutputAlert);
 
   // The chunk buffer grows with the chunk; srf sized it from a counting pass
   // over the file, so its one chunk takes every record.
@@ -161,8 +171,12 @@ status Sorter::run() {
   point3 p;
   int got = 0;
   points_.readpoint(p, &got);
-  work.point(p);
-  if (!work.close()) return fail(writefailedalert(kWorkFile, work.failure()));
+  if (memory_) {
+    workpoints_.assign(1, printed(p));
+  } else {
+    work.point(p);
+    if (!work.close()) return fail(writefailedalert(kWorkFile, work.failure()));
+  }
 
   // Every later record counts only when its read ended before the end of the
   // file. The chunk holding only the second record is merged like any other
@@ -181,15 +195,24 @@ status Sorter::run() {
       // Any stable sort by compare3d gives the order of the builds' merge and
       // bubble sorts.
       std::stable_sort(chunk_.begin(), chunk_.end(), stablebefore);
-      if (!mergechunk()) return status::error;
-      if (!filter()) return status::error;
-      if (!sorted_.open(files_.sorted)) return fail(kSortedOutputAlert);
+      if (memory_) {
+        mergeinmemory();
+      } else {
+        if (!mergechunk()) return status::error;
+        if (!filter()) return status::error;
+        if (!sorted_.open(files_.sorted)) return fail(kSortedOutputAlert);
+      }
       chunk_.clear();
     }
     if (s != ReadStatus::complete) break;
   }
 
   points_.close();
+  if (memory_) {
+    if (kept_ == 0) return fail(kAllFilteredAlert);
+    eliminateinmemory();
+    return status::normal;
+  }
   if (!sorted_.close()) return fail(writefailedalert(kSortedFile, sorted_.failure()));
   if (kept_ == 0) return fail(kAllFilteredAlert);
   if (eliminateduplicates(host_, files_, lowest_, highest_) == status::error) {
@@ -268,7 +291,53 @@ bool Sorter::filter() {
   return true;
 }
 
+// mergechunk and filter on the vectors: the points sorted so far (as read
+// back) merged with the chunk (as read from the point file, each printed on
+// its way out), then those the elevation filter keeps back into the work.
+void Sorter::mergeinmemory() {
+  const bool plan = variant_.mergeorder == MergeOrder::plan;
+  sortedpoints_.clear();
+  sortedpoints_.reserve(workpoints_.size() + chunk_.size());
+  std::size_t w = 0, c = 0;
+  while (w < workpoints_.size() || c < chunk_.size()) {
+    bool takeu = w < workpoints_.size();
+    if (takeu && c < chunk_.size()) {
+      const point3& u = workpoints_[w];
+      takeu = (plan ? compare2d(u, chunk_[c]) : compare3d(u, chunk_[c])) <= 0;
+    }
+    if (takeu) {
+      sortedpoints_.push_back(workpoints_[w++]);
+    } else {
+      sortedpoints_.push_back(printed(chunk_[c++]));
+    }
+  }
+  workpoints_.clear();
+  for (const point3& q : sortedpoints_)
+    if (keep(q)) workpoints_.push_back(q);
+  kept_ = workpoints_.size();
+  sortedpoints_ = {};
+}
+
+// eliminateduplicates on the vectors.
+void Sorter::eliminateinmemory() {
+  SortedPoints& out = *memory_;
+  out.lowest = printed(lowest_);
+  out.highest = printed(highest_);
+  out.points.clear();
+  out.points.reserve(workpoints_.size());
+  for (std::size_t i = 0; i < workpoints_.size(); ++i)
+    if (i == 0 || compare2d(workpoints_[i], workpoints_[i - 1]) != 0)
+      out.points.push_back(workpoints_[i]);
+  workpoints_ = {};
+}
+
 }  // namespace
+
+status sortpointsinmemory(TerrainHost& host, const TerrainVariant& variant,
+                          const SortSettings& settings, SortedPoints& out) {
+  Sorter sorter(host, variant, settings, &out);
+  return sorter.run();
+}
 
 status sortpoints(TerrainHost& host, const TerrainVariant& variant, const SortSettings& settings) {
   Sorter sorter(host, variant, settings);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "terrain_host.h"
 #include "project_paths.h"
@@ -44,6 +45,19 @@ std::string presettext(TerrainHost& host, double value, int outward);
 // Writes both work files; the sorted point file is complete when it gives
 // status::normal. status::error after an alert.
 status sortpoints(TerrainHost& host, const TerrainVariant& variant, const SortSettings& settings);
+
+// What the sorted point file holds, as reading it back gives it.
+struct SortedPoints {
+  point3 lowest, highest;     // the bounding box
+  std::vector<point3> points;  // the kept points in order
+};
+
+// The same sort without files: out receives what sortpoints writes to the
+// sorted point file, value for value (every value as its "%lf" text reads
+// back). Gives status::normal, or status::error after the alert sortpoints
+// gives for the point file.
+status sortpointsinmemory(TerrainHost& host, const TerrainVariant& variant,
+                          const SortSettings& settings, SortedPoints& out);
 
 // Writes the sorted point file from the work file: the bounding box, then
 // every point that does not repeat the plan position of the point before it.

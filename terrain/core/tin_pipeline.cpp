@@ -52,20 +52,15 @@ status buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
     host.alert(bad + "\n");
     return status::error;
   }
-  // Every file in between is this run's own and goes on every way out: the
-  // sort's work files in a folder of their own inside TEMP, the raw and the
-  // faulted triangle files under unique names beside the project's files.
-  // Only the project triangle file keeps its name, replaced when complete.
-  fileio::work_path sortfolder;
-  if (!sortfolder.create_folder(settings.tempfolder, "srfsort-")) {
-    host.alert("Could not make a work folder in " + settings.tempfolder + ": " +
-               fileio::error_text(sortfolder.error()) + ".  Command terminates.\n");
-    return status::error;
-  }
-  const SortWorkFiles work = sortworkfiles(sortfolder.path());
+  // The points are sorted in memory (the sort's work files would hold the
+  // same values); every file in between is this run's own and goes on every
+  // way out: the raw and the faulted triangle files under unique names beside
+  // the project's files. Only the project triangle file keeps its name,
+  // replaced when complete.
   const SortSettings sort{settings.pointfile, settings.useelevation, settings.mine, settings.maxe,
-                          sortfolder.path()};
-  if (sortpoints(host, variant, sort) == status::error) return status::error;
+                          settings.tempfolder};
+  SortedPoints sorted;
+  if (sortpointsinmemory(host, variant, sort, sorted) == status::error) return status::error;
 
   host.print("\nCreating Triangulation...");
   const std::string stem = derivedpath(settings.pointfile, "") + "-";
@@ -75,9 +70,8 @@ status buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
     return status::error;
   }
   std::size_t triangles = 0;
-  const status triangulated =
-      triangulatepoints(host, variant, settings.pointfile, work.sorted, raw.path(), &triangles);
-  sortfolder.remove();
+  const status triangulated = triangulatepoints(host, variant, sorted, raw.path(), &triangles);
+  sorted = {};
   if (triangulated == status::error || triangulated == status::cancel) return triangulated;
   // Fewer than three points, or all on one line: an empty TIN would only
   // take the place of a good one.
@@ -87,6 +81,8 @@ status buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
   }
 
   const std::string tin = derivedpath(settings.pointfile, ".tin");
+  // Without fault lines the raw triangles go straight to the TIN: the faulted
+  // file in between would be a copy of them.
   fileio::work_path faulted;
   if (settings.usefaults) {
     host.print("\nApplying Fault Lines...");
@@ -98,13 +94,9 @@ status buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
                                settings.useboundary, settings.boundaryfile};
     const status applied = applyfaults(host, variant, faults, faulted.path());
     if (applied == status::error || applied == status::cancel) return applied;
-  } else if (!faulted.create_file(stem, ".ftin")) {
-    host.alert(kTriangleOutputAlert);
-    return status::error;
-  } else if (!copystep(host, raw.path(), faulted.path(), {}, fileio::write_mode::in_place)) {
-    return status::error;
+    raw.remove();
   }
-  raw.remove();
+  const std::string& last = settings.usefaults ? faulted.path() : raw.path();
 
   if (settings.useboundary) {
     std::vector<edge> boundary;
@@ -114,8 +106,8 @@ status buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
     }
     const BoundaryIndex index(std::move(boundary));
     const auto keep = [&](const triangle& t) { return !index.crosses(t) && index.inside(t); };
-    if (!copystep(host, faulted.path(), tin, keep, fileio::write_mode::replace)) return status::error;
-  } else if (!copystep(host, faulted.path(), tin, {}, fileio::write_mode::replace)) {
+    if (!copystep(host, last, tin, keep, fileio::write_mode::replace)) return status::error;
+  } else if (!copystep(host, last, tin, {}, fileio::write_mode::replace)) {
     return status::error;
   }
   return status::normal;

@@ -22,14 +22,15 @@ struct TriangulateSettings {
   int faultdimension = 3;     // dimfaults read as a number, truncated
   bool useboundary = false;   // ubound is exactly "1"
   std::string boundaryfile;   // dbndry
-  std::string tempfolder;     // where the sort's work folder is made (sorttempfolder())
+  std::string tempfolder;     // the sort's work folder (sorttempfolder()); the pipeline sorts in memory
 };
 
 // Runs the pipeline. status::normal when the project triangle file was written;
-// status::error after an alert; status::cancel after a user break. The sort's work files sit
-// in a folder of the run's own inside tempfolder, the raw and faulted triangle
-// files under unique names beside the point file (base-XXXXXX.ttin, .ftin);
-// all of them are deleted on every way out. The .tin is replaced only when it
+// status::error after an alert; status::cancel after a user break. The points
+// are sorted in memory (the values the sort's work files would hold); the raw
+// and, with fault lines, the faulted triangle files are written under unique
+// names beside the point file (base-XXXXXX.ttin, .ftin) and deleted on every
+// way out. The .tin is replaced only when it
 // is complete: a failure or break leaves an earlier .tin untouched, and so
 // does a triangulation that forms no triangle.
 status buildtinfiles(TerrainHost& host, const TerrainVariant& variant,

@@ -458,18 +458,31 @@ status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
     host.alert("Error opening sorted point file.");
     return status::error;
   }
+  SortedPoints sorted;
+  point3 p;
+  if (in.readpoint(sorted.lowest) == ReadStatus::complete &&
+      in.readpoint(sorted.highest) == ReadStatus::complete) {
+    while (in.readpoint(p) == ReadStatus::complete) sorted.points.push_back(p);
+  } else {
+    sorted.lowest = sorted.highest = point3{};
+  }
+  in.close();
+  return triangulatepoints(host, variant, sorted,
+                           rawfile.empty() ? derivedpath(pointfile, ".ttin") : rawfile, triangles);
+}
+
+status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
+                         const SortedPoints& sorted, const std::string& rawfile,
+                         std::size_t* triangles) {
+  if (triangles) *triangles = 0;
   TextWriter out;
-  if (!out.open(rawfile.empty() ? derivedpath(pointfile, ".ttin") : rawfile)) {
+  if (!out.open(rawfile)) {
     host.alert("Error opening triangle file.");
     return status::error;
   }
-  point3 lowest, highest, p;
-  std::vector<point3> points;
-  if (in.readpoint(lowest) == ReadStatus::complete && in.readpoint(highest) == ReadStatus::complete) {
-    while (in.readpoint(p) == ReadStatus::complete) points.push_back(p);
-  } else {
-    lowest = highest = point3{};
-  }
+  const point3& lowest = sorted.lowest;
+  const point3& highest = sorted.highest;
+  const std::vector<point3>& points = sorted.points;
   // The meter's divisor counts the read that met the end as well, so the
   // percentage never reaches 100.
   const double divisor = static_cast<double>(points.size() + 1);

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "point_sort.h"
 #include "terrain_host.h"
 #include "records.h"
 #include "variant.h"
@@ -177,5 +178,10 @@ std::vector<triangle> triangulatebyscan(const triangle& super, CircleRule rule,
 status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
                       const std::string& pointfile, const std::string& sortedfile,
                       const std::string& rawfile = {}, std::size_t* triangles = nullptr);
+
+// The same from the sorted points in memory, into rawfile.
+status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
+                         const SortedPoints& sorted, const std::string& rawfile,
+                         std::size_t* triangles = nullptr);
 
 }  // namespace terrain

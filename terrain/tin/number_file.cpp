@@ -214,6 +214,9 @@ ReadStatus NumberReader::read(double* out, int n, int* got) {
       ++stored;
     }
   }
+  // A record whose last number ends the file is whole all the same: a last
+  // line without its line end is used. The next read meets the end.
+  if (status == ReadStatus::atend && stored == n && n > 0) status = ReadStatus::complete;
   if (got) *got = stored;
   return status;
 }
@@ -239,6 +242,17 @@ ReadStatus NumberReader::readedge(edge& e) {
   const ReadStatus s = readpoints(ends, 2, nullptr);
   e = {ends[0], ends[1]};
   return s;
+}
+
+bool NumberReader::copyrest(TextWriter& out) {
+  if (!file_) return false;
+  for (;;) {
+    if (pos_ < len_) out.text(std::string_view(buffer_.data() + pos_, len_ - pos_));
+    pos_ = len_ = 0;
+    if (!fill()) break;
+  }
+  eof_ = true;
+  return std::ferror(file_) == 0;
 }
 
 // ---- TextWriter -----------------------------------------------------------
@@ -303,6 +317,14 @@ void TextWriter::tri(const triangle& t) {
 std::string formatlf(double v) {
   char text[kRealRoom];
   return std::string(text, putfixed6(text, v));
+}
+
+double throughlf(double v) {
+  char text[kRealRoom];
+  const char* end = putfixed6(text, v);
+  double back = 0;
+  if (std::from_chars(text, end, back).ec != std::errc()) return texttoreal(std::string(static_cast<const char*>(text), end));
+  return back;
 }
 
 double texttoreal(const std::string& text) { return std::strtod(text.c_str(), nullptr); }

@@ -1,10 +1,11 @@
 // Text files of numbers as the terrain model reads and writes them.
 //
 // Reading follows the C library's "%lf" conversions: numbers are separated by
-// any white space, and a read that meets the end of the file (the end comes
-// while a number is scanned, or before all numbers of the record were found)
-// "reaches the end"; callers use the numbers of such a read only where the
-// file's rules say so. Text that is not a number stops reading with badtext.
+// any white space, and a read that meets the end of the file before all
+// numbers of the record were found "reaches the end"; callers use the numbers
+// of such a read only where the file's rules say so. A record whose last
+// number ends the file (a last line without its line end) is complete. Text
+// that is not a number stops reading with badtext.
 //
 // Writing uses "%lf": fixed point with six decimals.
 #pragma once
@@ -50,6 +51,10 @@ class NumberReader {
 
   // The end of the file has been met (feof).
   bool ateof() const { return eof_; }
+
+  // The rest of the file, byte for byte, to out; false when reading the file
+  // failed.
+  bool copyrest(class TextWriter& out);
 
  private:
   ReadStatus readpoints(point3* points, int count, int* got);  // count <= 3
@@ -112,6 +117,10 @@ std::string writefailedalert(std::string_view what, const std::string& failure);
 
 // "%lf" of one real, for messages.
 std::string formatlf(double v);
+
+// The value that reading back the "%lf" text of v gives: v rounded to six
+// decimals as a number file holds it.
+double throughlf(double v);
 
 // The standard text-to-real conversion: the leading number of the text after
 // white space, 0 when there is none.

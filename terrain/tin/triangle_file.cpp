@@ -27,9 +27,16 @@ CopyResult copytrianglefile(const std::string& source, const std::string& target
   TextWriter out;
   const bool opened = mode == fileio::write_mode::replace ? out.replace(target) : out.open(target);
   if (!opened) return CopyResult::targetfailed;
-  triangle t;
-  while (in.readtriangle(t) == ReadStatus::complete) {
-    if (!keep || keep(t)) out.tri(t);
+  if (!keep) {
+    // A file of this run's own, every value printed "%lf" from a finite
+    // number below 2^32 in magnitude: reading and printing it again gives
+    // the same bytes, so they are copied as they are.
+    if (!in.copyrest(out)) return CopyResult::sourcemissing;
+  } else {
+    triangle t;
+    while (in.readtriangle(t) == ReadStatus::complete) {
+      if (keep(t)) out.tri(t);
+    }
   }
   if (!out.close()) {
     if (failure) *failure = out.failure();

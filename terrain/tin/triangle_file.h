@@ -29,9 +29,11 @@ enum class CopyResult {
 };
 
 // Streams the source to the target triangle by triangle, keeping each
-// triangle's vertex order, writing those keep() accepts (all when empty). The
-// target is replaced only when complete (mode replace) or is a work file of
-// one's own written in place.
+// triangle's vertex order, writing those keep() accepts. Without keep() the
+// bytes are copied as they are: the source must be a triangle file this run
+// wrote, whose values reprint as the same text. The target is replaced only
+// when complete (mode replace) or is a work file of one's own written in
+// place.
 CopyResult copytrianglefile(const std::string& source, const std::string& target,
                             const std::function<bool(const triangle&)>& keep = {},
                             fileio::write_mode mode = fileio::write_mode::replace,

@@ -12,7 +12,7 @@ Cases (one test each):
   read_only_folder           outputs whose folder cannot be written: the
                              message, and the earlier files unchanged
   full_temp                  the TEMP folder on a file system that is full:
-                             said as such, the earlier TIN unchanged
+                             the triangulation needs none of it
 
 Nothing is timed: processes are started together and awaited.
 
@@ -267,18 +267,19 @@ def full_temp(r):
     write(os.path.join(srf, "site.dat"), survey(3, 2000, 0, 0))
     earlier = b"earlier output\n"
     write(os.path.join(srf, "site.tin"), earlier)
+    # The reference: the same points with room in TEMP.
+    r.run(srf, TRIANGULATE, temp)
+    reference = read(os.path.join(srf, "site.tin"))
+    assert reference and reference != earlier, "the reference TIN is made"
+    write(os.path.join(srf, "site.tin"), earlier)
     prefix = ["unshare", "-rm", "sh", "-c",
               'mount -t tmpfs -o size=16k none "$TEMP" && exec "$0" "$@"']
     out = r.run(srf, TRIANGULATE, temp, prefix=prefix)
     run = triangulation(out)
-    alerts = [l for l in run.splitlines() if l.startswith("[alert]")]
-    same(len(alerts), 1 + ("Error eliminating" in run), f"one failure said: {out}")
-    said = alerts[0]
-    assert (said.startswith("[alert] Could not write s") and
-            said.endswith(": No space left on device.  Command terminates.")), \
-        f"the full TEMP said as such: {out}"
-    assert "elevation range" not in out, f"no word of an elevation range: {out}"
-    same(read(os.path.join(srf, "site.tin")), earlier, "the earlier TIN")
+    # The points are sorted in memory: the triangulation needs no room in
+    # TEMP and makes the same TIN.
+    same([l for l in run.splitlines() if l.startswith("[alert]")], [], f"no failure: {out}")
+    same(read(os.path.join(srf, "site.tin")), reference, "the TIN")
     same(leftovers(srf), [], "work files left")
 
 

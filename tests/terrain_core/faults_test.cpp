@@ -315,7 +315,7 @@ TEST(FaultStep, RecordFormsAndTheLastRecord) {
   } cases[] = {
       {"3-D record", "0 0 5 1 1 6\n", 3, true},
       {"2-D record", "0 0 1 1\n", 2, true},
-      {"last record without line end", "0 0 5 1 1 6", 3, false},
+      {"last record without line end", "0 0 5 1 1 6", 3, true},
       {"2-D record read as 3-D is incomplete", "0 0 1 1\n", 3, false},
   };
   for (const Case& c : cases) {

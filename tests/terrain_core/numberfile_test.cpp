@@ -56,6 +56,8 @@ TEST(NumberFile, NumbersReadAsStrtodReadsThem) {
   }
 }
 
+// As fscanf reads, except that a record whose last number ends the file is
+// complete (a last line without its line end is used).
 TEST(NumberFile, ReadsLikeScanf) {
   test::TempFolder dir("numberfile");
   struct Case {
@@ -64,7 +66,9 @@ TEST(NumberFile, ReadsLikeScanf) {
     int lastgot;
   } cases[] = {
       {"1 2 3\n4 5 6\n", {ReadStatus::complete, ReadStatus::complete, ReadStatus::atend}, 0},
-      {"1 2 3\n4 5 6", {ReadStatus::complete, ReadStatus::atend}, 3},
+      {"1 2 3\n4 5 6", {ReadStatus::complete, ReadStatus::complete, ReadStatus::atend}, 0},
+      {"1 2 3\n4 5 6 ", {ReadStatus::complete, ReadStatus::complete, ReadStatus::atend}, 0},
+      {"1 2 3\n4 5", {ReadStatus::complete, ReadStatus::atend}, 2},
       {"1\t2\r\n3 4 5\n", {ReadStatus::complete, ReadStatus::atend}, 2},
       {"+1 -2 3e2 x", {ReadStatus::complete, ReadStatus::badtext}, 0},
       {"1 +-2 3\n", {ReadStatus::badtext}, 1},

@@ -24,12 +24,29 @@ struct SortRun {
 };
 
 SortRun sort(const TempFolder& dir, const std::string& points, const TerrainVariant& v,
-             bool useelevation = false, std::string mine = "", std::string maxe = "") {
+             bool useelevation = false, std::string mine = "", std::string maxe = "",
+             bool alsoinmemory = true) {
   test::writefile(dir.file("site.dat"), points);
   SortRun run;
   SortSettings s{dir.file("site.dat"), useelevation, mine, maxe, dir.path()};
   run.status = sortpoints(run.host, v, s);
   run.sorted = test::readfile(sortworkfiles(dir.path()).sorted);
+  // The sort in memory says and gives the same: the values of the sorted
+  // point file, each as its text reads back.
+  if (!alsoinmemory) return run;
+  RecordingHost memoryhost;
+  SortedPoints memory;
+  EXPECT_EQ(sortpointsinmemory(memoryhost, v, s, memory), run.status);
+  EXPECT_EQ(memoryhost.alerts, run.host.alerts);
+  EXPECT_EQ(memoryhost.printed, run.host.printed);
+  if (run.status == status::normal) {
+    std::string text;
+    for (const point3* p : {&memory.lowest, &memory.highest})
+      text += formatlf(p->x) + " " + formatlf(p->y) + " " + formatlf(p->z) + "\n";
+    for (const point3& p : memory.points)
+      text += formatlf(p.x) + " " + formatlf(p.y) + " " + formatlf(p.z) + "\n";
+    EXPECT_EQ(text, run.sorted);
+  }
   return run;
 }
 
@@ -95,8 +112,8 @@ TEST(PointSort, ElevationFilterKeepsTheRangeAndTheWholeBox) {
             "0.000000 0.000000 -1.000000\n2.000000 0.000000 3.000000\n1.000000 0.000000 0.000000\n");
 }
 
-// A record counts only when a line end (or other white space) follows it,
-// except the file's first. A file of two records keeps its second.
+// A last record counts without its line end as well. A file of two records
+// keeps its second.
 TEST(PointSort, LastRecordWithoutLineEnd) {
   TempFolder dir("sort_lastline");
   struct Case {
@@ -107,13 +124,14 @@ TEST(PointSort, LastRecordWithoutLineEnd) {
        "1.000000 1.000000 1.000000\n2.000000 2.000000 2.000000\n"
        "1.000000 1.000000 1.000000\n2.000000 2.000000 2.000000\n"},
       {"1 1 1\n2 2 2\n3 3 3",
-       "1.000000 1.000000 1.000000\n2.000000 2.000000 2.000000\n"
-       "1.000000 1.000000 1.000000\n2.000000 2.000000 2.000000\n"},
+       "1.000000 1.000000 1.000000\n3.000000 3.000000 3.000000\n"
+       "1.000000 1.000000 1.000000\n2.000000 2.000000 2.000000\n3.000000 3.000000 3.000000\n"},
       {"1 1 1", "1.000000 1.000000 1.000000\n1.000000 1.000000 1.000000\n"
                 "1.000000 1.000000 1.000000\n"},
       {"3 3 3\n1 1 1\n2 2 2\n4 4 4",
-       "1.000000 1.000000 1.000000\n3.000000 3.000000 3.000000\n"
-       "1.000000 1.000000 1.000000\n2.000000 2.000000 2.000000\n3.000000 3.000000 3.000000\n"},
+       "1.000000 1.000000 1.000000\n4.000000 4.000000 4.000000\n"
+       "1.000000 1.000000 1.000000\n2.000000 2.000000 2.000000\n3.000000 3.000000 3.000000\n"
+       "4.000000 4.000000 4.000000\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.points);
@@ -241,6 +259,28 @@ TEST(PointSort, ChunkedSortGivesTheFileOfOneChunk) {
   EXPECT_TRUE(chunked.host.printed.empty());
 }
 
+// Values that print alike at six decimals but differ in the file: the order
+// of the sort (by the file's values) and the merge, filter and duplicate
+// removal (by the printed ones) agree between the files and memory.
+TEST(PointSort, InMemoryMatchesTheFilesOnValuesThatRound) {
+  std::mt19937 gen(23);
+  std::uniform_int_distribution<int> cell(0, 6), fine(-9, 9), lift(0, 40);
+  for (const TerrainVariant& v : {srfvariant, srf2000variant}) {
+    for (int round = 0; round < 4; ++round) {
+      TempFolder dir("sort_rounding");
+      std::string points;
+      char line[160];
+      for (int i = 0; i < 400; ++i) {
+        std::snprintf(line, sizeof line, "%.9f %.9f %.9f\n", 500000 + cell(gen) + fine(gen) * 1e-7,
+                      4000000 + cell(gen) + fine(gen) * 1e-7, 100 + lift(gen) * 0.25 + fine(gen) * 1e-7);
+        points += line;
+      }
+      const SortRun run = sort(dir, points, v, round % 2 == 1, "102.4999999", "108");
+      EXPECT_EQ(run.status, status::normal);
+    }
+  }
+}
+
 TEST(PointSort, ChunkSortsAgree) {
   std::mt19937 gen(9);
   std::uniform_int_distribution<int> d(0, 5);
@@ -296,7 +336,8 @@ TEST(PointSort, EveryOpenFailureAlerts) {
     SCOPED_TRACE(std::string(c.file) + (c.writing ? " write " : " read ") + std::to_string(c.nth));
     TempFolder dir("sort_openfail");
     OpenFault fault(c.file, c.writing, c.nth);
-    const SortRun run = sort(dir, "3 3 3\n1 1 1\n2 2 2\n", srfvariant);
+    // The failures are of the files' opens: the sort in memory has none.
+    const SortRun run = sort(dir, "3 3 3\n1 1 1\n2 2 2\n", srfvariant, false, "", "", false);
     EXPECT_EQ(run.status, status::error);
     EXPECT_EQ(run.host.alerts, c.alerts);
   }

@@ -380,16 +380,15 @@ TEST(MeshPreparation, TriangleFileStillMissingEndsTheCommand) {
   EXPECT_EQ(host.alerts[1], "Could not open triangle file.  Command terminates.\n");
 }
 
-TEST(MeshPreparation, ReadsCompleteRecordsOnlyAndRefusesAnEmptyTin) {
+TEST(MeshPreparation, ReadsEveryRecordAndRefusesAnEmptyTin) {
   TempFolder folder("mesh_records");
   RecordingHost host;
   meshtin tin;
-  // The last record has no line end and the end of the file comes while its
-  // last number is read: it is not used.
+  // The last record has no line end: it is used all the same.
   writefile(folder.file("a.tin"), "0 0 3 0 10 4 10 10 5\n0 0 3 10 10 5 10 0 1");
   EXPECT_EQ(loadmeshtin(host, folder.file("a.txt"), nullptr, tin), status::ok);
-  EXPECT_EQ(tin.triangles.size(), 1u);
-  EXPECT_EQ(tin.extents.zmin, 3);
+  EXPECT_EQ(tin.triangles.size(), 2u);
+  EXPECT_EQ(tin.extents.zmin, 1);
   writefile(folder.file("b.tin"), "");
   EXPECT_EQ(loadmeshtin(host, folder.file("b.txt"), nullptr, tin), status::error);
   EXPECT_EQ(host.alerts,
