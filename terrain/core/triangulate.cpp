@@ -184,11 +184,11 @@ namespace {
 
 constexpr double kUnit = 1.1102230246251565e-16;  // 2^-53
 
-// A lower bound of the right end (cx + r) of the triangle's circumcircle, or
-// false when rounding leaves it too uncertain (a nearly collinear triangle).
-// The scheduling only needs the bound; whether the triangle completes is
-// decided exactly (completedby).
-bool rightendbound(const triangle& t, double& bound) {
+// The right end (cx + r) of the triangle's circumcircle lies in [low, high],
+// or false when rounding leaves it too uncertain (a nearly collinear
+// triangle). Only where a point's x falls inside the interval is the exact
+// test (completedby) needed.
+bool rightendbounds(const triangle& t, double& low, double& high) {
   const point3& a = t.v[0];
   const double bx = t.v[1].x - a.x, by = t.v[1].y - a.y;
   const double cx = t.v[2].x - a.x, cy = t.v[2].y - a.y;
@@ -206,7 +206,8 @@ bool rightendbound(const triangle& t, double& bound) {
   const double right = a.x + ux + r;
   const double error = 4 * (eux + (eux + euy)) + 16 * kUnit * (std::fabs(a.x) + std::fabs(ux) + r);
   if (!std::isfinite(right) || !std::isfinite(error)) return false;
-  bound = right - error;
+  low = right - error;
+  high = right + error;
   return true;
 }
 
@@ -216,15 +217,17 @@ TriangleBuilder::TriangleBuilder(const triangle& super, CircleRule rule, bool co
                                  const point3& boxlow, const point3& boxhigh,
                                  std::size_t expected)
     : rule_(rule), completedlist_(completedlist) {
-  points_.assign(super.v, super.v + 3);
+  // n points make at most 2n + 1 triangles at a time (the super triangle's
+  // included), and one insertion frees its slots before it takes new ones.
   points_.reserve(expected + 3);
-  vertextri_.assign(3, 0);
+  points_.assign(super.v, super.v + 3);
   vertextri_.reserve(expected + 3);
-  startsat_.assign(3, -1);
-  endsat_.assign(3, -1);
-  tris_.push_back(Tri{{0, 1, 2}, {-1, -1, -1}, nextseq_++, true, false});
+  vertextri_.assign(3, 0);
+  startsat_.assign(expected + 3, -1);
+  endsat_.assign(expected + 3, -1);
+  tris_.reserve(2 * expected + 8);
+  tris_.push_back(Tri{{0, 1, 2}, {-1, -1, -1}, 0, 0});
   degenerate_ = orient2d(super.v[0], super.v[1], super.v[2]) >= 0;
-  if (completedlist_ && !degenerate_) schedule(0);
   std::size_t count = 1;
   while (count * count < expected && count < (1u << 16)) ++count;
   bands_.assign(count, -1);
@@ -233,14 +236,12 @@ TriangleBuilder::TriangleBuilder(const triangle& super, CircleRule rule, bool co
   bandscale_ = height > 0 ? static_cast<double>(count) / height : 0;
 }
 
-triangle TriangleBuilder::geometry(const Tri& t) const {
-  return triangle{{points_[t.v[0]], points_[t.v[1]], points_[t.v[2]]}};
-}
-
 bool TriangleBuilder::removes(std::int32_t t, const point3& p) const {
   // Every triangle made here turns clockwise (the super triangle does, or
   // nothing is inserted).
-  return removedbyclockwise(geometry(tris_[t]), p, rule_ == CircleRule::oncircle);
+  const Tri& tri = tris_[t];
+  return removedbyclockwise(points_[tri.v[0]], points_[tri.v[1]], points_[tri.v[2]], p,
+                            rule_ == CircleRule::oncircle);
 }
 
 std::size_t TriangleBuilder::band(double y) const {
@@ -249,65 +250,10 @@ std::size_t TriangleBuilder::band(double y) const {
   return std::min(bands_.size() - 1, static_cast<std::size_t>(b));
 }
 
-void TriangleBuilder::schedule(std::int32_t t) {
-  double key;
-  if (rightendbound(geometry(tris_[t]), key)) {
-    heap_.push_back({key, t, tris_[t].seq});
-    std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
-  } else {
-    pending_.push_back({t, tris_[t].seq});
-  }
-}
-
-// Moves to the completed list every open triangle whose circle x has passed,
-// in making order (the order of the open list).
-void TriangleBuilder::complete(double x) {
-  std::vector<std::int32_t>& done = done_;
-  done.clear();
-  auto current = [&](std::int32_t t, std::uint64_t seq) {
-    return tris_[t].alive && !tris_[t].done && tris_[t].seq == seq;
-  };
-  std::size_t keep = 0;
-  for (std::size_t i = 0; i < pending_.size(); ++i) {
-    const auto [t, seq] = pending_[i];
-    if (!current(t, seq)) continue;
-    if (completedby(geometry(tris_[t]), x)) {
-      done.push_back(t);
-    } else {
-      pending_[keep++] = pending_[i];
-    }
-  }
-  pending_.resize(keep);
-  while (!heap_.empty() && heap_.front().key < x) {
-    const Scheduled s = heap_.front();
-    std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
-    heap_.pop_back();
-    if (!current(s.tri, s.seq)) continue;
-    if (completedby(geometry(tris_[s.tri]), x)) {
-      done.push_back(s.tri);
-    } else {
-      pending_.push_back({s.tri, s.seq});
-    }
-  }
-  std::sort(done.begin(), done.end(),
-            [&](std::int32_t a, std::int32_t b) { return tris_[a].seq < tris_[b].seq; });
-  for (std::int32_t t : done) {
-    tris_[t].done = true;
-    completed_.push_back({tris_[t].v[0], tris_[t].v[1], tris_[t].v[2]});
-  }
-  // Entries of removed triangles wait in the heap until x passes them; drop
-  // them whenever the heap has doubled since the last clean-up.
-  if (heap_.size() > 2 * heapclean_ + 4096) {
-    std::erase_if(heap_, [&](const Scheduled& s) { return !current(s.tri, s.seq); });
-    std::make_heap(heap_.begin(), heap_.end(), std::greater<>());
-    heapclean_ = heap_.size();
-  }
-}
-
 std::int32_t TriangleBuilder::locatebyscan(const point3& p) const {
   for (std::size_t i = 0; i < tris_.size(); ++i) {
     const Tri& t = tris_[i];
-    if (!t.alive) continue;
+    if (t.v[0] < 0) continue;
     bool inside = true;
     for (int k = 0; k < 3 && inside; ++k) {
       inside = orient2d(points_[t.v[k]], points_[t.v[(k + 1) % 3]], p) <= 0;
@@ -319,27 +265,31 @@ std::int32_t TriangleBuilder::locatebyscan(const point3& p) const {
 
 // Visibility walk: from a triangle near p, step over an edge that has p
 // strictly on its outer side until none has. It ends in a Delaunay
-// triangulation; the scan is the safeguard.
+// triangulation; the scan is the safeguard. The edge just crossed has p on
+// its inner side, so it is not tested again.
 std::int32_t TriangleBuilder::locate(const point3& p) const {
   std::int32_t t = -1;
   const std::int32_t hint = bands_[band(p.y)];
   if (hint >= 0) {
     const std::int32_t h = vertextri_[hint];
-    if (h >= 0 && tris_[h].alive) t = h;
+    if (h >= 0 && tris_[h].v[0] >= 0) t = h;
   }
-  if (t < 0) t = tris_[lasttri_].alive ? lasttri_ : locatebyscan(p);
+  if (t < 0) t = tris_[lasttri_].v[0] >= 0 ? lasttri_ : locatebyscan(p);
   const std::size_t limit = tris_.size() + 16;
+  std::int32_t from = -1;
   for (std::size_t steps = 0; t >= 0 && steps < limit; ++steps) {
     const Tri& tri = tris_[t];
     std::int32_t next = -2;
     for (int k = 0; k < 3; ++k) {
       // Clockwise: the inside is right of every edge.
-      if (orient2d(points_[tri.v[k]], points_[tri.v[(k + 1) % 3]], p) > 0) {
+      if (tri.nb[k] == from && from >= 0) continue;
+      if (orient2d(points_[tri.v[k]], points_[tri.v[k == 2 ? 0 : k + 1]], p) > 0) {
         next = tri.nb[k];
         break;
       }
     }
     if (next == -2) return t;
+    from = t;
     t = next;
   }
   return locatebyscan(p);
@@ -349,46 +299,55 @@ void TriangleBuilder::insert(const point3& p) {
   const auto pi = static_cast<std::int32_t>(points_.size());
   points_.push_back(p);
   vertextri_.push_back(-1);
-  startsat_.push_back(-1);
-  endsat_.push_back(-1);
+  if (startsat_.size() < points_.size()) {
+    startsat_.resize(points_.size() * 2, -1);
+    endsat_.resize(points_.size() * 2, -1);
+  }
   if (degenerate_) return;
-  if (completedlist_) complete(p.x);
 
   // The triangles to remove: connected to the one holding p, through
-  // neighbours that are removed too.
+  // neighbours that are removed too. A triangle whose circle lies left of p
+  // (a completed one) is never among them: p is outside its circle.
   cavity_.clear();
   const std::int32_t start = locate(p);
-  if (start < 0 || tris_[start].done || !removes(start, p)) return;
-  if (mark_.size() < tris_.size()) mark_.resize(tris_.size(), 0);
-  ++stamp_;
-  mark_[start] = stamp_;
+  if (start < 0 || !removes(start, p)) return;
+  if (stamp_ >= 0xFFFFFFF0u) {
+    for (Tri& t : tris_) t.stamp = 0;
+    stamp_ = 0;
+  }
+  stamp_ += 2;
+  const std::uint32_t tested = stamp_, removed = stamp_ + 1;
+  tris_[start].stamp = removed;
   cavity_.push_back(start);
   for (std::size_t i = 0; i < cavity_.size(); ++i) {
     const Tri& t = tris_[cavity_[i]];
     for (std::int32_t n : t.nb) {
-      if (n < 0 || mark_[n] == stamp_) continue;
-      mark_[n] = stamp_;
-      if (!tris_[n].done && removes(n, p)) cavity_.push_back(n);
+      if (n < 0 || tris_[n].stamp >= tested) continue;
+      if (removes(n, p)) {
+        tris_[n].stamp = removed;
+        cavity_.push_back(n);
+      } else {
+        tris_[n].stamp = tested;
+      }
     }
   }
   // The list scan meets them in making order and toggles their edges so: an
   // edge between two of them goes in and out again, so the buffer ends with
   // the region's boundary edges in the order they were first put in.
-  std::sort(cavity_.begin(), cavity_.end(),
-            [&](std::int32_t a, std::int32_t b) { return tris_[a].seq < tris_[b].seq; });
-  if (incavity_.size() < tris_.size()) incavity_.resize(tris_.size(), 0);
-  ++cavitystamp_;
-  for (std::int32_t c : cavity_) incavity_[c] = cavitystamp_;
+  if (cavity_.size() > 1) {
+    std::sort(cavity_.begin(), cavity_.end(),
+              [&](std::int32_t a, std::int32_t b) { return seq(tris_[a]) < seq(tris_[b]); });
+  }
   boundary_.clear();
   for (std::int32_t c : cavity_) {
     const Tri& t = tris_[c];
     for (int k = 0; k < 3; ++k) {
       const std::int32_t n = t.nb[k];
-      if (n < 0 || incavity_[n] != cavitystamp_) boundary_.push_back({t.v[k], t.v[(k + 1) % 3], n});
+      if (n < 0 || tris_[n].stamp != removed) boundary_.push_back({t.v[k], t.v[k == 2 ? 0 : k + 1], n});
     }
   }
   for (std::int32_t c : cavity_) {
-    tris_[c].alive = false;
+    tris_[c].v[0] = -1;
     free_.push_back(c);
   }
 
@@ -403,47 +362,130 @@ void TriangleBuilder::insert(const point3& p) {
       t = static_cast<std::int32_t>(tris_.size());
       tris_.push_back({});
     }
-    tris_[t] = Tri{{e.a, e.b, pi}, {e.outside, -1, -1}, nextseq_++, true, false};
+    tris_[t] = Tri{{e.a, e.b, pi}, {e.outside, -1, -1}, static_cast<std::uint32_t>(made_.size()), 0};
     if (e.outside >= 0) {
       Tri& o = tris_[e.outside];
       for (int k = 0; k < 3; ++k) {
-        if (o.v[k] == e.b && o.v[(k + 1) % 3] == e.a) o.nb[k] = t;
+        if (o.v[k] == e.b && o.v[k == 2 ? 0 : k + 1] == e.a) o.nb[k] = t;
       }
     }
     // The boundary is one closed loop around p: each of its vertices starts
     // one edge and ends one.
     startsat_[e.a] = t;
     endsat_[e.b] = t;
-    vertextri_[e.a] = vertextri_[e.b] = vertextri_[pi] = t;
+    vertextri_[e.a] = vertextri_[e.b] = t;
     made_.push_back(t);
   }
   for (std::int32_t t : made_) {
     Tri& n = tris_[t];
     n.nb[1] = startsat_[n.v[1]];  // edge b -> p meets p -> b of the next
     n.nb[2] = endsat_[n.v[0]];    // edge p -> a meets a -> p of the one before
-    if (completedlist_) schedule(t);
   }
   if (!made_.empty()) {
+    vertextri_[pi] = made_.back();
     lasttri_ = made_.back();
     bands_[band(p.y)] = pi;
   }
 }
 
-std::vector<triangle> TriangleBuilder::triangles() const {
-  std::vector<std::int32_t> open;
-  for (std::size_t i = 0; i < tris_.size(); ++i) {
-    if (tris_[i].alive && !tris_[i].done) open.push_back(static_cast<std::int32_t>(i));
-  }
-  std::sort(open.begin(), open.end(),
-            [&](std::int32_t a, std::int32_t b) { return tris_[a].seq < tris_[b].seq; });
-  std::vector<triangle> out;
-  out.reserve(completed_.size() + open.size());
-  auto add = [&](const std::int32_t* v) {
-    if (v[0] < 3 || v[1] < 3 || v[2] < 3) return;
-    out.push_back(triangle{{points_[v[0]], points_[v[1]], points_[v[2]]}});
+// The position, among the points given, of the first point after the one
+// that made the triangle v whose x passes its circle (the point at which the
+// list scan moves it to the completed list), or the number of points given
+// when none does. The points come in ascending x, and a circle left of x is
+// left of every greater x, so the points before that one are those with x up
+// to the circle's right end.
+std::size_t TriangleBuilder::completion(const std::int32_t* v) const {
+  const std::size_t end = points_.size();
+  const std::size_t first = static_cast<std::size_t>(v[2]) + 1;
+  if (first >= end) return end - 3;
+  const triangle g{{points_[v[0]], points_[v[1]], points_[v[2]]}};
+  double low = 0, high = 0;
+  const bool bounded = rightendbounds(g, low, high);
+  auto passes = [&](std::size_t q) {
+    const double x = points_[q].x;
+    if (bounded) {
+      if (x <= low) return false;
+      if (x > high) return true;
+    }
+    return completedby(g, x);
   };
-  for (const auto& v : completed_) add(v.data());
-  for (std::int32_t t : open) add(tris_[t].v);
+  // The least q in [first, end) that passes: a galloping search from first,
+  // then halving; passes(lo) is false and passes(hi) true.
+  if (passes(first)) return first - 3;
+  std::size_t lo = first, hi = 0;
+  for (std::size_t step = 1;; step *= 2) {
+    if (lo + step >= end - 1) {
+      if (!passes(end - 1)) return end - 3;
+      hi = end - 1;
+      break;
+    }
+    if (passes(lo + step)) {
+      hi = lo + step;
+      break;
+    }
+    lo += step;
+  }
+  while (hi - lo > 1) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    (passes(mid) ? hi : lo) = mid;
+  }
+  return hi - 3;
+}
+
+// Completed triangles first, by the point that completed them, then the open
+// ones; within each, making order. Two counting sorts: by the making point
+// (then by rank within one point's few triangles), then stably by the point
+// of completion.
+TriangleBuilder::Output TriangleBuilder::output() const {
+  const std::size_t points = points_.size() - 3;
+  Output out;
+  largevector<std::uint32_t> at(points + 2, 0);
+  auto kept = [](const Tri& t) { return t.v[0] >= 3 && t.v[1] >= 3 && t.v[2] >= 3; };
+  for (const Tri& t : tris_) {
+    if (kept(t)) ++at[static_cast<std::size_t>(t.v[2] - 3) + 1];  // free slots have v[0] < 0
+  }
+  for (std::size_t k = 1; k < at.size(); ++k) at[k] += at[k - 1];
+  out.made.resize(at.back());
+  for (const Tri& t : tris_) {
+    if (kept(t)) {
+      out.made[at[static_cast<std::size_t>(t.v[2] - 3)]++] = Made{{t.v[0], t.v[1], t.v[2]}, t.rank};
+    }
+  }
+  largevector<Made>& made = out.made;
+  for (std::size_t i = 0; i < made.size();) {
+    std::size_t j = i + 1;
+    while (j < made.size() && made[j].v[2] == made[i].v[2]) ++j;
+    if (j - i > 1) {
+      std::sort(made.begin() + static_cast<std::ptrdiff_t>(i),
+                made.begin() + static_cast<std::ptrdiff_t>(j),
+                [](const Made& a, const Made& b) { return a.rank < b.rank; });
+    }
+    i = j;
+  }
+  out.order.resize(made.size());
+  if (!completedlist_) {
+    for (std::size_t i = 0; i < made.size(); ++i) out.order[i] = static_cast<std::uint32_t>(i);
+    return out;
+  }
+  largevector<std::uint32_t> key(made.size());
+  std::fill(at.begin(), at.end(), 0);
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    key[i] = static_cast<std::uint32_t>(completion(made[i].v));
+    ++at[key[i] + 1];
+  }
+  for (std::size_t k = 1; k < at.size(); ++k) at[k] += at[k - 1];
+  for (std::size_t i = 0; i < made.size(); ++i) out.order[at[key[i]]++] = static_cast<std::uint32_t>(i);
+  return out;
+}
+
+std::vector<triangle> TriangleBuilder::triangles() const {
+  const Output order = output();
+  std::vector<triangle> out;
+  out.reserve(order.order.size());
+  for (std::uint32_t i : order.order) {
+    const std::int32_t* v = order.made[i].v;
+    out.push_back(triangle{{points_[v[0]], points_[v[1]], points_[v[2]]}});
+  }
   return out;
 }
 
@@ -508,13 +550,16 @@ status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
   }
   if (variant.progressmeter) host.progressstop();
   host.print("Done\n");
-  const std::vector<triangle> made = builder.triangles();
-  for (const triangle& t : made) out.tri(t);
+  std::size_t written = 0;
+  builder.eachtriangle([&](const triangle& t) {
+    out.tri(t);
+    ++written;
+  });
   if (!out.close()) {
     host.alert(writefailedalert("triangle file", out.failure()));
     return status::error;
   }
-  if (triangles) *triangles = made.size();
+  if (triangles) *triangles = written;
   return status::ok;
 }
 

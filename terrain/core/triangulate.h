@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "large_array.h"
 #include "point_sort.h"
 #include "terrain_host.h"
 #include "records.h"
@@ -96,53 +97,74 @@ void insertpointall(std::vector<circtriangle>& list, const point3& p, CircleRule
 
 // Builds the triangulation point by point. Points may come in any order; with
 // a completed list they must come in ascending x. Work per point stays near
-// constant: the point is located by a walk, the triangles to remove are found
-// from it through their neighbours, and completion is scheduled by the
-// circles' right ends.
+// constant: the point is located by a walk from a recent triangle nearby, and
+// the triangles to remove are found from it through their neighbours. The
+// triangles live in flat arrays (vertex and neighbour indices), and a removed
+// triangle's slot is reused by the next one made.
+//
+// The completed list changes no triangle: a triangle whose circle a point has
+// passed can be neither removed by it nor by any later point. So it is not
+// kept during the insertions; the output order is written afterwards from
+// each triangle's making order and the first later point whose x passes its
+// circle.
 class TriangleBuilder {
  public:
-  // box: bounding box of the points to come (sizes the location hints).
+  // box: bounding box of the points to come (sizes the location hints);
+  // expected: the number of points to come (sizes the arrays once).
   TriangleBuilder(const triangle& super, CircleRule rule, bool completedlist,
                   const point3& boxlow, const point3& boxhigh, std::size_t expected);
   void insert(const point3& p);
   // Completed, then open; super-vertex triangles dropped.
   std::vector<triangle> triangles() const;
+  // The same triangles, handed one by one in the same order.
+  template <class F>
+  void eachtriangle(F&& f) const {
+    const Output out = output();
+    for (std::uint32_t i : out.order) {
+      const std::int32_t* v = out.made[i].v;
+      f(triangle{{points_[v[0]], points_[v[1]], points_[v[2]]}});
+    }
+  }
 
  private:
   struct Tri {
-    std::int32_t v[3];
+    std::int32_t v[3];   // v[0] < 0: a free slot; v[2] is the point that made it
     std::int32_t nb[3];  // across edge v[i] -> v[i+1]; -1 outside the super triangle
-    std::uint64_t seq;   // position in making order
-    bool alive;
-    bool done;           // moved to the completed list
+    std::uint32_t rank;  // position among the triangles its point made
+    std::uint32_t stamp; // of the last insertion that tested it (see stamp_)
   };
-  struct Scheduled {
-    double key;  // lower bound of the circle's right end
-    std::int32_t tri;
-    std::uint64_t seq;
-    bool operator>(const Scheduled& o) const { return key > o.key; }
-  };
-  triangle geometry(const Tri& t) const;
+  // Making order: by the point that made it, then by rank.
+  static std::uint64_t seq(const Tri& t) {
+    return static_cast<std::uint64_t>(t.v[2]) << 32 | t.rank;
+  }
+  triangle geometry(const Tri& t) const {
+    return triangle{{points_[t.v[0]], points_[t.v[1]], points_[t.v[2]]}};
+  }
   bool removes(std::int32_t t, const point3& p) const;
   std::int32_t locate(const point3& p) const;
   std::int32_t locatebyscan(const point3& p) const;
-  void complete(double x);
-  void schedule(std::int32_t t);
   std::size_t band(double y) const;
+  // A triangle to write: its vertices and its rank among the triangles its
+  // point made.
+  struct Made {
+    std::int32_t v[3];
+    std::uint32_t rank;
+  };
+  struct Output {
+    largevector<Made> made;            // in making order
+    largevector<std::uint32_t> order;  // positions in made, in output order
+  };
+  std::size_t completion(const std::int32_t* v) const;
+  Output output() const;
 
   CircleRule rule_;
   bool completedlist_;
   bool degenerate_ = false;  // super triangle of no extent: nothing is inserted
-  std::vector<point3> points_;  // 0..2 the super vertices
-  std::vector<Tri> tris_;
+  largevector<point3> points_;  // 0..2 the super vertices, then every point given
+  largevector<Tri> tris_;
   std::vector<std::int32_t> free_;
-  std::vector<std::int32_t> vertextri_;
-  std::uint64_t nextseq_ = 0;
+  largevector<std::int32_t> vertextri_;
   std::int32_t lasttri_ = 0;
-  std::vector<std::array<std::int32_t, 3>> completed_;
-  std::vector<Scheduled> heap_;
-  std::size_t heapclean_ = 0;  // heap size after the last clean-up
-  std::vector<std::pair<std::int32_t, std::uint64_t>> pending_;
   // Location hints: the last vertex inserted in each horizontal band.
   double bandlow_ = 0;
   double bandscale_ = 0;
@@ -154,13 +176,11 @@ class TriangleBuilder {
   std::vector<std::int32_t> cavity_;
   std::vector<BoundaryEdge> boundary_;
   std::vector<std::int32_t> made_;
-  std::vector<std::int32_t> done_;
-  std::vector<std::int32_t> startsat_;  // by vertex: the new triangle whose edge starts there
-  std::vector<std::int32_t> endsat_;
-  std::vector<std::uint64_t> incavity_;
-  std::uint64_t cavitystamp_ = 0;
-  mutable std::vector<std::uint64_t> mark_;
-  mutable std::uint64_t stamp_ = 0;
+  largevector<std::int32_t> startsat_;  // by vertex: the new triangle whose edge starts there
+  largevector<std::int32_t> endsat_;
+  // A triangle's stamp is stamp_ when tested in this insertion and kept,
+  // stamp_ + 1 when removed.
+  std::uint32_t stamp_ = 0;
 };
 
 // The same triangulation as plain scans of the lists (the oracle of

@@ -260,7 +260,12 @@ bool removedby(const triangle& t, const point3& p, bool oncircle) {
 }
 
 bool removedbyclockwise(const triangle& t, const point3& p, bool oncircle) {
-  const int s = -incircleccw(t.v[0], t.v[1], t.v[2], p);
+  return removedbyclockwise(t.v[0], t.v[1], t.v[2], p, oncircle);
+}
+
+bool removedbyclockwise(const point3& a, const point3& b, const point3& c, const point3& p,
+                        bool oncircle) {
+  const int s = -incircleccw(a, b, c, p);
   return s > 0 || (oncircle && s == 0);
 }
 

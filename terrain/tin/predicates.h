@@ -27,6 +27,8 @@ bool removedby(const triangle& t, const point3& p, bool oncircle);
 // The same decision for a triangle known to turn clockwise (every triangle a
 // triangulation makes), without testing its turn again.
 bool removedbyclockwise(const triangle& t, const point3& p, bool oncircle);
+bool removedbyclockwise(const point3& a, const point3& b, const point3& c, const point3& p,
+                        bool oncircle);
 
 // True when the whole circumcircle of a non-collinear triangle lies strictly
 // left of the vertical line through x (no point with that x or more can be on

@@ -1,6 +1,6 @@
 // Benchmark, not a test: the Delaunay insertion phase alone, and the
-// collection of the triangles, on a point file of x y z lines (see
-// tests/bench/makepoints.py). Usage:
+// handing out of the triangles in output order (as the raw file is written),
+// on a point file of x y z lines (see tests/bench/makepoints.py). Usage:
 //   terrain_insertion_bench POINTFILE [srf|srf2000] [runs]
 // The points are ordered by x first (the completed list needs it). It prints
 // each phase's median time and a checksum of the triangles' bytes in output
@@ -22,9 +22,12 @@ double seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-std::uint64_t checksum(const std::vector<terrain::triangle>& tris) {
+// FNV-1a over the triangles' bytes, in the order handed out.
+struct Checksum {
   std::uint64_t h = 1469598103934665603ull;
-  for (const terrain::triangle& t : tris) {
+  std::size_t count = 0;
+  void add(const terrain::triangle& t) {
+    ++count;
     for (const terrain::point3& v : t.v) {
       for (double c : {v.x, v.y, v.z}) {
         unsigned char b[sizeof(double)];
@@ -33,8 +36,7 @@ std::uint64_t checksum(const std::vector<terrain::triangle>& tris) {
       }
     }
   }
-  return h;
-}
+};
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -79,10 +81,11 @@ int main(int argc, char** argv) {
     for (const terrain::point3& q : points) builder.insert(q);
     tinsert.push_back(seconds(start));
     start = std::chrono::steady_clock::now();
-    std::vector<terrain::triangle> tris = builder.triangles();
+    Checksum c;
+    builder.eachtriangle([&](const terrain::triangle& t) { c.add(t); });
     tcollect.push_back(seconds(start));
-    sum = checksum(tris);
-    count = tris.size();
+    sum = c.h;
+    count = c.count;
   }
   std::printf("%zu points, %zu triangles: insertion %.3f s, collection %.3f s (median of %d); "
               "checksum %016" PRIx64 "\n",

@@ -189,6 +189,82 @@ TEST(Triangulate, BuilderMatchesTheListScans) {
   }
 }
 
+// Sets rich in ties: cocircular points, duplicates, collinear runs, points at
+// the very x where a circle ends, and random sets large enough that most
+// triangles are completed during the run, at the origin and at survey
+// coordinates.
+std::vector<PointSet> tiesets() {
+  std::vector<PointSet> sets;
+  {
+    // The twelve lattice points on each of two circles of radius 5, and a
+    // column at x = 5 and x = 10, where the circles through them end.
+    std::vector<point3> pts;
+    for (const point3 centre : {point3{0, 0, 0}, point3{11, 1, 0}}) {
+      for (const auto& [dx, dy] : {std::pair{5, 0}, {4, 3}, {3, 4}, {0, 5}, {-3, 4}, {-4, 3},
+                                  {-5, 0}, {-4, -3}, {-3, -4}, {0, -5}, {3, -4}, {4, -3}}) {
+        pts.push_back({centre.x + dx, centre.y + dy, 1.0 * dx});
+      }
+    }
+    for (int k = -8; k <= 8; k += 4) pts.push_back({5, 2.0 * k + 1, 2}), pts.push_back({10, 1.0 * k, 3});
+    std::sort(pts.begin(), pts.end(), [](const point3& a, const point3& b) { return compare3d(a, b) < 0; });
+    pts.erase(std::unique(pts.begin(), pts.end(), [](const point3& a, const point3& b) { return sameplan(a, b); }),
+              pts.end());
+    sets.push_back({"lattice points on circles", pts});
+  }
+  {
+    // Each point of a grid twice, and some again at other elevations.
+    std::vector<point3> pts;
+    for (const point3& p : grid(6, 5, 2, {0, 0, 0})) {
+      pts.push_back(p);
+      pts.push_back(p);
+      if (static_cast<int>(p.y) % 4 == 0) pts.push_back({p.x, p.y, p.z + 1});
+    }
+    sets.push_back({"duplicate points", sorted(pts)});
+  }
+  {
+    // Collinear runs along x, along y and slanting, among random points.
+    std::vector<point3> pts = randompoints(60, 3, 40, {0, 0, 0});
+    for (int i = 0; i < 25; ++i) {
+      pts.push_back({1.5 * i, 7, 1});
+      pts.push_back({13, 1.25 * i + 0.5, 2});
+      pts.push_back({0.5 + i, 0.75 + 0.5 * i, 3});
+    }
+    pts = sorted(pts);
+    pts.erase(std::unique(pts.begin(), pts.end(), [](const point3& a, const point3& b) { return sameplan(a, b); }),
+              pts.end());
+    sets.push_back({"collinear runs", pts});
+  }
+  sets.push_back({"cocircular grid at survey coordinates", grid(30, 25, 0.25, {512000, 4012000, 0})});
+  sets.push_back({"random, most triangles completed", randompoints(3000, 23, 300, {0, 0, 0})});
+  sets.push_back({"random at survey coordinates, coarse values", randompoints(3000, 29, 3, {512000, 4012000, 0})});
+  return sets;
+}
+
+TEST(Triangulate, BuilderMatchesTheListScansOnTies) {
+  for (const PointSet& set : tiesets()) {
+    SCOPED_TRACE(set.name);
+    for (const TerrainVariant& v : {srfvariant, srf2000variant}) {
+      expectsame(build(set.points, v), scan(set.points, v));
+    }
+  }
+}
+
+// The fault patch inserts points in outline order, without a completed list.
+TEST(Triangulate, BuilderMatchesTheListScanInAnyOrder) {
+  for (const PointSet& set : {tiesets()[0], tiesets()[1], pointsets()[3], pointsets()[1]}) {
+    SCOPED_TRACE(set.name);
+    std::vector<point3> pts = set.points;
+    std::shuffle(pts.begin(), pts.end(), std::mt19937(5));
+    for (const CircleRule rule : {CircleRule::strictinside, CircleRule::oncircle}) {
+      const Box b = boxof(pts);
+      const triangle super = supertriangle(b.low, b.high, 800);
+      TriangleBuilder builder(super, rule, false, b.low, b.high, pts.size());
+      for (const point3& p : pts) builder.insert(p);
+      expectsame(builder.triangles(), triangulatebyscan(super, rule, false, pts));
+    }
+  }
+}
+
 TEST(Triangulate, GridsTriangulateDifferentlyInTheTwoBuilds) {
   const auto pts = grid(4, 4, 1, {0, 0, 0});
   const auto a = build(pts, srfvariant);
