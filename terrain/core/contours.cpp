@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 
 #include "number_file.h"
@@ -34,22 +36,119 @@ TinLoad loadcontourtin(TerrainHost& host, const std::string& path, ContourTin& t
   tin = ContourTin{};
   NumberReader in;
   if (!in.open(path)) return TinLoad::cannotopen;
-  EdgeBuffer hull;
   triangle t;
   while (in.readtriangle(t) == ReadStatus::complete) {
     if (host.userbreak()) return TinLoad::userbreak;
     if (tin.triangles.empty()) tin.zmin = tin.zmax = t.v[0].z;
-    hull.toggle(t.v[0], t.v[1]);
-    hull.toggle(t.v[1], t.v[2]);
-    hull.toggle(t.v[2], t.v[0]);
     for (const point3& v : t.v) {
       tin.zmin = std::min(tin.zmin, v.z);
       tin.zmax = std::max(tin.zmax, v.z);
     }
     tin.triangles.push_back(t);
   }
-  tin.hull = hull.edges();
+  tin.hull = hulledges(tin.triangles);
   return TinLoad::loaded;
+}
+
+namespace {
+
+// Open addressing with linear probing over the unmatched edges; a matched
+// edge is taken out by moving the later entries of its run back, so no
+// marker of a removed entry is left behind.
+class OpenEdges {
+ public:
+  OpenEdges() : slots_(1024) {}
+
+  void toggle(const point3& a, const point3& b) {
+    const bool forward = compare3d(a, b) <= 0;
+    const edge key = forward ? edge{a, b} : edge{b, a};
+    std::size_t i = hash(key) & mask();
+    while (slots_[i].used) {
+      if (samepoint(slots_[i].e.a, key.a) && samepoint(slots_[i].e.b, key.b)) {
+        erase(i);
+        return;
+      }
+      i = (i + 1) & mask();
+    }
+    slots_[i] = {key, true};
+    if (++count_ * 2 > slots_.size()) grow();
+  }
+
+  std::vector<edge> edges() const {
+    std::vector<edge> out;
+    out.reserve(count_);
+    for (const Slot& s : slots_)
+      if (s.used) out.push_back(s.e);
+    return out;
+  }
+
+ private:
+  struct Slot {
+    edge e;
+    bool used = false;
+  };
+  std::size_t mask() const { return slots_.size() - 1; }
+
+  static std::uint64_t bits(double v) {
+    // -0 and 0 are the same coordinate: hashed alike.
+    std::uint64_t u;
+    v += 0.0;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+  }
+  static std::size_t hash(const edge& e) {
+    std::uint64_t h = 0x9e3779b97f4a7c15u;
+    for (double v : {e.a.x, e.a.y, e.a.z, e.b.x, e.b.y, e.b.z}) {
+      h ^= bits(v);
+      h *= 0xff51afd7ed558ccdu;
+      h ^= h >> 32;
+    }
+    return static_cast<std::size_t>(h);
+  }
+
+  void erase(std::size_t i) {
+    std::size_t j = i;
+    for (;;) {
+      j = (j + 1) & mask();
+      if (!slots_[j].used) break;
+      const std::size_t home = hash(slots_[j].e) & mask();
+      // The entry at j may move back to i when its home does not lie
+      // cyclically in (i, j].
+      const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+      if (!between) {
+        slots_[i] = slots_[j];
+        i = j;
+      }
+    }
+    slots_[i].used = false;
+    --count_;
+  }
+
+  void grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& s : old) {
+      if (!s.used) continue;
+      std::size_t i = hash(s.e) & mask();
+      while (slots_[i].used) i = (i + 1) & mask();
+      slots_[i] = s;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+};
+
+}  // namespace
+
+std::vector<edge> hulledges(const std::vector<triangle>& triangles) {
+  OpenEdges open;
+  for (const triangle& t : triangles) {
+    open.toggle(t.v[0], t.v[1]);
+    open.toggle(t.v[1], t.v[2]);
+    open.toggle(t.v[2], t.v[0]);
+  }
+  return open.edges();
 }
 
 // ---- slicing ------------------------------------------------------------------

@@ -30,8 +30,9 @@ namespace terrain {
 
 struct ContourTin {
   std::vector<triangle> triangles;  // file order
-  // Edges that belong to exactly one triangle: the outer rim and the rims of
-  // voids, in the order toggleedge leaves them.
+  // Edges that belong to exactly one triangle (an odd number of them, as
+  // toggling each triangle's edges leaves them): the outer rim and the rims
+  // of voids, in no particular order.
   std::vector<edge> hull;
   // Lowest and highest vertex elevation; both 0 for an empty file.
   double zmin = 0;
@@ -49,6 +50,11 @@ enum class TinLoad {
 // EdgeBuffer) and widening the elevation range. The user break is polled once
 // per triangle.
 TinLoad loadcontourtin(TerrainHost& host, const std::string& path, ContourTin& tin);
+
+// The hull of ContourTin: the edges an odd number of the triangles hold,
+// points compared exactly. A flat table holds only the edges not yet matched,
+// so the memory is that of the open rim, not of every edge.
+std::vector<edge> hulledges(const std::vector<triangle>& triangles);
 
 // ---- segments of one elevation ---------------------------------------------
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -44,17 +45,11 @@ inline std::vector<triangle> gridtin(int columns, int rows, double size,
   return list;
 }
 
-// The TIN as loading makes it: hull by toggling, elevation range.
+// The TIN as loading makes it: hull, elevation range.
 inline ContourTin contourtinof(const std::vector<triangle>& triangles) {
   ContourTin tin;
   tin.triangles = triangles;
-  EdgeBuffer hull;
-  for (const triangle& t : triangles) {
-    hull.toggle(t.v[0], t.v[1]);
-    hull.toggle(t.v[1], t.v[2]);
-    hull.toggle(t.v[2], t.v[0]);
-  }
-  tin.hull = hull.edges();
+  tin.hull = hulledges(triangles);
   if (!triangles.empty()) tin.zmin = tin.zmax = triangles[0].v[0].z;
   for (const triangle& t : triangles) {
     for (const point3& v : t.v) {
@@ -84,6 +79,20 @@ inline std::vector<edge> toggledhull(const std::vector<triangle>& triangles) {
     toggleedge(t.v[2], t.v[0], hull);
   }
   return hull;
+}
+
+// Edges as sets of their two ends in compare3d order, sorted: hulls compared
+// whatever their order and direction.
+inline std::vector<std::array<double, 6>> edgeset(const std::vector<edge>& edges) {
+  std::vector<std::array<double, 6>> out;
+  for (const edge& e : edges) {
+    const bool forward = compare3d(e.a, e.b) <= 0;
+    const point3& lo = forward ? e.a : e.b;
+    const point3& hi = forward ? e.b : e.a;
+    out.push_back({lo.x + 0.0, lo.y + 0.0, lo.z + 0.0, hi.x + 0.0, hi.y + 0.0, hi.z + 0.0});
+  }
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 // The chain through the points in order.

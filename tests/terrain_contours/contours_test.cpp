@@ -717,6 +717,32 @@ TEST(ThroughVertices, ContoursEndingOnANearlyVerticalHullEdgeAreDrawn) {
 
 // ---- loading -------------------------------------------------------------------------------
 
+// The hull's table against toggling the edges of a list: random TINs with
+// holes, triangles given twice or three times (an edge held by three
+// triangles is on the hull), -0 and 0 as one coordinate, and enough edges to
+// grow the table many times.
+TEST(Loading, HullEdgesAreThoseTogglingLeaves) {
+  std::mt19937 rng(41);
+  std::uniform_real_distribution<double> c(0, 100);
+  std::uniform_int_distribution<int> pick(0, 9);
+  for (int round = 0; round < 6; ++round) {
+    std::vector<point3> pts;
+    for (int i = 0; i < 400 + 400 * round; ++i) pts.push_back({std::round(c(rng)), std::round(c(rng) * 10) / 10, 1});
+    pts.push_back({-0.0, -0.0, 0});
+    pts.push_back({0.0, 100, 0});
+    std::vector<triangle> tris;
+    for (const triangle& t : tinof(pts)) {
+      const int k = pick(rng);
+      if (k == 0) continue;  // a hole
+      tris.push_back(t);
+      if (k == 1) tris.push_back(t);
+      if (k == 2) tris.insert(tris.end(), 2, t);
+    }
+    EXPECT_EQ(edgeset(hulledges(tris)), edgeset(toggledhull(tris))) << round;
+  }
+  EXPECT_TRUE(hulledges({}).empty());
+}
+
 TEST(Loading, ReadsTrianglesHullAndRange) {
   TempFolder dir("contour_loading");
   const auto tris = gridtin(3, 2, 10, [](int i, int j) { return i * 1.5 - j; });
@@ -728,12 +754,7 @@ TEST(Loading, ReadsTrianglesHullAndRange) {
   EXPECT_EQ(host.polls, static_cast<int>(tris.size()));
   EXPECT_EQ(tin.zmin, -2);
   EXPECT_EQ(tin.zmax, 4.5);
-  const auto plain = toggledhull(tin.triangles);
-  ASSERT_EQ(tin.hull.size(), plain.size());
-  for (std::size_t i = 0; i < plain.size(); ++i) {
-    EXPECT_TRUE(samepoint(tin.hull[i].a, plain[i].a));
-    EXPECT_TRUE(samepoint(tin.hull[i].b, plain[i].b));
-  }
+  EXPECT_EQ(edgeset(tin.hull), edgeset(toggledhull(tin.triangles)));
   EXPECT_EQ(tin.hull.size(), 10u);
 
   host.polls = 0;
