@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,26 +14,25 @@ namespace zt {
 
 namespace {
 
-struct fileclose {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using file = std::unique_ptr<std::FILE, fileclose>;
-
-// The triangle file chosen in the dialog, open for reading; none when the
-// dialog is not answered with a file or the file does not open.
-file choosetin(const wchar_t* title) {
+// The triangle file chosen in the dialog; empty when the dialog is not
+// answered with a file or the file does not open.
+std::string choosetin(const wchar_t* title) {
   resbuf rb;
-  if (sds_getfiled(title, L"", L"tin", 4, &rb) != RTNORM) return nullptr;
-  return file(std::fopen(narrow(rb.wstr()).c_str(), "r"));
+  if (sds_getfiled(title, L"", L"tin", 4, &rb) != RTNORM) return {};
+  std::string path = narrow(rb.wstr());
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return {};
+  std::fclose(f);
+  return path;
 }
 
-// Loads a triangle file; a text that is not numbers ends the command with a
-// message instead of a count that never reaches the end of the file.
-bool load(std::FILE* f, const char* what, std::vector<profile::triangle>& out) {
+// Loads a triangle file; a line that is no triangle ends the command with a
+// message that names the file and the line.
+bool load(const std::string& path, std::vector<profile::triangle>& out) {
   profile::tinstore tin;
-  profile::readresult r = profile::readtriangles(f, tin);
-  if (!r.ok) {
-    sds_printf(L"%ls", widen(profile::badtextmessage(what, r.badrecord)).c_str());
+  profile::readresult r = profile::readtriangles(path, tin);
+  if (!r.ok()) {
+    sds_printf(L"\n%ls", widen(r.fault).c_str());
     return false;
   }
   out = std::move(tin.triangles);
@@ -44,15 +42,15 @@ bool load(std::FILE* f, const char* what, std::vector<profile::triangle>& out) {
 }  // namespace
 
 int tinvolume(volumeunit unit) {
-  file existing = choosetin(L"Select the Existing TIN file");
-  if (!existing) return RTNORM;
-  file proposed = choosetin(L"Select the Proposed TIN file");
-  if (!proposed) return RTNORM;
+  const std::string existing = choosetin(L"Select the Existing TIN file");
+  if (existing.empty()) return RTNORM;
+  const std::string proposed = choosetin(L"Select the Proposed TIN file");
+  if (proposed.empty()) return RTNORM;
   sds_printf(L"\nCalculating Volume...");
 
   std::vector<profile::triangle> proposedtin, existingtin;
-  if (!load(proposed.get(), "proposed TIN file", proposedtin)) return RTNORM;
-  if (!load(existing.get(), "existing TIN file", existingtin)) return RTNORM;
+  if (!load(proposed, proposedtin)) return RTNORM;
+  if (!load(existing, existingtin)) return RTNORM;
 
   // Pairs of overlapping triangles beyond any survey's (copies of one
   // triangle, say) would run for hours: refused before the work starts.

@@ -33,9 +33,11 @@ struct typetable {
   std::unordered_map<std::string_view, uint32_t> ids{{std::string_view(), 0}};
 };
 
+// Made on first use and kept to the end of the process, so that entities
+// handled while other statics are torn down still read their type.
 typetable& types() {
-  static typetable t;
-  return t;
+  static typetable* t = new typetable;
+  return *t;
 }
 
 template <typename T>

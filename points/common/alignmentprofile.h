@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "entitydata.h"
@@ -19,59 +18,28 @@ enum class tinreading {
   // Release 18: the triangles are kept, so the profile begins and ends with
   // the TIN's elevation at the alignment's first and last vertex.
   triangles,
-  // Release 15: the file is counted, then read once for its edges; no
-  // triangle store, so no start and end lines.
+  // Release 15: only the edges are used, so no start and end lines.
   edgesonly,
 };
 
 namespace profilecommand {
 
-// A triangle file open for reading, closed on every path.
-struct tinfile {
-  std::FILE* f;
-  explicit tinfile(const std::string& path) : f(std::fopen(path.c_str(), "r")) {}
-  ~tinfile() {
-    if (f) std::fclose(f);
-  }
-  tinfile(const tinfile&) = delete;
-  tinfile& operator=(const tinfile&) = delete;
-};
-
 inline const char* const cantopen = "\nCan't open point file. Command Terminates.";
 
-// The edge store of the triangle file and, read that way, its triangles.
-// Answers RTNORM, or RTERROR after its message.
+// The edge store of the triangle file and its triangles. Answers RTNORM, or
+// RTERROR after its message.
 inline int readtin(const profile::profilehost& host, const std::string& path,
-                   tinreading reading, profile::tinstore& tin, profile::edgestore& edges) {
-  tinfile in(path);
-  if (!in.f) {
+                   profile::tinstore& tin, profile::edgestore& edges) {
+  profile::readresult r = profile::readtriangles(path, tin);
+  if (r.status == profile::readstatus::cannotopen) {
     host.print(cantopen);
     return RTERROR;
   }
-  profile::readresult r;
-  if (reading == tinreading::triangles) {
-    r = profile::readtriangles(in.f, tin);
-    if (r.ok) profile::buildedges(host, tin, edges);
-  } else {
-    // The counting pass sizes the edge store (three edges a counted record);
-    // then the file is opened again and read once for its edges.
-    long count = 0;
-    r = profile::countrecords(in.f, 9, count);
-    if (r.ok) {
-      edges.reserve(3 * static_cast<size_t>(count));
-      std::fclose(in.f);
-      in.f = std::fopen(path.c_str(), "r");
-      if (!in.f) {
-        host.print(cantopen);
-        return RTERROR;
-      }
-      r = profile::buildedges(host, in.f, edges);
-    }
-  }
-  if (!r.ok) {
-    host.print(profile::badtextmessage("TIN file", r.badrecord));
+  if (!r.ok()) {
+    host.print("\n" + r.fault);
     return RTERROR;
   }
+  profile::buildedges(host, tin, edges);
   return RTNORM;
 }
 
@@ -106,7 +74,7 @@ inline int extractprofile(const profile::profilehost& host, tinreading reading) 
 
   profile::tinstore tin;
   profile::edgestore edges;
-  if (int rc = profilecommand::readtin(host, path, reading, tin, edges); rc != RTNORM)
+  if (int rc = profilecommand::readtin(host, path, tin, edges); rc != RTNORM)
     return rc;
   profile::profilealignment(host, ent, startstation, edges,
                             reading == tinreading::triangles ? &tin : nullptr);

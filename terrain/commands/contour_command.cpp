@@ -31,6 +31,7 @@ int makecontours(TerrainHost& host, DialogHost& dialogs, ContourSink& sink,
     }
   }
   if (load == TinLoad::userbreak) return RTCAN;
+  if (load == TinLoad::badrecord) return RTERROR;
 
   ProjectSettings& s = p.settings;
   auto preset = [&](void* d) {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <map>
 
-#include "number_file.h"
+#include "triangle_file.h"
 #include "triangulate.h"
 
 namespace terrain {
@@ -34,10 +34,10 @@ bool matches(const point3& a, const point3& b) { return compare2dtol(a, b) == 0;
 
 TinLoad loadcontourtin(TerrainHost& host, const std::string& path, ContourTin& tin) {
   tin = ContourTin{};
-  NumberReader in;
+  TriangleReader in;
   if (!in.open(path)) return TinLoad::cannotopen;
   triangle t;
-  while (in.readtriangle(t) == ReadStatus::complete) {
+  while (in.next(t)) {
     if (host.userbreak()) return TinLoad::userbreak;
     if (tin.triangles.empty()) tin.zmin = tin.zmax = t.v[0].z;
     for (const point3& v : t.v) {
@@ -45,6 +45,11 @@ TinLoad loadcontourtin(TerrainHost& host, const std::string& path, ContourTin& t
       tin.zmax = std::max(tin.zmax, v.z);
     }
     tin.triangles.push_back(t);
+  }
+  if (in.failed()) {
+    host.alert(in.fault() + "\n");
+    tin = ContourTin{};
+    return TinLoad::badrecord;
   }
   tin.hull = hulledges(tin.triangles);
   return TinLoad::loaded;

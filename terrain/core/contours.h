@@ -43,6 +43,7 @@ enum class TinLoad {
   loaded,
   cannotopen,
   userbreak,  // the break was seen while the triangles were read
+  badrecord,  // a line of the file is no triangle (alerted)
 };
 
 // Reads every complete triangle of a triangle file, toggling its edges

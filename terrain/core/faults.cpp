@@ -685,9 +685,16 @@ status applyfaults(TerrainHost& host, const TerrainVariant& variant, const Fault
     return status::error;
   }
   std::vector<triangle> list;
-  if (!readtrianglefile(settings.rawfile, list)) {
-    host.alert("Error opening triangle file.\n");
-    return status::error;
+  std::string fault;
+  switch (readtrianglefile(settings.rawfile, list, &fault)) {
+    case TinRead::read:
+      break;
+    case TinRead::cannotopen:
+      host.alert("Error opening triangle file.\n");
+      return status::error;
+    case TinRead::badrecord:
+      host.alert(fault + "\n");
+      return status::error;
   }
   NumberReader faults;
   if (!faults.open(settings.faultfile)) {

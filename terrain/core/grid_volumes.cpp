@@ -28,11 +28,15 @@ bool surfacez(const TriangleSearch& search, const std::vector<planetriangle>& ti
 
 bool loadsurface(TerrainHost& host, const std::string& path, const char* missing,
                  std::vector<planetriangle>& tin) {
-  switch (loadplanetriangles(derivedpath(path, ".tin"), tin)) {
+  std::string fault;
+  switch (loadplanetriangles(derivedpath(path, ".tin"), tin, &fault)) {
     case LoadStatus::loaded:
       return true;
     case LoadStatus::cannotopen:
       host.alert(missing);
+      return false;
+    case LoadStatus::badrecord:
+      host.alert(fault + "\n");
       return false;
     case LoadStatus::nomemory:
       break;

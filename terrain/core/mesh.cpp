@@ -166,12 +166,13 @@ bool gridelevation(const TriangleSearch& search, const std::vector<planetriangle
 status loadmeshtin(TerrainHost& host, const std::string& pointfile,
                 const std::function<void()>& buildtin, meshtin& tin) {
   const std::string path = derivedpath(pointfile, ".tin");
-  LoadStatus status = loadplanetriangles(path, tin.triangles);
+  std::string fault;
+  LoadStatus status = loadplanetriangles(path, tin.triangles, &fault);
   if (status == LoadStatus::cannotopen) {
     host.alert(
         "Triangle file does not exist.  You will automatically be taken to triangulation.\n");
     if (buildtin) buildtin();
-    status = loadplanetriangles(path, tin.triangles);
+    status = loadplanetriangles(path, tin.triangles, &fault);
     if (status == LoadStatus::cannotopen) {
       host.alert("Could not open triangle file.  Command terminates.\n");
       return status::error;
@@ -179,6 +180,10 @@ status loadmeshtin(TerrainHost& host, const std::string& pointfile,
   }
   if (status == LoadStatus::nomemory) {
     host.alert(kNoTinMemory);
+    return status::error;
+  }
+  if (status == LoadStatus::badrecord) {
+    host.alert(fault + "\n");
     return status::error;
   }
   if (tin.triangles.empty()) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <new>
 
-#include "number_file.h"
+#include "triangle_file.h"
 
 namespace terrain {
 
@@ -115,16 +115,22 @@ void widenextents(tinextents& e, const std::vector<planetriangle>& tin) {
   }
 }
 
-LoadStatus loadplanetriangles(const std::string& path, std::vector<planetriangle>& tin) {
+LoadStatus loadplanetriangles(const std::string& path, std::vector<planetriangle>& tin,
+                              std::string* fault) {
   tin.clear();
-  NumberReader in;
+  TriangleReader in;
   if (!in.open(path)) return LoadStatus::cannotopen;
   try {
     triangle t;
-    while (in.readtriangle(t) == ReadStatus::complete) tin.push_back(makeplanetriangle(t));
+    while (in.next(t)) tin.push_back(makeplanetriangle(t));
   } catch (const std::bad_alloc&) {
     tin = {};
     return LoadStatus::nomemory;
+  }
+  if (in.failed()) {
+    tin = {};
+    if (fault) *fault = in.fault();
+    return LoadStatus::badrecord;
   }
   return LoadStatus::loaded;
 }

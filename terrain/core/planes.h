@@ -74,11 +74,13 @@ tinextents extentsof(const std::vector<planetriangle>& tin);
 // Widens e by every vertex of the triangles.
 void widenextents(tinextents& e, const std::vector<planetriangle>& tin);
 
-enum class LoadStatus { loaded, cannotopen, nomemory };
+enum class LoadStatus { loaded, cannotopen, nomemory, badrecord };
 
-// Reads every complete triangle of the file into planetriangles, in file
-// order (tin is replaced).
-LoadStatus loadplanetriangles(const std::string& path, std::vector<planetriangle>& tin);
+// Reads every triangle of the file into planetriangles, in file order (tin
+// is replaced). At a line that is no triangle tin is emptied and fault
+// (optional) receives the message that names the line.
+LoadStatus loadplanetriangles(const std::string& path, std::vector<planetriangle>& tin,
+                              std::string* fault = nullptr);
 
 // ---- finding the qualifying triangle ---------------------------------------
 

@@ -8,14 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace terrain {
+#include "number_file.h"
 
-struct RecordRule {
-  const char* name;      // the file as messages name it: "Point file"
-  int count;             // numbers per record
-  char separator = ' ';  // ' ': white space between numbers; ',': a comma
-  double limit = 1e9;    // a number farther from 0 is no survey coordinate
-};
+namespace terrain {
 
 // Empty when every line is blank or one record; else the message that
 // names the first bad line ("Point file line 5 holds 2 numbers, 3

@@ -1,7 +1,9 @@
 #include "tin_display.h"
 
+#include <vector>
+
 #include "status.h"
-#include "number_file.h"
+#include "triangle_file.h"
 #include "project_paths.h"
 
 namespace terrain {
@@ -19,19 +21,26 @@ entitylist tinfacelist(const std::string& layer, const triangle& t) {
 
 status drawtinfaces(TerrainHost& host, EntitySink& sink, const std::string& pointfile,
                  const std::string& layer) {
-  // Each face is made as its record is read: no triangle list is built.
-  NumberReader in;
-  if (!in.open(derivedpath(pointfile, ".tin"))) {
-    host.alert("Could not open tin file.  Command terminates.\n");
-    return status::error;
+  // The file is read whole before the drawing is touched: a bad line ends
+  // the command with the earlier faces as they were.
+  std::vector<triangle> triangles;
+  std::string fault;
+  switch (readtrianglefile(derivedpath(pointfile, ".tin"), triangles, &fault)) {
+    case TinRead::read:
+      break;
+    case TinRead::cannotopen:
+      host.alert("Could not open tin file.  Command terminates.\n");
+      return status::error;
+    case TinRead::badrecord:
+      host.alert(fault + "\n");
+      return status::error;
   }
   if (sink.make(layerlist(layer, kTinColour)) == MakeStatus::nolist) {
     host.alert("SRF: Unable to make result buffer list for tin layer.\n");
     return status::error;
   }
   sink.eraselayer(layer);
-  triangle t;
-  while (in.readtriangle(t) == ReadStatus::complete) {
+  for (const triangle& t : triangles) {
     switch (sink.make(tinfacelist(layer, t))) {
       case MakeStatus::made:
         break;

@@ -24,11 +24,12 @@ std::string tindisplaylayer(const std::string& name);
 // first.
 entitylist tinfacelist(const std::string& layer, const triangle& t);
 
-// Opens the project's triangle file (pointfile with ".tin"; the command does
+// Reads the project's triangle file (pointfile with ".tin"; the command does
 // not triangulate when it is missing), makes the layer (colour 5), clears it,
-// draws every complete record of the file as a face in file order and zooms
-// to the extents. Returns status::normal, or status::error after an alert; faces already
-// made stay.
+// draws every triangle of the file as a face in file order and zooms to the
+// extents. Returns status::normal, or status::error after an alert: a file
+// that cannot be opened or holds a line that is no triangle leaves the
+// drawing as it was; faces already made when the host fails stay.
 status drawtinfaces(TerrainHost& host, EntitySink& sink, const std::string& pointfile,
                  const std::string& layer);
 

@@ -27,6 +27,9 @@ bool copystep(TerrainHost& host, const std::string& source, const std::string& t
     case CopyResult::sourcemissing:
       host.alert("Error opening triangle file.");
       return false;
+    case CopyResult::badrecord:
+      host.alert(failure + "\n");
+      return false;
     case CopyResult::targetfailed:
       host.alert(kTriangleOutputAlert);
       return false;

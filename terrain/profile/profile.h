@@ -81,12 +81,16 @@ struct profilehost {
 
 // ---- stores --------------------------------------------------------------
 
-// Result of reading a triangle or edge file. Reading stops at the first
-// record whose numbers do not all convert (a read that converts nothing does
-// not advance, so going on would never reach the end of the file).
+enum class readstatus {
+  read,        // every line read
+  cannotopen,  // the file cannot be opened
+  badrecord,   // a line is no record; fault names the file and the line
+};
+
 struct readresult {
-  bool ok = true;
-  long badrecord = 0;  // 1-based record number where the text stopped converting
+  readstatus status = readstatus::read;
+  std::string fault;  // "Triangle file p.tin line 5 holds ...  Command terminates."
+  bool ok() const { return status == readstatus::read; }
 };
 
 // The triangles of a triangle file in file order.
@@ -95,10 +99,6 @@ struct tinstore {
   // Largest x of all vertices, and 0 when every x is negative; twice it is
   // the end of every inside test's ray.
   double largestx = 0;
-  // 1 + the reads attempted (records + 2 for a file whose lines all end
-  // with a line end), as the counting pass finds it; the stores grow past
-  // it when they must.
-  long counted = 0;
 };
 
 // The unique edges of a TIN in insertion order. That order is the order in
@@ -139,35 +139,24 @@ class edgestore {
 
 // ---- steps: reading ------------------------------------------------------
 
-// Numbers are read as the C library's "%lf" reads them, a plain decimal
-// number through a faster conversion that gives the same value; with plain
-// reading on, every one through "%lf" (the oracle the fast one is tested
-// against).
-void setplainreading(bool on);
+// Triangle and edge files are read by the terrain model's strict readers
+// (triangle_file.h): one record a line, blank lines skipped, a last line
+// without its line end used; the first bad line ends the reading.
 
-// Counting pass over an open file of records of `fields` numbers (9 for a
-// triangle file, 6 for an edge file): 1 + the reads attempted until the end
-// of the file. Rewinds the file.
-readresult countrecords(std::FILE* f, int fields, long& count);
-
-// readtriangles: every record into tin in file order with the largest x and
-// the count of read attempts; rewinds the file.
-readresult readtriangles(std::FILE* f, tinstore& tin);
+// readtriangles: every record into tin in file order with the largest x; at
+// a bad line tin is left empty.
+readresult readtriangles(const std::string& path, tinstore& tin);
 
 // buildedges: prints "\nReading TIN ....", stores the three edges P1P2, P2P3,
-// P3P1 of the first record and of each further record the ones not stored
-// before that record (sameedge), in that order, start vertex first; prints
-// ".... Done!". Rewinds first and leaves the file open (the caller closes).
-// A last record that no line end follows is not used.
-readresult buildedges(const profilehost& host, std::FILE* f, edgestore& edges);
-// The same from the triangles readtriangles loaded from that file: the same
-// records, read once.
+// P3P1 of the first triangle and of each further one those not stored before
+// that triangle (sameedge), in that order, start vertex first; prints
+// ".... Done!".
 void buildedges(const profilehost& host, const tinstore& tin, edgestore& edges);
 
 // The edge file of the profile cutter: records x1 y1 z1 x2 y2 z2; the first
 // becomes the first edge, each further one is appended in the direction read
 // unless sameedge finds it stored.
-readresult readedgefile(std::FILE* f, edgestore& edges);
+readresult readedgefile(const std::string& path, edgestore& edges);
 
 // Edges a and b join the same two points, in either direction; points equal
 // when x, y and z are exactly equal.
@@ -313,10 +302,6 @@ writestatus writeprofile(const profilehost& host, const std::vector<profilepoint
 writestatus profilealignment(const profilehost& host, const int64_t ent[2],
                              double startstation, const edgestore& edges,
                              const tinstore* tin);
-
-// The message a command prints when a triangle or edge file holds text that
-// is not numbers; `what` names the file ("TIN file", "edge file").
-std::string badtextmessage(const char* what, long record);
 
 // ztexsec of srf: cuts a profile along a picked polyline from the TIN edge
 // file zttin.asc in the drawing's folder and replaces that file with a

@@ -2,7 +2,7 @@
 // the TIN edge file zttin.asc in the drawing's folder.
 //
 // The edge file is written outside the suite before the command is called:
-// records x1 y1 z1 x2 y2 z2 with free white space, an edge possibly listed
+// one edge a line, x1 y1 z1 x2 y2 z2, an edge possibly listed
 // more than once in either direction. Once read, it is replaced by a one-line
 // marker, so a later call needs a fresh one.
 #include <cstring>
@@ -30,12 +30,12 @@ bool holdsmarker(const std::string& path) {
   return marked;
 }
 
-void reportbadtext(const profilehost& host, const std::string& path, long record) {
+void reportbadrecord(const profilehost& host, const std::string& path, const std::string& fault) {
   if (holdsmarker(path))
     host.print("\nThe edge file zttin.asc was used by an earlier cut: write a fresh one. "
                "Command Terminates.");
   else
-    host.print(badtextmessage("edge file zttin.asc", record));
+    host.print("\n" + fault);
 }
 
 }  // namespace
@@ -62,37 +62,21 @@ void cutprofile(const profilehost& host) {
   double startstation = 0;
   if (host.getreal("\nEnter starting station: ", startstation) != RTNORM) startstation = 0;
 
-  // Counting pass: K = 1 + the reads attempted; the stores get room for 3K.
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) {
-    host.print(cantopen);
-    return;
-  }
-  long count = 0;
-  readresult r = countrecords(f, 6, count);
-  std::fclose(f);
-  if (!r.ok) {
-    // Text that is not numbers (the marker of an earlier cut, most often):
-    // nothing to cut, and the file is left as it is.
-    reportbadtext(host, path, r.badrecord);
-    return;
-  }
+  // The file is read whole before anything is said of it: a bad line (the
+  // marker of an earlier cut, most often) ends the command with nothing cut
+  // and the file left as it is.
   edgestore edges;
-  edges.reserve(3 * static_cast<size_t>(count));
-
-  f = std::fopen(path.c_str(), "r");
-  if (!f) {
+  readresult r = readedgefile(path, edges);
+  if (r.status == readstatus::cannotopen) {
     host.print(cantopen);
+    return;
+  }
+  if (!r.ok()) {
+    reportbadrecord(host, path, r.fault);
     return;
   }
   host.print("\nGetting elevations ....");
-  r = readedgefile(f, edges);
   host.print(".... Done!");
-  std::fclose(f);
-  if (!r.ok) {
-    reportbadtext(host, path, r.badrecord);
-    return;
-  }
 
   // The edge file is consumed, whatever the walk finds; the marker replaces
   // it whole or not at all.

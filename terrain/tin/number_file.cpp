@@ -1,6 +1,7 @@
 #include "number_file.h"
 
 #include <bit>
+#include <cmath>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -253,6 +254,170 @@ bool NumberReader::copyrest(TextWriter& out) {
   }
   eof_ = true;
   return std::ferror(file_) == 0;
+}
+
+// ---- strict record files ----------------------------------------------------
+
+bool blankline(std::string_view line) {
+  for (char c : line)
+    if (!blankchar(c)) return false;
+  return true;
+}
+
+bool numberfield(std::string_view field, double& value) {
+  if (field.empty()) return false;
+  const char* first = field.data();
+  const char* last = first + field.size();
+  if (plaindecimal(first, last, value) == last) return true;
+  // Other decimal forms, inf and nan convert here as strtod converts them;
+  // any other form (a sign +, hexadecimal, a value out of range) goes to
+  // strtod.
+  const auto [ptr, ec] = std::from_chars(first, last, value);
+  if (ec == std::errc() && ptr == last) return true;
+  const std::string text(field);
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+}
+
+LineCheck checkline(std::string_view line, const RecordRule& rule, double* values) {
+  LineCheck found;
+  LineCheck range;  // the first number out of range
+  const auto wanted = static_cast<std::size_t>(rule.count);
+  const bool numbers = eachfield(line, rule.separator, [&](std::string_view field) {
+    double v = 0;
+    if (!numberfield(field, v)) {
+      found.fault = field.empty() ? LineFault::emptyfield : LineFault::notanumber;
+      found.field = field;
+      return false;
+    }
+    if (range.fault == LineFault::none) {
+      if (!std::isfinite(v))
+        range = {LineFault::notfinite, 0, field};
+      else if (std::fabs(v) > rule.limit)
+        range = {LineFault::beyond, 0, field};
+    }
+    if (found.fields < wanted) values[found.fields] = v;
+    ++found.fields;
+    return true;
+  });
+  if (!numbers) return found;
+  if (found.fields != wanted) {
+    found.fault = LineFault::count;
+    return found;
+  }
+  range.fields = found.fields;
+  return range;
+}
+
+namespace {
+
+// A field as a message quotes it.
+std::string quoted(std::string_view field) {
+  std::string f(field.substr(0, 40));
+  if (field.size() > 40) f += "...";
+  return "\"" + f + "\"";
+}
+
+std::string countof(std::size_t n) {
+  return n == 1 ? "1 number" : std::to_string(n) + " numbers";
+}
+
+}  // namespace
+
+std::string linefaultmessage(std::string_view what, long line, const LineCheck& check,
+                             const RecordRule& rule) {
+  std::string text = std::string(what) + " line " + std::to_string(line) + " holds ";
+  switch (check.fault) {
+    case LineFault::none:
+      return "";
+    case LineFault::notanumber:
+      text += quoted(check.field) + ", which is not a number.";
+      break;
+    case LineFault::emptyfield:
+      text += "an empty field where a number belongs.";
+      break;
+    case LineFault::count:
+      text += countof(check.fields) + ", " + std::to_string(rule.count) + " expected.";
+      break;
+    case LineFault::notfinite:
+      text += quoted(check.field) + ", which is not a finite number.";
+      break;
+    case LineFault::beyond:
+      text += quoted(check.field) + ", beyond any survey's coordinates (more than 1e9 from 0).";
+      break;
+  }
+  return text + "  Command terminates.";
+}
+
+bool RecordReader::open(const std::string& path, const RecordRule& rule, std::string what) {
+  close();
+  file_ = openfile(path, false);
+  if (!file_) return false;
+  rule_ = rule;
+  what_ = what.empty() ? std::string(rule.name) : std::move(what);
+  buffer_.resize(kChunk);
+  pos_ = len_ = 0;
+  filedone_ = false;
+  line_ = 0;
+  fault_.clear();
+  return true;
+}
+
+void RecordReader::close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+bool RecordReader::nextline(std::string_view& line) {
+  std::size_t searched = 0;  // bytes of the partial line known to hold no line end
+  for (;;) {
+    const char* start = buffer_.data() + pos_;
+    const std::size_t have = len_ - pos_;
+    if (const void* found = std::memchr(start + searched, '\n', have - searched)) {
+      const char* end = static_cast<const char*>(found);
+      line = {start, static_cast<std::size_t>(end - start)};
+      pos_ += line.size() + 1;
+      return true;
+    }
+    searched = have;
+    if (filedone_) {
+      if (have == 0) return false;
+      line = {start, have};  // the last line, without its line end
+      pos_ = len_;
+      return true;
+    }
+    if (pos_ > 0) {
+      std::memmove(buffer_.data(), start, have);
+      len_ = have;
+      pos_ = 0;
+    }
+    // A line longer than the buffer's free room makes the buffer grow.
+    if (buffer_.size() - len_ < kChunk / 2) buffer_.resize(buffer_.size() * 2);
+    const std::size_t got = std::fread(buffer_.data() + len_, 1, buffer_.size() - len_, file_);
+    if (got == 0) {
+      filedone_ = true;
+      if (std::ferror(file_)) {
+        fault_ = what_ + " could not be read.  Command terminates.";
+        return false;
+      }
+    }
+    len_ += got;
+  }
+}
+
+bool RecordReader::next(double* values) {
+  if (!file_ || !fault_.empty()) return false;
+  std::string_view line;
+  while (nextline(line)) {
+    ++line_;
+    if (blankline(line)) continue;
+    const LineCheck check = checkline(line, rule_, values);
+    if (check.fault == LineFault::none) return true;
+    fault_ = linefaultmessage(what_, line_, check, rule_);
+    return false;
+  }
+  return false;
 }
 
 // ---- TextWriter -----------------------------------------------------------

@@ -70,6 +70,120 @@ class NumberReader {
   bool eof_ = false;       // a read has met the end
 };
 
+// ---- strict record files -------------------------------------------------
+
+// A file of records, one record a line: its name in messages, the count of
+// numbers a record holds and how they are separated.
+struct RecordRule {
+  const char* name;      // the file as messages name it: "Point file"
+  int count;             // numbers per record
+  char separator = ' ';  // ' ': white space between numbers; ',': a comma
+  double limit = 1e9;    // a number farther from 0 is no survey coordinate
+};
+
+// What is wrong with one line of a record file.
+enum class LineFault {
+  none,
+  notanumber,  // a field that is not a number, whole
+  emptyfield,  // nothing between two commas
+  count,       // not the rule's count of numbers
+  notfinite,   // nan, inf, or beyond the range of a double
+  beyond,      // farther from 0 than the rule's limit
+};
+
+struct LineCheck {
+  LineFault fault = LineFault::none;
+  std::size_t fields = 0;  // the numbers the line holds (for a count fault)
+  std::string_view field;  // the field at fault
+};
+
+// The blanks of a line: space, tab, CR, VT, FF.
+inline bool blankchar(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// A line with nothing but blanks is no record.
+bool blankline(std::string_view line);
+
+// Calls f(field) for the fields of a line in order, until f answers false
+// (then false). With the separator ' ' fields are split at blanks; with any
+// other one at that character, blanks around each field dropped (a field may
+// then be empty).
+template <class F>
+bool eachfield(std::string_view line, char separator, F f) {
+  const std::size_t n = line.size();
+  if (separator == ' ') {
+    std::size_t i = 0;
+    for (;;) {
+      while (i < n && blankchar(line[i])) ++i;
+      if (i == n) return true;
+      const std::size_t b = i;
+      while (i < n && !blankchar(line[i])) ++i;
+      if (!f(line.substr(b, i - b))) return false;
+    }
+  }
+  std::size_t b = 0;
+  for (;;) {
+    const std::size_t e = line.find(separator, b);
+    std::string_view field = line.substr(b, e == std::string_view::npos ? line.npos : e - b);
+    while (!field.empty() && blankchar(field.front())) field.remove_prefix(1);
+    while (!field.empty() && blankchar(field.back())) field.remove_suffix(1);
+    if (!f(field)) return false;
+    if (e == std::string_view::npos) return true;
+    b = e + 1;
+  }
+}
+
+// The number a field is written as, whole, as the standard conversion reads
+// it (nan and inf included); false for anything else.
+bool numberfield(std::string_view field, double& value);
+
+// Checks one line (without its line end) against the rule. Faults are
+// looked for in this order: a field that is not a number (the first), the
+// count of numbers, then the first number out of range. When there is no
+// fault, values (room for rule.count numbers) holds the record.
+LineCheck checkline(std::string_view line, const RecordRule& rule, double* values);
+
+// "<what> line <line> holds 2 numbers, 9 expected.  Command terminates." and
+// the like for the line's fault.
+std::string linefaultmessage(std::string_view what, long line, const LineCheck& check,
+                             const RecordRule& rule);
+
+// Reads a record file line by line: blank lines are skipped, a last line
+// without its line end is used, and the first line that is not one record of
+// the rule ends the reading with a message naming the file and the line.
+class RecordReader {
+ public:
+  RecordReader() = default;
+  RecordReader(const RecordReader&) = delete;
+  RecordReader& operator=(const RecordReader&) = delete;
+  ~RecordReader() { close(); }
+
+  // False when the file cannot be opened for reading. what: the file as the
+  // messages name it (the rule's name when empty).
+  bool open(const std::string& path, const RecordRule& rule, std::string what = {});
+  void close();
+  // The next record's numbers (rule.count of them) into values; false at the
+  // end of the file or at a bad line (then failed()).
+  bool next(double* values);
+  bool failed() const { return !fault_.empty(); }
+  // The message of the bad line, "Triangle file p.tin line 5 holds ...".
+  const std::string& fault() const { return fault_; }
+
+ private:
+  bool nextline(std::string_view& line);
+
+  std::FILE* file_ = nullptr;
+  RecordRule rule_{"", 0};
+  std::string what_;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+  bool filedone_ = false;
+  long line_ = 0;
+  std::string fault_;
+};
+
 // Writes a text file of numbers. Every write is checked: close() tells
 // whether the whole file reached the disk. A file opened with replace() is
 // written beside the named one and put in its place only by a close() that

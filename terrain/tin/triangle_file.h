@@ -1,21 +1,58 @@
 // Triangle files (.ttin, .ftin, .tin): one triangle a line,
 // "%lf %lf %lf %lf %lf %lf %lf %lf %lf\n" = x1 y1 z1 x2 y2 z2 x3 y3 z3, vertices
-// clockwise seen from above; no header, no count. Readers take nine numbers at
-// a time with free white space and stop at the first read that meets the end
-// of the file (a last line without line end is not used) or finds text.
+// clockwise seen from above; no header, no count. TIN edge files (zttin.asc):
+// one edge a line, x1 y1 z1 x2 y2 z2.
+//
+// Both are read strictly: a line is blank or one record of finite numbers
+// within a survey's range; a last line without its line end is used. The
+// first other line ends the reading with a message that names the file and
+// the line ("Triangle file p.tin line 5 holds 2 numbers, 9 expected.
+// Command terminates."), so a stray line never shifts or drops triangles
+// without a word.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "number_file.h"
 #include "output_file.h"
 #include "records.h"
 
 namespace terrain {
 
-// Every triangle of the file, in file order; false when it cannot be opened.
-bool readtrianglefile(const std::string& path, std::vector<triangle>& triangles);
+inline const RecordRule kTriangleRecords{"Triangle file", 9};
+inline const RecordRule kEdgeRecords{"Edge file", 6};
+
+// The records of a triangle file (triangle) or a TIN edge file (edge), one
+// at a time in file order.
+template <class Record>
+class TinRecordReader {
+ public:
+  // False when the file cannot be opened.
+  bool open(const std::string& path);
+  // False at the end of the file or at a bad line (then failed()).
+  bool next(Record& r);
+  bool failed() const { return in_.failed(); }
+  const std::string& fault() const { return in_.fault(); }
+
+ private:
+  RecordReader in_;
+};
+
+using TriangleReader = TinRecordReader<triangle>;
+using EdgeReader = TinRecordReader<edge>;
+
+enum class TinRead {
+  read,        // every line read
+  cannotopen,  // the file cannot be opened
+  badrecord,   // a bad line; the fault names it
+};
+
+// Every triangle of the file, in file order. At a bad line the triangles
+// are emptied and fault (optional) receives the message.
+TinRead readtrianglefile(const std::string& path, std::vector<triangle>& triangles,
+                         std::string* fault = nullptr);
 
 // Writes the triangles in order, replacing the file only when all are written;
 // false when it cannot be opened or written.
@@ -24,6 +61,7 @@ bool writetrianglefile(const std::string& path, const std::vector<triangle>& tri
 enum class CopyResult {
   done,
   sourcemissing,  // the source cannot be opened
+  badrecord,      // the source holds a bad line; failure receives the message
   targetfailed,   // the target cannot be opened
   writefailed,    // writing the target failed; failure names the file and why
 };

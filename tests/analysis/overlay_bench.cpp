@@ -28,10 +28,8 @@ void writetin(const std::string& path, const std::vector<profile::triangle>& tin
 }
 
 std::vector<profile::triangle> readtin(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "r");
   profile::tinstore tin;
-  profile::readtriangles(f, tin);
-  std::fclose(f);
+  profile::readtriangles(path, tin);
   return std::move(tin.triangles);
 }
 

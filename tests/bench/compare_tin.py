@@ -62,6 +62,7 @@ def main():
     ap.add_argument("--plugins", default="srf,SRFsrf2000")
     ap.add_argument("--runs", type=int, default=1)
     a = ap.parse_args()
+    a.old, a.new = os.path.abspath(a.old), os.path.abspath(a.new)
     differ = False
     top = tempfile.mkdtemp(prefix="compare-tin-")
     try:

@@ -196,8 +196,17 @@ INSTANTIATE_TEST_SUITE_P(
                    c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
                    c.station(0);
                  },
-                 after("\nThe edge file zttin.asc holds text that is not numbers at record 2. "
-                       "Command Terminates."),
+                 after("\nEdge file zttin.asc line 2 holds \"ten\", which is not a number.  "
+                       "Command terminates."),
+                 false},
+        failcase{"NotAFiniteNumber",
+                 [](cutter& c) {
+                   c.writeedges("nan 0 1 10 0 2\n");
+                   c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
+                   c.station(0);
+                 },
+                 after("\nEdge file zttin.asc line 1 holds \"nan\", which is not a finite "
+                       "number.  Command terminates."),
                  false}),
     testcases::ByName());
 

@@ -147,10 +147,8 @@ TEST(ProfileAlignment, EndLineWhereTheRayMeetsAVertex) {
   fake::host h;
   profile::tinstore tin;
   profile::edgestore edges;
-  std::FILE* f = std::fopen(fake::tempfile("t.tin", "4 -5 1 4 5 1 20 0 1\n").c_str(), "r");
-  ASSERT_TRUE(profile::readtriangles(f, tin).ok);
-  ASSERT_TRUE(profile::buildedges(h.services(), f, edges).ok);
-  std::fclose(f);
+  ASSERT_TRUE(profile::readtriangles(fake::tempfile("t.tin", "4 -5 1 4 5 1 20 0 1\n"), tin).ok());
+  profile::buildedges(h.services(), tin, edges);
   std::string path = fake::tempfolder() + "a.pfl";
   h.files.push_back({RTNORM, 0, 0, path});
   const int64_t ent[2] = {h.addlwpolyline({{0, 0, 0}, {10, 0, 0}}), 1};

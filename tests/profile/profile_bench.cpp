@@ -51,22 +51,13 @@ int main(int argc, char** argv) {
 
   fake::host host;
   auto t = std::chrono::steady_clock::now();
-  std::FILE* f = std::fopen(path.c_str(), "r");
   profile::tinstore tin;
   profile::edgestore edges;
-  profile::readtriangles(f, tin);
+  profile::readtriangles(path, tin);
   double tread = seconds(t);
   t = std::chrono::steady_clock::now();
   profile::buildedges(host.services(), tin, edges);
   double tedges = seconds(t);
-  // The count-only form (no triangle store): the edges read from the file.
-  t = std::chrono::steady_clock::now();
-  long count = 0;
-  profile::countrecords(f, 9, count);
-  profile::edgestore fileedges;
-  profile::buildedges(host.services(), f, fileedges);
-  std::fclose(f);
-  double tcountonly = seconds(t);
 
   // A zig-zag of straight runs and arcs of bulge 0.3, 1 and -2, about 5 km.
   std::vector<fake::polyvertex> v;
@@ -93,8 +84,6 @@ int main(int argc, char** argv) {
               host.inters.size());
   std::printf("readtriangles %.2f s, buildedges %.2f s, walk %.2f s, order+elevation %.3f s\n",
               tread, tedges, twalk, torder);
-  std::printf("count-only read and buildedges from the file %.2f s (%zu edges)\n", tcountonly,
-              fileedges.size());
   // The same walk over every edge, as the plain scan does it, on the first
   // three spans of the alignment.
   std::vector<fake::polyvertex> shortv(v.begin(), v.begin() + 4);

@@ -395,5 +395,17 @@ TEST(MeshPreparation, ReadsEveryRecordAndRefusesAnEmptyTin) {
             std::vector<std::string>{"Triangle file holds no triangles.  Command terminates.\n"});
 }
 
+TEST(MeshPreparation, RefusesALineThatIsNoTriangle) {
+  TempFolder folder("mesh_badline");
+  RecordingHost host;
+  meshtin tin;
+  writefile(folder.file("a.tin"), "0 0 3 0 10 4 10 10 5\n# west half\n0 0 3 10 10 5 10 0 1\n");
+  EXPECT_EQ(loadmeshtin(host, folder.file("a.txt"), nullptr, tin), status::error);
+  EXPECT_TRUE(tin.triangles.empty());
+  EXPECT_EQ(host.alerts, std::vector<std::string>{
+                             "Triangle file a.tin line 2 holds \"#\", which is not a number.  "
+                             "Command terminates.\n"});
+}
+
 }  // namespace
 }  // namespace terrain::test

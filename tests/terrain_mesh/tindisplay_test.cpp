@@ -23,10 +23,9 @@ TEST(TinDisplay, LayerNameFallsBackToZtTin) {
 
 TEST(TinDisplay, DrawsEveryRecordAsAFaceInFileOrder) {
   TempFolder folder("tin_faces");
-  // The last record lacks its line end: the end of the file comes while it
-  // is read, so it is not drawn.
+  // Blank lines are skipped; the last line is used without its line end.
   writefile(folder.file("site.tin"),
-            "0 0 5 0 10 6 10 10 7\n0 0 5 10 10 7 10 0 8\n1 1 1 1 2 1 2 2");
+            "0 0 5 0 10 6 10 10 7\n\n0 0 5 10 10 7 10 0 8\r\n1 1 1 1 2 1 2 2 1");
   TinRun run;
   run.rc = drawtinfaces(run.host, run.sink, folder.file("site.txt"), "ZT_Tin");
   EXPECT_EQ(run.rc, status::normal);
@@ -35,11 +34,25 @@ TEST(TinDisplay, DrawsEveryRecordAsAFaceInFileOrder) {
                 "LAYER 6=CONTINUOUS 2=ZT_Tin 62=5",
                 "3DFACE 8=ZT_Tin 10=0,0,5 11=0,10,6 12=10,10,7 13=0,0,5",
                 "3DFACE 8=ZT_Tin 10=0,0,5 11=10,10,7 12=10,0,8 13=0,0,5",
+                "3DFACE 8=ZT_Tin 10=1,1,1 11=1,2,1 12=2,2,1 13=1,1,1",
             }));
   EXPECT_EQ(run.sink.erased, std::vector<std::string>{"ZT_Tin"});
   EXPECT_EQ(run.sink.zooms, 1);
   EXPECT_TRUE(run.host.alerts.empty());
   EXPECT_EQ(run.host.printed, "");
+}
+
+TEST(TinDisplay, ALineThatIsNoTriangleLeavesTheDrawingAlone) {
+  TempFolder folder("tin_badline");
+  writefile(folder.file("site.tin"), "0 0 5 0 10 6 10 10 7\n0 0 5 10 10 7 10 0\n");
+  TinRun run;
+  run.rc = drawtinfaces(run.host, run.sink, folder.file("site.txt"), "ZT_Tin");
+  EXPECT_EQ(run.rc, status::error);
+  EXPECT_TRUE(run.sink.lists.empty());
+  EXPECT_TRUE(run.sink.erased.empty());
+  EXPECT_EQ(run.host.alerts, std::vector<std::string>{
+                                 "Triangle file site.tin line 2 holds 8 numbers, 9 expected.  "
+                                 "Command terminates.\n"});
 }
 
 TEST(TinDisplay, EmptyFileClearsTheLayerAndZooms) {

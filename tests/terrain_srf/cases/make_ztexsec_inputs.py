@@ -7,7 +7,9 @@ shared edges appear twice, in both directions). drawing.dxf: the alignment,
 an LWPOLYLINE (lwpolyline case) or a 3-D POLYLINE (polyline case) of three
 arcs with bulges 0.5, 1 and 1.5 after a straight run. The survey case is the
 lwpolyline case moved by (500000, 4500000). The edge file the two cases at
-the origin share is kept once in tests/fixtures/terrain/.
+the origin share is kept once in tests/fixtures/terrain/. The bad edge files
+case cuts along the lwpolyline with an edge file that is refused: its
+first line is not finite.
 """
 import os
 import sys
@@ -53,8 +55,13 @@ def drawing(kind, dx=0, dy=0):
 
 
 inputs = CaseInputs("terrain")
+lwdrawing = dxf_bytes(drawing("lw"))  # the lwpolyline case's, shared
 for case, kind, dx, dy in (("ztexsec_lwpolyline", "lw", 0, 0), ("ztexsec_polyline", "poly", 0, 0),
                            ("ztexsec_survey_coordinates", "lw", 500000, 4500000)):
     inputs.add(os.path.join(HERE, case), "zttin.asc", edges(dx, dy))
-    inputs.add(os.path.join(HERE, case), "drawing.dxf", dxf_bytes(drawing(kind, dx, dy)))
+    inputs.add(os.path.join(HERE, case), "drawing.dxf",
+               lwdrawing if case == "ztexsec_lwpolyline" else dxf_bytes(drawing(kind, dx, dy)))
+bad = os.path.join(HERE, "ztexsec_bad_edge_files")
+inputs.add(bad, "drawing.dxf", lwdrawing)
+inputs.add(bad, "zttin.asc", "nan 0 1 10 0 2\n" + edges(0, 0))
 inputs.write()

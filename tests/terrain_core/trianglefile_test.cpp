@@ -1,0 +1,144 @@
+// Triangle and edge files: one record a line, read strictly; the first bad
+// line named with its file.
+#include "triangle_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "fakehost.h"
+#include "recordcheck.h"
+
+namespace terrain {
+namespace {
+
+const std::string ends = "  Command terminates.";
+
+TEST(TriangleFile, ReadsEveryLineThatIsOneTriangle) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::size_t triangles;
+  } cases[] = {
+      {"empty file", "", 0},
+      {"blank lines only", "\n  \n\t\r\n", 0},
+      {"one line a triangle", "0 0 1 0 10 2 10 0 3\n10 0 3 0 10 2 10 10 4\n", 2},
+      {"blank lines between", "\n0 0 1 0 10 2 10 0 3\n\n\n10 0 3 0 10 2 10 10 4\n\n", 2},
+      {"last line without its line end", "0 0 1 0 10 2 10 0 3\n10 0 3 0 10 2 10 10 4", 2},
+      {"CR LF, tabs, exponents, signs", "0\t0 1e0 0 +10 2 10 0 -3\r\n", 1},
+  };
+  test::TempFolder dir("trianglefile_good");
+  for (const Case& c : cases) {
+    test::writefile(dir.file("a.tin"), c.text);
+    std::vector<triangle> ts;
+    std::string fault;
+    EXPECT_EQ(readtrianglefile(dir.file("a.tin"), ts, &fault), TinRead::read) << c.name;
+    EXPECT_EQ(ts.size(), c.triangles) << c.name;
+    EXPECT_EQ(fault, "") << c.name;
+  }
+  std::vector<triangle> ts;
+  test::writefile(dir.file("a.tin"), "0 0 1 0 10 2 10 0 3\n10 0 3 0 10 2 10 10 4");
+  ASSERT_EQ(readtrianglefile(dir.file("a.tin"), ts), TinRead::read);
+  EXPECT_EQ(ts[1].v[0].x, 10);
+  EXPECT_EQ(ts[1].v[2].z, 4);
+  EXPECT_EQ(readtrianglefile(dir.file("missing.tin"), ts), TinRead::cannotopen);
+}
+
+TEST(TriangleFile, RefusesTheFirstBadLineWithItsFileAndNumber) {
+  const std::string one = "0 0 1 0 10 2 10 0 3\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"a comment in the middle", one + "# north half\n" + one,
+       "Triangle file a.tin line 2 holds \"#\", which is not a number." + ends},
+      {"a header line", "x1 y1 z1 x2 y2 z2 x3 y3 z3\n" + one,
+       "Triangle file a.tin line 1 holds \"x1\", which is not a number." + ends},
+      {"commas", one + "0,0,1,0,10,2,10,0,3\n",
+       "Triangle file a.tin line 2 holds \"0,0,1,0,10,2,10,0,3\", which is not a number." + ends},
+      {"a short line", one + "\n0 0 1 0 10\n" + one,
+       "Triangle file a.tin line 3 holds 5 numbers, 9 expected." + ends},
+      {"a record over two lines", "0 0 1 0 10 2\n10 0 3\n",
+       "Triangle file a.tin line 1 holds 6 numbers, 9 expected." + ends},
+      {"a long line", "0 0 1 0 10 2 10 0 3 4\n",
+       "Triangle file a.tin line 1 holds 10 numbers, 9 expected." + ends},
+      {"nan", "nan 0 1 0 10 2 10 0 3\n",
+       "Triangle file a.tin line 1 holds \"nan\", which is not a finite number." + ends},
+      {"inf last, without line end", one + "0 0 1 0 10 2 10 0 inf",
+       "Triangle file a.tin line 2 holds \"inf\", which is not a finite number." + ends},
+      {"beyond a survey", "0 0 1 0 10 2 1e10 0 3\n",
+       "Triangle file a.tin line 1 holds \"1e10\", beyond any survey's coordinates (more than "
+       "1e9 from 0)." + ends},
+  };
+  test::TempFolder dir("trianglefile_bad");
+  for (const Case& c : cases) {
+    test::writefile(dir.file("a.tin"), c.text);
+    std::vector<triangle> ts;
+    std::string fault;
+    EXPECT_EQ(readtrianglefile(dir.file("a.tin"), ts, &fault), TinRead::badrecord) << c.name;
+    EXPECT_TRUE(ts.empty()) << c.name;
+    EXPECT_EQ(fault, c.message) << c.name;
+  }
+}
+
+TEST(TriangleFile, EdgeFilesHoldSixNumbersALine) {
+  test::TempFolder dir("edgefile");
+  test::writefile(dir.file("zttin.asc"), "0 0 1 10 0 2\n\n5 -5 3 5 5 4\nnan 0 1 10 0 2\n");
+  EdgeReader in;
+  ASSERT_TRUE(in.open(dir.file("zttin.asc")));
+  edge e;
+  ASSERT_TRUE(in.next(e));
+  ASSERT_TRUE(in.next(e));
+  EXPECT_EQ(e.a.x, 5);
+  EXPECT_EQ(e.b.z, 4);
+  EXPECT_FALSE(in.next(e));
+  EXPECT_TRUE(in.failed());
+  EXPECT_EQ(in.fault(), "Edge file zttin.asc line 4 holds \"nan\", which is not a finite number." + ends);
+}
+
+// The strict reader against two oracles on a file larger than its buffer,
+// with lines across every chunk boundary: the scanf-like reader for the
+// numbers, bit for bit, and the whole-text check for the verdict.
+TEST(TriangleFile, ReadsAsTheScanfReaderOnALargeFile) {
+  test::TempFolder dir("trianglefile_large");
+  std::mt19937_64 gen(11);
+  std::uniform_real_distribution<double> survey(-5e6, 5e6);
+  std::uniform_int_distribution<int> form(0, 5);
+  std::string text;
+  while (text.size() < 3u << 20) {
+    for (int k = 0; k < 9; ++k) {
+      const double v = survey(gen);
+      const int f = form(gen);
+      char number[64];
+      if (f == 0) std::snprintf(number, sizeof number, "%.17g", v);
+      else if (f == 1) std::snprintf(number, sizeof number, "%.3e", v);
+      else std::snprintf(number, sizeof number, "%lf", v);
+      text += number;
+      text += k < 8 ? (f == 2 ? "\t" : " ") : (f == 3 ? "\r\n" : "\n");
+    }
+  }
+  test::writefile(dir.file("big.tin"), text);
+  ASSERT_EQ(checkrecords(text, kTriangleRecords), "");
+  std::vector<triangle> strict, scanned;
+  ASSERT_EQ(readtrianglefile(dir.file("big.tin"), strict), TinRead::read);
+  NumberReader in;
+  ASSERT_TRUE(in.open(dir.file("big.tin")));
+  triangle t;
+  while (in.readtriangle(t) == ReadStatus::complete) scanned.push_back(t);
+  ASSERT_EQ(strict.size(), scanned.size());
+  EXPECT_EQ(std::memcmp(strict.data(), scanned.data(), strict.size() * sizeof(triangle)), 0);
+
+  // A bad line far into the file is named as the whole-text check names it.
+  const std::size_t cut = text.find('\n', 2u << 20) + 1;
+  text.insert(cut, "1 2 3\n");
+  test::writefile(dir.file("big.tin"), text);
+  std::string fault;
+  ASSERT_EQ(readtrianglefile(dir.file("big.tin"), strict, &fault), TinRead::badrecord);
+  const std::string whole = checkrecords(text, kTriangleRecords);
+  EXPECT_EQ(fault, "Triangle file big.tin" + whole.substr(std::strlen("Triangle file")));
+}
+
+}  // namespace
+}  // namespace terrain
