@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, builds everything and runs
-# every test (unit and end-to-end) under CTest.
+# every test (unit and end-to-end) under CTest: once on the plain build, once
+# on a build with the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +19,15 @@ echo "== Building (the first build takes minutes; CMake shows its progress)"
 cmake --build "$build" -j"$(nproc)"
 echo "== Running the tests"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+
+# Everything once more on a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, in a folder of its own: a sanitizer report ends
+# its program with exit code 86, which no test expects, so the test fails.
+sanitized=${SANITIZE_BUILD_DIR:-build-asan}
+echo "== Configuring the sanitizer build in $sanitized/"
+cmake -S . -B "$sanitized" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_WERROR=ON -DSUITE_SANITIZE=ON
+echo "== Building with the sanitizers"
+cmake --build "$sanitized" -j"$(nproc)"
+echo "== Running the tests under the sanitizers"
+ASAN_OPTIONS=exitcode=86 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=86 \
+  ctest --test-dir "$sanitized" --output-on-failure -j"$(nproc)"

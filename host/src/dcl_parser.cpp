@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <set>
 
+#include "call_stack.h"
 #include "hosttypes.h"
 
 namespace cadhost::dcl {
@@ -233,6 +234,8 @@ class parser {
   dcl_node tile_body(int line, int depth = 0) {
     if (depth >= max_nesting)
       throw syntax_error(line, "too deep: tiles nested more than " + std::to_string(max_nesting) + " levels");
+    if (stack_nearly_full())
+      throw syntax_error(line, "too deep: tiles nested " + std::to_string(depth) + " levels, more than the stack holds");
     if (cur_.kind != tok::name) throw syntax_error(cur_.line, "expected a tile type after ':', found " + describe(cur_));
     dcl_node n;
     n.type = cur_.text;
@@ -312,6 +315,8 @@ class expander {
 
   expanded expand(const dcl_node& n, int depth = 0) {
     if (depth > 64) throw syntax_error(n.line, "tile definitions refer to each other in a loop");
+    if (stack_nearly_full())
+      throw syntax_error(n.line, "too deep: tile definitions nested more than the stack holds");
     expanded e = expand_type(n.type, n.line, depth);
     for (const auto& a : n.attrs) e.attrs[a.name] = a.value;
     for (const auto& c : n.children) e.children.push_back(expand(c, depth + 1));

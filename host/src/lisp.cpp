@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "call_stack.h"
 #include "hostcore.h"
 
 namespace cadhost::lisp {
@@ -20,13 +21,18 @@ std::string lowercase(std::string s) {
 value make(cell c) { return std::make_shared<const cell>(std::move(c)); }
 
 // Counts one level of nesting for as long as it lives; refuses a level
-// beyond max_depth.
+// beyond max_depth, or one for which the thread's stack has no more room
+// (the host runs its session on a stack that holds max_depth levels; other
+// callers may have less).
 class nesting {
  public:
   nesting(int& depth, const char* what) : depth_(depth) {
     if (depth_ >= max_depth)
       throw error(std::string("too deep: ") + what + " nested more than " +
                   std::to_string(max_depth) + " levels");
+    if (stack_nearly_full())
+      throw error(std::string("too deep: ") + what + " nested " + std::to_string(depth_) +
+                  " levels, more than the stack holds");
     ++depth_;
   }
   ~nesting() { --depth_; }

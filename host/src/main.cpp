@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "api_internal.h"
+#include "call_stack.h"
 #include "sds.h"
 #include "session.h"
 
@@ -289,6 +290,11 @@ void run() {
   transcript(mark::plain, "\n");
 }
 
+// The session: opens the drawing, runs the scripts (or standard input) and
+// answers the exit status.
+int run_session(const std::string& drawingpath, const std::vector<std::string>& scripts,
+                const std::string& startup, bool keepgoing);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -320,6 +326,19 @@ int main(int argc, char** argv) {
       scripts.push_back(a);
     }
   }
+  // User LISP recurses as deep as its nesting limit allows, in every build:
+  // the session runs on a stack of a known size, not the main thread's.
+  int status = 1;
+  run_on_stack(session_stack_bytes,
+               [&] { status = run_session(drawingpath, scripts, startup, keepgoing); });
+  return status;
+}
+
+namespace {
+
+int run_session(const std::string& drawingpath, const std::vector<std::string>& scripts,
+                const std::string& startup, bool keepgoing) {
+  session& s = S();
   install_break_handler();
   set_session_active(true);
   set_keep_going(keepgoing);
@@ -368,3 +387,5 @@ int main(int argc, char** argv) {
   set_session_active(false);
   return s.errors ? 1 : 0;
 }
+
+}  // namespace

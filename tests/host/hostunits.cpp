@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
+#include <string>
 
 #include "aced.h"
 #include "api_internal.h"
+#include "call_stack.h"
 #include "lisp.h"
 #include "sds.h"
 
@@ -288,6 +291,58 @@ TEST(HostLisp, IntegersWrapAroundIn32Bits) {
   }
   for (const char* bad : {"(itoa 1e10)", "(nth 1e300 '(a))", "(itoa (* 1e308 10.0))"})
     EXPECT_THROW(env.eval(read_all(bad)[0]), error) << bad;
+}
+
+// A thread made for deep work has the stack asked for, and what its work
+// throws is thrown to the caller.
+TEST(HostStack, WorkRunsOnAStackOfTheSizeAsked) {
+  constexpr std::size_t size = std::size_t{64} << 20;
+  std::size_t left = 0;
+  cadhost::run_on_stack(size, [&] { left = cadhost::stack_left(); });
+  EXPECT_GT(left, size - (std::size_t{1} << 20));
+  EXPECT_LE(left, size);
+  EXPECT_THROW(cadhost::run_on_stack(size, [] { throw cadhost::lisp::error("x"); }),
+               cadhost::lisp::error);
+}
+
+// The nesting limit holds on the session's stack whatever a level takes in
+// this build; on a small stack the recursion stops, with an error, where the
+// stack ends instead of overflowing it.
+TEST(HostLisp, RecursionStopsWhereTheStackEnds) {
+  using namespace cadhost::lisp;
+  const std::string nested = std::string(max_depth, '(') + "1" + std::string(max_depth, ')');
+  const struct {
+    const char* what;
+    std::size_t stack;
+    std::function<void(environment&)> work;
+    std::string message;
+  } cases[] = {
+      {"recursion, session's stack", cadhost::session_stack_bytes,
+       [](environment& env) { env.eval(read_all("(f 1)")[0]); },
+       "too deep: calls nested more than 2000 levels"},
+      {"recursion, small stack", std::size_t{192} << 10,
+       [](environment& env) { env.eval(read_all("(f 1)")[0]); },
+       "more than the stack holds"},
+      {"nesting read, small stack", std::size_t{192} << 10,
+       [&](environment&) { read_all(nested); }, "more than the stack holds"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    environment env;
+    env.eval(read_all("(defun f (x) (f x))")[0]);
+    std::string message;
+    cadhost::run_on_stack(c.stack, [&] {
+      try {
+        c.work(env);
+      } catch (const error& e) {
+        message = e.what();
+      }
+    });
+    EXPECT_EQ(message.rfind("too deep: ", 0), 0u) << message;
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    // The environment stays usable.
+    EXPECT_EQ(print(env.eval(read_all("(+ 1 2)")[0])), "3");
+  }
 }
 
 // nil where a symbol belongs is an error, not a crash.

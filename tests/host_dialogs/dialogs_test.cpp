@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "aced.h"
+#include "call_stack.h"
+#include "dcl_parser.h"
 #include "fakehost.h"
 #include "sds.h"
 
@@ -193,6 +196,39 @@ TEST_F(Dialogs, SyntaxErrorsFailTheLoadNamingFileAndLine) {
     EXPECT_EQ(host[0].rfind(prefix, 0), 0u) << host[0];
     EXPECT_NE(host[0].find(c.message), std::string::npos) << host[0];
   }
+}
+
+// Calls `work` once less than `room` bytes of the stack are left.
+void with_stack_left(std::size_t room, const std::function<void()>& work) {
+  volatile char used[256];
+  used[0] = 0;
+  if (cadhost::stack_left() <= room) work();
+  else with_stack_left(room, work);
+  used[1] = used[0];  // keeps this frame, and its room, to the end
+}
+
+// Tiles nested within the limit stop with an error where the stack ends
+// rather than overflow it.
+TEST(DclReader, NestingStopsWhereTheStackEnds) {
+  std::string deep = "d : dialog {\n";
+  for (int i = 0; i < 60; ++i) deep += ": row { ";
+  for (int i = 0; i < 60; ++i) deep += "} ";
+  deep += "\n}\n";
+  EXPECT_EQ(cadhost::dcl::read_dialogs(deep).count("d"), 1u);
+  constexpr std::size_t size = std::size_t{256} << 10;
+  std::string message;
+  cadhost::run_on_stack(size, [&] {
+    // Room for a couple of levels above what the stack keeps back.
+    with_stack_left(size / 4 + 2048, [&] {
+      try {
+        cadhost::dcl::read_dialogs(deep);
+      } catch (const cadhost::dcl::syntax_error& e) {
+        message = e.what();
+      }
+    });
+  });
+  EXPECT_EQ(message.rfind("too deep: tiles nested ", 0), 0u) << message;
+  EXPECT_NE(message.find("more than the stack holds"), std::string::npos) << message;
 }
 
 TEST_F(Dialogs, MissingFileAndUnknownDialogAreRefused) {
