@@ -229,7 +229,7 @@ TEST_F(DxfFile, RealsSurviveToTheLastBit) {
   drawing back = round_trip(d);
   ASSERT_EQ(back.entities.size(), std::size(values));
   for (size_t k = 0; k < std::size(values); ++k) {
-    const hostpoint& p = std::get<hostpoint>(back.entities[k].find(10)->value);
+    const hostpoint p = std::get<hostpoint>(back.entities[k].find(10)->value);
     const double r = std::get<double>(back.entities[k].find(40)->value);
     EXPECT_EQ(std::bit_cast<uint64_t>(p[0]), std::bit_cast<uint64_t>(values[k])) << k;
     EXPECT_EQ(std::bit_cast<uint64_t>(p[1]), std::bit_cast<uint64_t>(-values[k])) << k;
