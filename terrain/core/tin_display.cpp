@@ -1,7 +1,5 @@
 #include "tin_display.h"
 
-#include <vector>
-
 #include "status.h"
 #include "triangle_file.h"
 #include "project_paths.h"
@@ -21,26 +19,33 @@ entitylist tinfacelist(const std::string& layer, const triangle& t) {
 
 status drawtinfaces(TerrainHost& host, EntitySink& sink, const std::string& pointfile,
                  const std::string& layer) {
-  // The file is read whole before the drawing is touched: a bad line ends
-  // the command with the earlier faces as they were.
-  std::vector<triangle> triangles;
-  std::string fault;
-  switch (readtrianglefile(derivedpath(pointfile, ".tin"), triangles, &fault)) {
-    case TinRead::read:
-      break;
-    case TinRead::cannotopen:
-      host.alert("Could not open tin file.  Command terminates.\n");
+  // The file is checked whole before the drawing is touched (a bad line
+  // ends the command with the earlier faces as they were), then read again
+  // as the faces are made, so the triangles are never all held at once.
+  const std::string path = derivedpath(pointfile, ".tin");
+  const auto cannotopen = [&] {
+    host.alert("Could not open tin file.  Command terminates.\n");
+    return status::error;
+  };
+  triangle t;
+  {
+    TriangleReader check;
+    if (!check.open(path)) return cannotopen();
+    while (check.next(t)) {
+    }
+    if (check.failed()) {
+      host.alert(check.fault() + "\n");
       return status::error;
-    case TinRead::badrecord:
-      host.alert(fault + "\n");
-      return status::error;
+    }
   }
+  TriangleReader in;
+  if (!in.open(path)) return cannotopen();
   if (sink.make(layerlist(layer, kTinColour)) == MakeStatus::nolist) {
     host.alert("SRF: Unable to make result buffer list for tin layer.\n");
     return status::error;
   }
   sink.eraselayer(layer);
-  for (const triangle& t : triangles) {
+  while (in.next(t)) {
     switch (sink.make(tinfacelist(layer, t))) {
       case MakeStatus::made:
         break;
@@ -51,6 +56,10 @@ status drawtinfaces(TerrainHost& host, EntitySink& sink, const std::string& poin
         host.alert("Could not add triangle to drawing.  Command terminates.\n");
         return status::error;
     }
+  }
+  if (in.failed()) {
+    host.alert(in.fault() + "\n");
+    return status::error;
   }
   sink.zoomextents();
   return status::normal;
