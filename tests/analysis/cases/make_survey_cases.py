@@ -19,7 +19,7 @@ import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
 from caseinputs import FIXTURES, CaseInputs  # noqa: E402
 DX, DY = 500000.0, 4500000.0
 NUMBER = r"-?\d+(?:\.\d+)?"
