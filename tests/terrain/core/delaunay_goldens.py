@@ -146,7 +146,7 @@ def check(tests, tin, datfile, faultfile):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--tests", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+    ap.add_argument("--tests", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."),
                     help="the tests folder (default: the one holding this script)")
     a = ap.parse_args()
     failed = 0
