@@ -9,7 +9,7 @@ move, so expected/ is copied as it is. The twin's goldens are the origin's,
 moved: the case passes only when the results at survey coordinates agree
 with those at the origin. Rerun after updating an origin case.
 
-Inputs are shared as ../caseinputs.py says: a twin's input that the move
+Inputs are shared as tests/e2e/caseinputs.py says: a twin's input that the move
 leaves as it is (an empty file, a folder's README) is one fixture with the
 origin's, and a moved fixture of the origin is the fixture <name>_survey.
 """
