@@ -17,8 +17,8 @@ using profile::profilepoint;
 
 // A vertical edge at x = c from (c, -20, 0) to (c, 20, 40): its elevation at
 // a crossing is the crossing's y + 20.
-profile::edge vertical(double c, double sx = 0, double sy = 0) {
-  return {c + sx, -20 + sy, 0, c + sx, 20 + sy, 40};
+terrain::edge vertical(double c, double sx = 0, double sy = 0) {
+  return {{c + sx, -20 + sy, 0}, {c + sx, 20 + sy, 40}};
 }
 
 struct walk {
@@ -36,7 +36,7 @@ struct walk {
 TEST(CutSegment, StationIsStartStationPlusDistanceAlong) {
   // Start station 100, a segment of length 10 crossed 4 units from its start.
   walk w;
-  w.edges.append({4, -5, 0, 4, 5, 10});
+  w.edges.append({{4, -5, 0}, {4, 5, 10}});
   w.run(w.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}), 100);
   ASSERT_EQ(w.points.size(), 1u);
   EXPECT_DOUBLE_EQ(w.points[0].station, 104);
@@ -49,7 +49,7 @@ TEST(CutSegment, StationsArePlanDistancesWhateverThePolylineElevation) {
   // (measured from its 3-D vertex, the crossing would be at 110.770330).
   for (double z : {0.0, 10.0, -250.0}) {
     walk w;
-    w.edges.append({4, -5, 0, 4, 5, 10});
+    w.edges.append({{4, -5, 0}, {4, 5, 10}});
     w.run(w.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}, false, z), 100);
     ASSERT_EQ(w.points.size(), 1u) << z;
     EXPECT_DOUBLE_EQ(w.points[0].station, 104) << z;
@@ -71,8 +71,8 @@ TEST(CutSegment, CrossingsAreRecordedInEdgeStoreOrder) {
 
 TEST(WalkAlignment, VertexOnAnEdgeIsCrossedByBothSegments) {
   walk w;
-  w.edges.append({4, -5, 0, 4, 5, 10});
-  w.run(w.host.addlwpolyline({{0, 0, 0}, {4, 0, 0}, {10, 3, 0}}), 100);
+  w.edges.append({{4, -5, 0}, {4, 5, 10}});
+  w.run(w.host.addlwpolyline({{{0, 0, 0}, {4, 0, 0}, {10, 3, 0}}}), 100);
   ASSERT_EQ(w.points.size(), 2u);
   EXPECT_DOUBLE_EQ(w.points[0].station, 104);
   EXPECT_DOUBLE_EQ(w.points[1].station, 104);
@@ -84,8 +84,8 @@ TEST(WalkAlignment, ClosedPolylineIsWalkedOpen) {
   // The first edge crosses only the closing side (0,10)-(0,0).
   for (bool lw : {true, false}) {
     walk w;
-    w.edges.append({-5, 5, 1, 5, 5, 1});
-    w.edges.append({8, 5, 2, 12, 5, 2});
+    w.edges.append({{-5, 5, 1}, {5, 5, 1}});
+    w.edges.append({{8, 5, 2}, {12, 5, 2}});
     std::vector<polyvertex> square = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
     w.run(lw ? w.host.addlwpolyline(square, true) : w.host.addpolyline(square, true), 0);
     ASSERT_EQ(w.points.size(), 1u) << lw;
@@ -123,7 +123,7 @@ TEST(WalkAlignment, LwpolylineWithoutBulgeGroupsIsWalkedAsStraight) {
     w->edges.append(vertical(5));
     w->edges.append(vertical(15));
   }
-  std::vector<polyvertex> v = {{0, 0, 0}, {10, 0, 0}, {20, 5, 0}};
+  std::vector<polyvertex> v = {{{0, 0, 0}, {10, 0, 0}, {20, 5, 0}}};
   a.run(a.host.addlwpolyline(v, false, 0, true), 0);
   b.run(b.host.addlwpolyline(v, false, 0, false), 0);
   ASSERT_EQ(a.points.size(), 2u);
@@ -187,7 +187,7 @@ TEST(CutArc, HalfCircleHasItsCentreAtTheChordMidpoint) {
   for (double bulge : {1.0, -1.0}) {
     walk w;
     w.edges.append(vertical(5));
-    w.edges.append({-1, 0, 3, 1, 0, 3});  // meets the arc's start vertex
+    w.edges.append({{-1, 0, 3}, {1, 0, 3}});  // meets the arc's start vertex
     w.run(w.host.addlwpolyline({{0, 0, bulge}, {10, 0, 0}}), 0);
     // The first chord meets the second edge at the arc's start point, which
     // gets the arc start's station; the middle chord meets the first edge.
@@ -248,8 +248,8 @@ TEST(CutArc, CrossingAtArcStartTakesTheArcStartStation) {
   // An edge through the vertex where a line ends and an arc of bulge -0.75
   // starts: both crossings lie at station 8, none past the arc's end.
   walk w;
-  w.edges.append({2678.4, 0.6, 7, 2678.8, 1.0, 7});
-  w.run(w.host.addlwpolyline({{2670.5, 0.7, 0}, {2678.5, 0.7, -0.75}, {2679.5, -0.3, 0}}), 0);
+  w.edges.append({{2678.4, 0.6, 7}, {2678.8, 1.0, 7}});
+  w.run(w.host.addlwpolyline({{{2670.5, 0.7, 0}, {2678.5, 0.7, -0.75}, {2679.5, -0.3, 0}}}), 0);
   ASSERT_EQ(w.points.size(), 2u);
   double arcend = w.result.finalstation;
   EXPECT_NEAR(arcend, 9.896, 0.001);
@@ -303,12 +303,12 @@ TEST(CrossEdge, SegmentEndOnTheEdgeCounts) {
   fake::host h;
   double s1[3] = {0, 0, 0}, s2[3] = {4, 0, 0}, i[3];
   double z = 0;
-  EXPECT_TRUE(profile::crossedge(h.services(), s1, s2, {4, -5, 0, 4, 5, 10}, i, z));
+  EXPECT_TRUE(profile::crossedge(h.services(), s1, s2, {{4, -5, 0}, {4, 5, 10}}, i, z));
   EXPECT_DOUBLE_EQ(i[0], 4);
   EXPECT_DOUBLE_EQ(z, 5);
-  EXPECT_FALSE(profile::crossedge(h.services(), s1, s2, {4.5, -5, 0, 4.5, 5, 10}, i, z));
+  EXPECT_FALSE(profile::crossedge(h.services(), s1, s2, {{4.5, -5, 0}, {4.5, 5, 10}}, i, z));
   // Parallel: no crossing.
-  EXPECT_FALSE(profile::crossedge(h.services(), s1, s2, {0, 1, 0, 4, 1, 0}, i, z));
+  EXPECT_FALSE(profile::crossedge(h.services(), s1, s2, {{0, 1, 0}, {4, 1, 0}}, i, z));
 }
 
 // The grid must answer what the plain scan answers, crossing for crossing.
@@ -328,8 +328,9 @@ TEST(EdgeGrid, SameCrossingsAsThePlainScan) {
     for (int i = 0; i < 3000; ++i) {
       double x = std::floor(rnd(0, 100)), y = std::floor(rnd(0, 100));
       double len = i % 100 == 0 ? 80 : 2;
-      profile::edge e{shift + x, shift + y, rnd(0, 10), shift + x + std::floor(rnd(-len, len)),
-                      shift + y + std::floor(rnd(-len, len)), rnd(0, 10)};
+      terrain::edge e{{shift + x, shift + y, rnd(0, 10)},
+                      {shift + x + std::floor(rnd(-len, len)),
+                       shift + y + std::floor(rnd(-len, len)), rnd(0, 10)}};
       grid.append(e);
       plain.append(e);
     }
@@ -362,7 +363,7 @@ TEST(CutArc, NearlyStraightArcsGiveTheStationsOfTheirChord) {
         w->host.shiftx = shift;
         w->host.shifty = 9 * shift;
         for (double x : {3.3, 7.1, 11.0, 19.9, 25.2})
-          w->edges.append({x + shift, -20 + 9 * shift, 0, x + 0.4 + shift, 20 + 9 * shift, 40});
+          w->edges.append({{x + shift, -20 + 9 * shift, 0}, {x + 0.4 + shift, 20 + 9 * shift, 40}});
       }
       straight.run(straight.host.addlwpolyline({{0, 1.5, 0}, {26.3, 0.2, 0}}), 100);
       arc.run(arc.host.addlwpolyline({{0, 1.5, bulge}, {26.3, 0.2, 0}}), 100);

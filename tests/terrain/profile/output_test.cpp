@@ -161,12 +161,12 @@ TEST(ProfileAlignment, EndLineWhereTheRayMeetsAVertex) {
 TEST(ProfileAlignment, AlignmentInsideOneTriangleHasNoProfile) {
   fake::host h;
   profile::tinstore tin;
-  tin.triangles = {{0, 0, 5, 0, 100, 5, 100, 0, 5}};
+  tin.triangles = {{{{0, 0, 5}, {0, 100, 5}, {100, 0, 5}}}};
   tin.largestx = 100;
   profile::edgestore edges;
-  edges.append({0, 0, 5, 0, 100, 5});
-  edges.append({0, 100, 5, 100, 0, 5});
-  edges.append({100, 0, 5, 0, 0, 5});
+  edges.append({{0, 0, 5}, {0, 100, 5}});
+  edges.append({{0, 100, 5}, {100, 0, 5}});
+  edges.append({{100, 0, 5}, {0, 0, 5}});
   const int64_t ent[2] = {h.addlwpolyline({{10, 10, 0}, {20, 20, 0}}), 1};
   EXPECT_EQ(profile::profilealignment(h.services(), ent, 0, edges, &tin),
             profile::writestatus::noprofile);

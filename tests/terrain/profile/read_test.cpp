@@ -27,9 +27,9 @@ TEST(ReadTriangles, LoadsRecordsInFileOrderWithLargestX) {
   profile::tinstore tin;
   ASSERT_TRUE(profile::readtriangles(path, tin).ok());
   ASSERT_EQ(tin.triangles.size(), 3u);
-  EXPECT_EQ(tin.triangles[1].x1, 5);
-  EXPECT_EQ(tin.triangles[1].z3, 6);
-  EXPECT_EQ(tin.triangles[2].x3, -1);
+  EXPECT_EQ(tin.triangles[1].v[0].x, 5);
+  EXPECT_EQ(tin.triangles[1].v[2].z, 6);
+  EXPECT_EQ(tin.triangles[2].v[2].x, -1);
   EXPECT_EQ(tin.largestx, 15);
 }
 
@@ -76,13 +76,15 @@ TEST(BuildEdges, SharedEdgesAreStoredOnceInRecordOrder) {
   ASSERT_TRUE(profile::readtriangles(path, tin).ok());
   profile::buildedges(h.services(), tin, edges);
   EXPECT_EQ(h.transcript, "\nReading TIN ........ Done!");
-  const std::vector<profile::edge> want = {
-      {0, 0, 1, 0, 10, 2}, {0, 10, 2, 10, 0, 3}, {10, 0, 3, 0, 0, 1},
-      {0, 10, 2, 10, 10, 4}, {10, 10, 4, 10, 0, 3}};
+  const std::vector<terrain::edge> want = {{{0, 0, 1}, {0, 10, 2}},
+                                           {{0, 10, 2}, {10, 0, 3}},
+                                           {{10, 0, 3}, {0, 0, 1}},
+                                           {{0, 10, 2}, {10, 10, 4}},
+                                           {{10, 10, 4}, {10, 0, 3}}};
   ASSERT_EQ(edges.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     EXPECT_TRUE(profile::sameedge(edges.edges()[i], want[i])) << i;
-    EXPECT_EQ(edges.edges()[i].x1, want[i].x1) << i;  // direction kept
+    EXPECT_EQ(edges.edges()[i].a.x, want[i].a.x) << i;  // direction kept
   }
 }
 
@@ -96,12 +98,12 @@ TEST(ReadEdgeFile, ABadLineIsNamed) {
 }
 
 TEST(SameEdge, ExactPointsInEitherDirection) {
-  profile::edge a{1, 2, 3, 4, 5, 6};
-  EXPECT_TRUE(profile::sameedge(a, {1, 2, 3, 4, 5, 6}));
-  EXPECT_TRUE(profile::sameedge(a, {4, 5, 6, 1, 2, 3}));
-  EXPECT_FALSE(profile::sameedge(a, {1, 2, 3, 4, 5, 6.000001}));
-  EXPECT_FALSE(profile::sameedge(a, {1, 2, 3, 1, 2, 3}));
-  EXPECT_TRUE(profile::sameedge({-0.0, 0, 0, 1, 1, 1}, {0.0, 0, 0, 1, 1, 1}));
+  terrain::edge a{{1, 2, 3}, {4, 5, 6}};
+  EXPECT_TRUE(profile::sameedge(a, {{1, 2, 3}, {4, 5, 6}}));
+  EXPECT_TRUE(profile::sameedge(a, {{4, 5, 6}, {1, 2, 3}}));
+  EXPECT_FALSE(profile::sameedge(a, {{1, 2, 3}, {4, 5, 6.000001}}));
+  EXPECT_FALSE(profile::sameedge(a, {{1, 2, 3}, {1, 2, 3}}));
+  EXPECT_TRUE(profile::sameedge({{-0.0, 0, 0}, {1, 1, 1}}, {{0.0, 0, 0}, {1, 1, 1}}));
 }
 
 TEST(ReadEdgeFile, RepeatsInEitherDirectionAreStoredOnceAtTheirFirstPlace) {
@@ -113,10 +115,10 @@ TEST(ReadEdgeFile, RepeatsInEitherDirectionAreStoredOnceAtTheirFirstPlace) {
   ASSERT_EQ(a.size(), 3u);
   ASSERT_EQ(b.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
-    const profile::edge& x = a.edges()[i];
-    const profile::edge& y = b.edges()[i];
-    EXPECT_TRUE(x.x1 == y.x1 && x.y1 == y.y1 && x.z1 == y.z1 && x.x2 == y.x2 && x.y2 == y.y2 &&
-                x.z2 == y.z2)
+    const terrain::edge& x = a.edges()[i];
+    const terrain::edge& y = b.edges()[i];
+    EXPECT_TRUE(x.a.x == y.a.x && x.a.y == y.a.y && x.a.z == y.a.z && x.b.x == y.b.x &&
+                x.b.y == y.b.y && x.b.z == y.b.z)
         << i;
   }
 }
@@ -124,16 +126,16 @@ TEST(ReadEdgeFile, RepeatsInEitherDirectionAreStoredOnceAtTheirFirstPlace) {
 TEST(EdgeStore, LookupMatchesAScanWithSameEdge) {
   // Many edges on a small lattice of points, so repeats are frequent.
   profile::edgestore store;
-  std::vector<profile::edge> plain;
+  std::vector<terrain::edge> plain;
   unsigned seed = 7;
   auto next = [&]() {
     seed = seed * 1103515245u + 12345u;
     return double((seed >> 16) % 4);
   };
   for (int i = 0; i < 3000; ++i) {
-    profile::edge e{next(), next(), next(), next(), next(), next()};
+    terrain::edge e{{next(), next(), next()}, {next(), next(), next()}};
     bool known = false;
-    for (const profile::edge& p : plain) known = known || profile::sameedge(p, e);
+    for (const terrain::edge& p : plain) known = known || profile::sameedge(p, e);
     if (!known) plain.push_back(e);
     EXPECT_EQ(store.addunique(e), !known);
   }

@@ -11,11 +11,11 @@ namespace {
 
 using testcases::PrintTo;
 
-using profile::triangle;
+using terrain::triangle;
 
 TEST(PlaneZ, PlaneThroughThreeVertices) {
   // z = 2x + 3y + 1
-  triangle t{0, 0, 1, 0, 10, 31, 10, 0, 21};
+  triangle t{{{0, 0, 1}, {0, 10, 31}, {10, 0, 21}}};
   EXPECT_DOUBLE_EQ(profile::planez(t, 0, 0), 1);
   EXPECT_DOUBLE_EQ(profile::planez(t, 2, 3), 14);
   EXPECT_DOUBLE_EQ(profile::planez(t, 10, 0), 21);
@@ -25,7 +25,7 @@ TEST(PlaneZ, KeepsItsDecimalsAtSurveyCoordinates) {
   // z = 100 + 0.01 (x - x0) - 0.02 (y - y0), vertices at (500000, 4500000).
   double x0 = 500000, y0 = 4500000;
   auto z = [&](double x, double y) { return 100 + 0.01 * (x - x0) - 0.02 * (y - y0); };
-  triangle t{x0, y0, z(x0, y0), x0, y0 + 10, z(x0, y0 + 10), x0 + 10, y0, z(x0 + 10, y0)};
+  triangle t{{{x0, y0, z(x0, y0)}, {x0, y0 + 10, z(x0, y0 + 10)}, {x0 + 10, y0, z(x0 + 10, y0)}}};
   EXPECT_NEAR(profile::planez(t, x0 + 2.5, y0 + 3.25), z(x0 + 2.5, y0 + 3.25), 1e-9);
   EXPECT_NEAR(profile::planez(t, x0 + 0.123456, y0 + 7.654321), z(x0 + 0.123456, y0 + 7.654321),
               1e-9);
@@ -45,27 +45,30 @@ TEST_P(RayInside, CountsOneCrossing) {
   EXPECT_EQ(profile::rayinside(c.px, c.py, c.rayend, c.t), c.inside);
 }
 
-const triangle tip{4, -5, 1, 4, 5, 1, 20, 0, 1};  // its vertex (20, 0) on the ray's line
+const triangle tip{{{4, -5, 1}, {4, 5, 1}, {20, 0, 1}}};  // its vertex (20, 0) on the ray's line
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RayInside,
     testing::Values(
-        insidecase{"Inside", {0, 0, 0, 0, 10, 0, 10, 0, 0}, 2, 3, 20, true},
-        insidecase{"OutsideRight", {0, 0, 0, 0, 10, 0, 10, 0, 0}, 8, 8, 20, false},
-        insidecase{"OutsideLeft", {0, 0, 0, 0, 10, 0, 10, 0, 0}, -2, 3, 20, false},
+        insidecase{"Inside", {{{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}}, 2, 3, 20, true},
+        insidecase{"OutsideRight", {{{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}}, 8, 8, 20, false},
+        insidecase{"OutsideLeft", {{{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}}, -2, 3, 20, false},
         insidecase{"RayThroughVertexInside", tip, 10, 0, 40, true},
         insidecase{"RayThroughVertexLeftOfTriangle", tip, 0, 0, 40, false},
-        insidecase{"RayThroughTwoVerticesInside", {0, 0, 0, 0, 10, 0, 10, 5, 0}, 1, 5, 20, true},
-        insidecase{"RayAlongBottomEdgeBelow", {0, 0, 0, 5, 10, 0, 10, 0, 0}, 5, -1, 20, false},
-        insidecase{"AllNegativeRayEndsAtZero", {-10, 0, 0, -10, 10, 0, -1, 0, 0}, -8, 2, 0, true},
-        insidecase{"RightOfRayEnd", {-10, 0, 0, -10, 10, 0, -1, 0, 0}, 1, 2, 0, false}),
+        insidecase{
+            "RayThroughTwoVerticesInside", {{{0, 0, 0}, {0, 10, 0}, {10, 5, 0}}}, 1, 5, 20, true},
+        insidecase{
+            "RayAlongBottomEdgeBelow", {{{0, 0, 0}, {5, 10, 0}, {10, 0, 0}}}, 5, -1, 20, false},
+        insidecase{
+            "AllNegativeRayEndsAtZero", {{{-10, 0, 0}, {-10, 10, 0}, {-1, 0, 0}}}, -8, 2, 0, true},
+        insidecase{"RightOfRayEnd", {{{-10, 0, 0}, {-10, 10, 0}, {-1, 0, 0}}}, 1, 2, 0, false}),
     testcases::ByName());
 
 TEST(TinElevation, LastMatchingTriangleWins) {
   profile::tinstore tin;
-  tin.triangles = {{0, 0, 1, 0, 10, 1, 10, 0, 1},
-                   {0, 0, 2, 0, 10, 2, 10, 0, 2},
-                   {20, 0, 9, 20, 10, 9, 30, 0, 9}};
+  tin.triangles = {{{{0, 0, 1}, {0, 10, 1}, {10, 0, 1}}},
+                   {{{0, 0, 2}, {0, 10, 2}, {10, 0, 2}}},
+                   {{{20, 0, 9}, {20, 10, 9}, {30, 0, 9}}}};
   tin.largestx = 30;
   EXPECT_EQ(profile::tinelevation(tin, 2, 2), 2.0);
   EXPECT_EQ(profile::tinelevation(tin, 21, 1), 9.0);
@@ -94,16 +97,20 @@ profile::tinstore randomtin(double shift) {
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
       double z = rnd(0, 5);
-      tin.triangles.push_back({px(i, j), py(i, j), z, px(i, j + 1), py(i, j + 1), z + 1,
-                               px(i + 1, j), py(i + 1, j), z});
-      tin.triangles.push_back({px(i + 1, j), py(i + 1, j), z, px(i, j + 1), py(i, j + 1), z,
-                               px(i + 1, j + 1), py(i + 1, j + 1), z + 2});
+      tin.triangles.push_back({{{px(i, j), py(i, j), z},
+                                {px(i, j + 1), py(i, j + 1), z + 1},
+                                {px(i + 1, j), py(i + 1, j), z}}});
+      tin.triangles.push_back({{{px(i + 1, j), py(i + 1, j), z},
+                                {px(i, j + 1), py(i, j + 1), z},
+                                {px(i + 1, j + 1), py(i + 1, j + 1), z + 2}}});
     }
   for (int k = 0; k < 50; ++k) {
     double x = shift + rnd(0, 80), y = shift + rnd(0, 80);
-    tin.triangles.push_back({x, y, 1, x + rnd(-70, 70), y + rnd(-1, 1), 2, x + 1, y + 1, 3});
+    tin.triangles.push_back(
+        {{{x, y, 1}, {x + rnd(-70, 70), y + rnd(-1, 1), 2}, {x + 1, y + 1, 3}}});
   }
-  for (const triangle& t : tin.triangles) tin.largestx = std::max({tin.largestx, t.x1, t.x2, t.x3});
+  for (const triangle& t : tin.triangles)
+    tin.largestx = std::max({tin.largestx, t.v[0].x, t.v[1].x, t.v[2].x});
   return tin;
 }
 
@@ -120,8 +127,8 @@ TEST(TriangleLocator, SameAnswersAsThePlainScan) {
     for (int k = 0; k < 1000; ++k) probes.push_back({shift + rnd(-5, 90), shift + rnd(-5, 90)});
     for (size_t k = 0; k < 400; ++k) {
       const triangle& t = tin.triangles[k * 7 % tin.triangles.size()];
-      probes.push_back({t.x1, t.y1});                                  // a vertex
-      probes.push_back({(t.x1 + t.x2) / 2, (t.y1 + t.y2) / 2});        // an edge
+      probes.push_back({t.v[0].x, t.v[0].y});                                    // a vertex
+      probes.push_back({(t.v[0].x + t.v[1].x) / 2, (t.v[0].y + t.v[1].y) / 2});  // an edge
     }
     std::vector<uint32_t> got;
     for (auto [x, y] : probes) {
