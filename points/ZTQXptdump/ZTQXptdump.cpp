@@ -4,7 +4,7 @@
 // host's application class. Text is wide.
 #include "alignmentprofile.h"
 #include "plugin_shell.h"
-#include "pointdump.h"
+#include "point_dump.h"
 #include "profilehost_acad.h"
 
 namespace {

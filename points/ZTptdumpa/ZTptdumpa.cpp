@@ -5,7 +5,7 @@
 // Text is 8-bit.
 #include "alignmentprofile.h"
 #include "plugin_shell.h"
-#include "pointdump.h"
+#include "point_dump.h"
 #include "profilehost_acad.h"
 
 namespace {
