@@ -18,27 +18,27 @@ namespace {
 
 // A corner's elevation on one surface: the last qualifying triangle in file
 // order; no vertical factor.
-bool surfacez(const TriangleSearch& search, const std::vector<planetriangle>& tin, double x,
+bool surfacez(const TriangleSearch& search, const std::vector<triangle>& tin, double x,
               double y, double& z) {
   const std::ptrdiff_t hit = search.last(x, y);
-  if (hit == nohit) return false;
-  z = planeelevation(tin[std::size_t(hit)], x, y);
+  if (hit == no_hit) return false;
+  z = plane_elevation(tin[std::size_t(hit)], x, y);
   return true;
 }
 
 bool loadsurface(TerrainHost& host, const std::string& path, const char* missing,
-                 std::vector<planetriangle>& tin) {
+                 std::vector<triangle>& tin) {
   std::string fault;
-  switch (loadplanetriangles(derivedpath(path, ".tin"), tin, &fault)) {
-    case LoadStatus::loaded:
+  switch (load_plane_triangles(derivedpath(path, ".tin"), tin, &fault)) {
+    case load_status::loaded:
       return true;
-    case LoadStatus::cannotopen:
+    case load_status::cannot_open:
       host.alert(missing);
       return false;
-    case LoadStatus::badrecord:
+    case load_status::bad_record:
       host.alert(fault + "\n");
       return false;
-    case LoadStatus::nomemory:
+    case load_status::no_memory:
       break;
   }
   host.alert("Not enough memory for the surfaces.  Command terminates.\n");
@@ -47,9 +47,9 @@ bool loadsurface(TerrainHost& host, const std::string& path, const char* missing
 
 enum class WalkResult { done, cancelled };
 
-WalkResult walkcells(TerrainHost& host, const volumesettings& settings, const tinextents& e,
-                     const std::vector<planetriangle>& existing, const TriangleSearch& exist,
-                     const std::vector<planetriangle>& proposed, const TriangleSearch& prop,
+WalkResult walkcells(TerrainHost& host, const volumesettings& settings, const tin_extents& e,
+                     const std::vector<triangle>& existing, const TriangleSearch& exist,
+                     const std::vector<triangle>& proposed, const TriangleSearch& prop,
                      volumetotals& sums) {
   const double s = settings.cellsize;
   // The i-th coordinate is the minimum plus i times s: adding s again and
@@ -98,7 +98,7 @@ status computegridvolumes(TerrainHost& host, const volumesettings& settings, vol
     host.alert("Cell size must be greater than 0.  Command terminates.\n");
     return status::error;
   }
-  std::vector<planetriangle> existing, proposed;
+  std::vector<triangle> existing, proposed;
   if (!loadsurface(host, settings.existing,
                    "Existing Surface does not exist.\nTry creating the surface first, or\n"
                    "check the path and filename.\n",
@@ -115,8 +115,8 @@ status computegridvolumes(TerrainHost& host, const volumesettings& settings, vol
   // A surface without any triangle has no corner on it: every cell is left
   // out and the sums stay 0.
   if (!existing.empty() && !proposed.empty()) {
-    tinextents e = extentsof(existing);
-    widenextents(e, proposed);
+    tin_extents e = extents_of(existing);
+    widen_extents(e, proposed);
     const double nodes = gridnodes(e.xmax - e.xmin, e.ymax - e.ymin, settings.cellsize);
     if (!(nodes <= kMostGridNodes)) {
       host.alert("Volume cells of " + host.formatreal(settings.cellsize) +
