@@ -32,7 +32,7 @@ std::vector<terrain::triangle> triangles(long count, bool survey) {
   std::mt19937 gen(3);
   std::uniform_int_distribution<long> mm(0, 2000000);
   std::uniform_real_distribution<double> any(0, 2000), near(-3, 3);
-  std::vector<terrain::triangle> out(std::size_t(count));
+  std::vector<terrain::triangle> out(static_cast<std::size_t>(count));
   for (terrain::triangle& t : out) {
     if (survey) {
       const long x = mm(gen), y = mm(gen), z = mm(gen) / 20;
