@@ -203,7 +203,6 @@ TriangleIndex::TriangleIndex(const std::vector<triangle>& tin) : tin_(tin) {
   }
 
   const std::size_t cells = nx_ * ny_;
-  std::vector<std::uint32_t> count(cells + 1, 0);
   auto eachcell = [&](const plan_box& p, auto f) {
     const std::size_t c0 = column(p.xmin), c1 = column(p.xmax);
     const std::size_t r0 = row(p.ymin), r1 = row(p.ymax);
@@ -213,23 +212,27 @@ TriangleIndex::TriangleIndex(const std::vector<triangle>& tin) : tin_(tin) {
   auto iswide = [&](const plan_box& p) {
     return (column(p.xmax) - column(p.xmin) + 1) * (row(p.ymax) - row(p.ymin) + 1) > kWideCells;
   };
+  start_.assign(cells + 1, 0);
   for (const triangle& t : tin) {
     const plan_box p = plan_box_of(t);
     if (iswide(p)) continue;
-    eachcell(p, [&](std::size_t k) { ++count[k + 1]; });
+    eachcell(p, [&](std::size_t k) { ++start_[k + 1]; });
   }
-  start_.assign(cells + 1, 0);
-  for (std::size_t k = 0; k < cells; ++k) start_[k + 1] = start_[k] + count[k + 1];
+  // Counts into cell starts in place; the fill then moves each start to its
+  // cell's end, and the starts are shifted back (no counting arrays beside
+  // the index at a million triangles).
+  for (std::size_t k = 0; k < cells; ++k) start_[k + 1] += start_[k];
   items_.resize(start_[cells]);
-  std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
   for (std::size_t i = 0; i < tin.size(); ++i) {
     const plan_box p = plan_box_of(tin[i]);
     if (iswide(p)) {
       wide_.push_back(std::uint32_t(i));
       continue;
     }
-    eachcell(p, [&](std::size_t k) { items_[fill[k]++] = std::uint32_t(i); });
+    eachcell(p, [&](std::size_t k) { items_[start_[k]++] = std::uint32_t(i); });
   }
+  for (std::size_t k = cells; k > 0; --k) start_[k] = start_[k - 1];
+  start_[0] = 0;
 }
 
 std::size_t TriangleIndex::column(double x) const { return cellof(x, x0_, cw_, nx_); }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "status.h"
@@ -214,6 +216,32 @@ TEST(GridVolumes, IndexSumsWhatThePlainScanSums) {
     EXPECT_EQ(indexed.totals.cut, scanned.totals.cut);
     EXPECT_EQ(indexed.totals.fill, scanned.totals.fill);
     EXPECT_EQ(indexed.totals.net, scanned.totals.net);
+  }
+}
+
+TEST(GridVolumes, PartlyOverlappingSurfacesSumAsTheCellByCellWalk) {
+  // The proposed surface covers a third of the existing one and reaches past
+  // it: many cells have some corners on both surfaces and some off one. The
+  // plain scan walks cell by cell, the index node by node.
+  auto ground = [](double base) {
+    return [base](double x, double y, std::mt19937& rng) {
+      return base + 0.2 * x - 0.1 * y + std::uniform_real_distribution<double>(-1, 1)(rng);
+    };
+  };
+  const std::vector<triangle> existing = randomtin(41, 400, 30, ground(50));
+  const std::vector<triangle> proposed = moved(randomtin(42, 200, 20, ground(52.4)), 18, 12);
+  for (double cellsize : {1.0, 0.3, 2.5, 1.7}) {
+    SCOPED_TRACE(cellsize);
+    TempFolder folder("volumes_overlap");
+    VolumeRun nodes, cells;
+    runvolumes(nodes, folder, existing, proposed, cellsize, 1.1, false, false);
+    runvolumes(cells, folder, existing, proposed, cellsize, 1.1, false, true);
+    EXPECT_NE(nodes.totals.cut, 0);
+    EXPECT_NE(nodes.totals.fill, 0);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(nodes.totals.cut), std::bit_cast<std::uint64_t>(cells.totals.cut));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(nodes.totals.fill), std::bit_cast<std::uint64_t>(cells.totals.fill));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(nodes.totals.net), std::bit_cast<std::uint64_t>(cells.totals.net));
+    EXPECT_EQ(nodes.host.printed, cells.host.printed);
   }
 }
 
