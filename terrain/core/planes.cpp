@@ -39,23 +39,6 @@ edge_line edge_line_of(const point3& u, const point3& v) {
   return {slope, u.y - u.x * slope};
 }
 
-relative_plane relative_plane_of(const triangle& t) {
-  const point3& v1 = t.v[0];
-  const point3& v2 = t.v[1];
-  const point3& v3 = t.v[2];
-  // The plane through the vertices with the first vertex as origin: the same
-  // formulas, on coordinates that keep their digits at survey positions.
-  const double x1 = 0, y1 = 0, z1 = 0;
-  const double x2 = v2.x - v1.x, y2 = v2.y - v1.y, z2 = v2.z - v1.z;
-  const double x3 = v3.x - v1.x, y3 = v3.y - v1.y, z3 = v3.z - v1.z;
-  relative_plane p;
-  p.a = y1 * (z2 - z3) + y2 * (z3 - z1) + y3 * (z1 - z2);
-  p.b = z1 * (x2 - x3) + z2 * (x3 - x1) + z3 * (x1 - x2);
-  p.c = x1 * (y2 - y3) + x2 * (y3 - y1) + x3 * (y1 - y2);
-  p.d = -(x1 * (y2 * z3 - y3 * z2) + x2 * (y3 * z1 - y1 * z3) + x3 * (y1 * z2 - y2 * z1));
-  return p;
-}
-
 int in_triangle(const triangle& t, double px, double py) {
   int count = 0;
   if (crosses(t.v[0], t.v[1], px, py)) ++count;
@@ -84,9 +67,7 @@ double plane_elevation(const triangle& t, double px, double py) {
   const double zmax = std::max({o.z, t.v[1].z, t.v[2].z});
   const relative_plane p = relative_plane_of(t);
   if ((zmin - zmax) * p.c == 0) return zmin;
-  const double x = px - o.x;
-  const double y = py - o.y;
-  return o.z + (0 - (x * p.a + y * p.b + p.d)) / p.c;
+  return plane_z(t, p, px, py);
 }
 
 tin_extents extents_of(const std::vector<triangle>& tin) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "plane.h"
 #include "records.h"
 
 namespace terrain {
@@ -40,15 +41,6 @@ struct edge_line {
   double slope = 0, icpt = 0;
 };
 edge_line edge_line_of(const point3& u, const point3& v);
-
-// The plane a·x' + b·y' + c·z' + d = 0 through the three vertices, in
-// coordinates relative to the first vertex (x' = x − x1, y' = y − y1,
-// z' = z − z1): at survey coordinates the products of absolute eastings and
-// northings would leave centimetres of error in d.
-struct relative_plane {
-  double a = 0, b = 0, c = 0, d = 0;
-};
-relative_plane relative_plane_of(const triangle& t);
 
 // 1 when (px, py) is inside the triangle by crossing parity, else 0. An edge
 // counts when min(yu, yv) < py <= max(yu, yv), px <= max(xu, xv), yu != yv

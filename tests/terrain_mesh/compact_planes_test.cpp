@@ -94,10 +94,13 @@ const TriangleKind kKinds[] = {
        const point3 a{uniform(rng, -10, 10), uniform(rng, -10, 10), uniform(rng, 0, 9)};
        return triangle{{a, {uniform(rng, -10, 10), uniform(rng, -10, 10), uniform(rng, 0, 9)}, a}};
      }},
+    // Up to where the products of three coordinates stay finite (a triangle
+    // file holds nothing beyond 1e9); past that a NaN's sign follows the
+    // order the compiler gives the operands.
     {"huge and tiny magnitudes",
      [](std::mt19937& rng) {
        triangle t;
-       const double scale = std::ldexp(1.0, std::uniform_int_distribution<int>(-1000, 1000)(rng));
+       const double scale = std::ldexp(1.0, std::uniform_int_distribution<int>(-300, 250)(rng));
        for (point3& v : t.v)
          v = {uniform(rng, -1, 1) * scale, uniform(rng, -1, 1) * scale, uniform(rng, -1, 1) * scale};
        return t;
