@@ -11,7 +11,7 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e", "points"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "cases"))
 sys.path.insert(0, HERE)
 from checks import absent, fail  # noqa: E402,F401
 import make_inputs  # noqa: E402,F401

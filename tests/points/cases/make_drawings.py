@@ -2,7 +2,7 @@
 """Makes the input drawings of the point plug-in cases with ezdxf.
 
 Run from anywhere with Debian's python3-ezdxf (apt-get install python3-ezdxf):
-    /usr/bin/python3 tests/e2e/points/make_drawings.py
+    /usr/bin/python3 tests/points/cases/make_drawings.py
 It writes the drawings each case opens as the table CASES says: a drawing
 several cases open once as tests/fixtures/points/<drawing>.dxf (named in the
 cases' fixtures listings), any other in the case's input/. The
@@ -17,7 +17,7 @@ import sys
 import ezdxf
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
 from caseinputs import CaseInputs, dxf_bytes  # noqa: E402
 
 # Survey points in drawing order: number text, second attribute, description,

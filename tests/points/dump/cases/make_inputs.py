@@ -2,9 +2,9 @@
 """Makes the inputs of the point dump and alignment profile cases.
 
 Run with Debian's python3-ezdxf (apt-get install python3-ezdxf):
-    /usr/bin/python3 tests/points_dump/cases/make_inputs.py
+    /usr/bin/python3 tests/points/dump/cases/make_inputs.py
 Survey points are ZTNODE inserts as the point plug-in cases make them
-(tests/e2e/points/make_drawings.py: attributes PNT, ELEV, DESC). Each case
+(tests/points/cases/make_drawings.py: attributes PNT, ELEV, DESC). Each case
 folder gets the drawings and triangle files listed below (those several
 cases share once in tests/fixtures/, see tests/e2e/caseinputs.py); the
 survey_coordinates case gets the same drawing and TIN moved by
@@ -15,11 +15,11 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e", "points"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "cases"))
 import ezdxf  # noqa: E402
 from make_drawings import addnode, drawing  # noqa: E402
 
-sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "e2e"))
 from caseinputs import CaseInputs, dxf_bytes  # noqa: E402
 
 SURVEY = (500000.0, 4500000.0)

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../terrain_core/fakehost.h"
+#include "fakehost.h"
 #include "casenames.h"
 #include "contourfixtures.h"
 #include "status.h"

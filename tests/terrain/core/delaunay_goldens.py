@@ -32,44 +32,44 @@ from fractions import Fraction
 # relative to the tests folder.
 GOLDENS = [
     # srf, the plain triangulation of 37 points.
-    ("terrain_srf/cases/triangulate_plain/expected/site.tin",
+    ("terrain/srf/cases/triangulate_plain/expected/site.tin",
      "fixtures/terrain/site.dat", None),
     # The same points at survey coordinates.
-    ("terrain_srf/cases/triangulate_survey_coordinates/expected/site.tin",
+    ("terrain/srf/cases/triangulate_survey_coordinates/expected/site.tin",
      "fixtures/terrain/site_survey.dat", None),
     # Clipped to a boundary with a void; the fault is passed over.
-    ("terrain_srf/cases/triangulate_faults_boundary/expected/site.tin",
+    ("terrain/srf/cases/triangulate_faults_boundary/expected/site.tin",
      "fixtures/terrain/site.dat",
-     "terrain_srf/cases/triangulate_faults_boundary/input/site.flt"),
+     "terrain/srf/cases/triangulate_faults_boundary/input/site.flt"),
     # Clipped by a boundary through TIN vertices, by each build.
-    ("terrain_srf/cases/triangulate_boundary_through_vertices/expected/grid.tin",
+    ("terrain/srf/cases/triangulate_boundary_through_vertices/expected/grid.tin",
      "fixtures/terrain/grid.dat", None),
-    ("terrain_srf/cases/triangulate_boundary_through_vertices/expected/grid2.tin",
+    ("terrain/srf/cases/triangulate_boundary_through_vertices/expected/grid2.tin",
      "fixtures/terrain/grid.dat", None),
     # Elevation presets that keep every shot, by each build.
-    ("terrain_srf/cases/triangulate_elevation_presets/expected/site.tin",
+    ("terrain/srf/cases/triangulate_elevation_presets/expected/site.tin",
      "fixtures/terrain/elevation_presets.dat", None),
-    ("terrain_srf/cases/triangulate_elevation_presets/expected/site2.tin",
+    ("terrain/srf/cases/triangulate_elevation_presets/expected/site2.tin",
      "fixtures/terrain/elevation_presets.dat", None),
     # A fault along edges the plain triangulation already has: the files are
     # the plain ones (the case's check.py compares them byte for byte), so
     # unconstrained Delaunay.
-    ("terrain_srf/cases/triangulate_fault_along_edges/expected/faulted.tin",
+    ("terrain/srf/cases/triangulate_fault_along_edges/expected/faulted.tin",
      "fixtures/terrain/fault_along_edges.dat", None),
-    ("terrain_srf/cases/triangulate_fault_along_edges/expected/faulted2.tin",
+    ("terrain/srf/cases/triangulate_fault_along_edges/expected/faulted2.tin",
      "fixtures/terrain/fault_along_edges.dat", None),
     # SRFsrf2000 on the same 37 points.
-    ("terrain_acad2000/cases/all_functions/expected/site.tin",
+    ("terrain-acad2000/cases/all_functions/expected/site.tin",
      "fixtures/terrain/site.dat", None),
     # A plan position given three times, by each build.
-    ("terrain_acad2000/cases/repeated_position/expected/srf.tin",
+    ("terrain-acad2000/cases/repeated_position/expected/srf.tin",
      "fixtures/terrain/repeated_position.dat", None),
-    ("terrain_acad2000/cases/repeated_position/expected/arx.tin",
+    ("terrain-acad2000/cases/repeated_position/expected/arx.tin",
      "fixtures/terrain/repeated_position.dat", None),
     # The unit square's four cocircular corners: either diagonal is Delaunay.
-    ("terrain_acad2000/cases/unit_square/expected/square.tin",
+    ("terrain-acad2000/cases/unit_square/expected/square.tin",
      "fixtures/terrain/unit_square.dat", None),
-    ("terrain_acad2000/cases/unit_square/expected/square2.tin",
+    ("terrain-acad2000/cases/unit_square/expected/square2.tin",
      "fixtures/terrain/unit_square.dat", None),
 ]
 
@@ -146,7 +146,7 @@ def check(tests, tin, datfile, faultfile):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--tests", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+    ap.add_argument("--tests", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."),
                     help="the tests folder (default: the one holding this script)")
     a = ap.parse_args()
     failed = 0

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <random>
 
-#include "../terrain_core/fakehost.h"
-#include "../terrain_core/tinchecks.h"
+#include "fakehost.h"
+#include "tinchecks.h"
 #include "casenames.h"
 #include "contourfixtures.h"
 #include "smoothing.h"

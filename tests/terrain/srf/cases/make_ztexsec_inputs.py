@@ -17,7 +17,7 @@ import sys
 import ezdxf
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "e2e"))
 from caseinputs import CaseInputs, dxf_bytes  # noqa: E402
 
 

@@ -9,7 +9,7 @@ move, so expected/ is copied as it is. The twin's goldens are the origin's,
 moved: the case passes only when the results at survey coordinates agree
 with those at the origin. Rerun after updating an origin case.
 
-Inputs are shared as ../caseinputs.py says: a twin's input that the move
+Inputs are shared as tests/e2e/caseinputs.py says: a twin's input that the move
 leaves as it is (an empty file, a folder's README) is one fixture with the
 origin's, and a moved fixture of the origin is the fixture <name>_survey.
 """
@@ -19,7 +19,7 @@ import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
 from caseinputs import FIXTURES, CaseInputs  # noqa: E402
 DX, DY = 500000.0, 4500000.0
 NUMBER = r"-?\d+(?:\.\d+)?"

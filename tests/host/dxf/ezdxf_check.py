@@ -13,7 +13,7 @@ programs read and write drawings with.
 (c) `dxftool copy` saves what it read of (b) again; ezdxf audits that file
     too and finds the same data in it.
 
-The dump format is described in tests/host_dxf/sampledrawing.h.
+The dump format is described in tests/host/dxf/sampledrawing.h.
 
 Without ezdxf (Debian package python3-ezdxf) the check says so and exits
 with 77, which CTest shows as skipped.

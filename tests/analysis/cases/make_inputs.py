@@ -5,14 +5,14 @@ Triangle files are written as the terrain model writes them: nine numbers
 with six decimals a line, vertices clockwise seen from above. Rerun after
 changing a surface here, then `run_case.py --update` the origin cases, read
 the goldens, and run make_survey_cases.py. A file several cases share is
-kept once in tests/fixtures/analysis/ (see ../caseinputs.py).
+kept once in tests/fixtures/analysis/ (see tests/e2e/caseinputs.py).
 """
 import math
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
 from caseinputs import CaseInputs  # noqa: E402
 
 INPUTS = CaseInputs("analysis")
