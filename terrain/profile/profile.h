@@ -123,7 +123,7 @@ class edgestore {
   bool addunique(const edge& e);
 
   // The edges a plan segment p-q may cross, as ascending store positions.
-  // Indexed by a plan grid built on first use; with plainscan every edge is
+  // Indexed by the plan index, built on first use; with plainscan every edge is
   // listed (the plain form the grid is checked against).
   void candidates(const double p[3], const double q[3], std::vector<uint32_t>& out) const;
   void setplainscan(bool on) { plainscan_ = on; }
@@ -233,7 +233,7 @@ bool rayinside(double px, double py, double rayendx, const triangle& t);
 std::optional<double> tinelevation(const tinstore& tin, double px, double py);
 
 // The same answers as rayinside over a whole store (ray end twice its
-// largest x), from a plan grid: the positions of the triangles holding a
+// largest x), from the plan index: the positions of the triangles holding a
 // point, ascending. For the commands that ask for many points (sections,
 // picks). The store must outlive the locator and stay unchanged.
 class trianglelocator {
