@@ -80,9 +80,12 @@ std::uint32_t plan_index::append(const plan_box& b) {
     add_wide(item, b);
     return item;
   }
-  if (added_.empty()) added_.resize(nx_ * ny_);
+  if (added_head_.empty()) added_head_.assign(nx_ * ny_, no_link);
   for (std::size_t r = c.r0; r <= c.r1; ++r)
-    for (std::size_t k = r * nx_ + c.c0; k <= r * nx_ + c.c1; ++k) added_[k].push_back(item);
+    for (std::size_t k = r * nx_ + c.c0; k <= r * nx_ + c.c1; ++k) {
+      added_.push_back({item, added_head_[k]});
+      added_head_[k] = std::uint32_t(added_.size() - 1);
+    }
   return item;
 }
 
@@ -95,12 +98,14 @@ void plan_index::gather(std::size_t c0, std::size_t c1, std::size_t r,
                         std::vector<std::uint32_t>& out) const {
   const std::size_t k0 = r * nx_ + c0, k1 = r * nx_ + c1;
   out.insert(out.end(), items_.begin() + start_[k0], items_.begin() + start_[k1 + 1]);
-  if (added_.empty()) return;
-  for (std::size_t k = k0; k <= k1; ++k) out.insert(out.end(), added_[k].begin(), added_[k].end());
+  if (added_head_.empty()) return;
+  for (std::size_t k = k0; k <= k1; ++k)
+    for (std::uint32_t l = added_head_[k]; l != no_link; l = added_[l].next)
+      out.push_back(added_[l].item);
 }
 
 void plan_index::finish(const plan_box& b, bool sorted, std::vector<std::uint32_t>& out) const {
-  if (!sorted) {
+  if (!sorted || !added_head_.empty()) {  // the appended items come latest first
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
   }

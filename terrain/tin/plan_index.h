@@ -143,7 +143,15 @@ class plan_index {
   std::vector<std::uint32_t> items_;
   std::vector<std::uint32_t> wide_;         // ascending
   std::vector<plan_box> wide_box_;          // beside wide_
-  std::vector<std::vector<std::uint32_t>> added_;  // appended items by cell; empty until then
+  // Appended items by cell, each cell's a chain from the latest back:
+  // added_head_[k] is the first link (none: no_link), a link holds the item
+  // and the next link. Empty until an item is appended.
+  static constexpr std::uint32_t no_link = 0xffffffffu;
+  struct link {
+    std::uint32_t item, next;
+  };
+  std::vector<std::uint32_t> added_head_;
+  std::vector<link> added_;
   std::vector<std::uint8_t> removed_;              // empty until an item is removed
 };
 
@@ -278,9 +286,13 @@ std::ptrdiff_t plan_index::find_at(double x, double y, Accept& accept) const {
   const std::uint32_t* lo[3] = {items_.data() + start_[k], nullptr, wide_.data()};
   const std::uint32_t* hi[3] = {items_.data() + start_[k + 1], nullptr,
                                 wide_.data() + wide_.size()};
-  if (!added_.empty()) {
-    lo[1] = added_[k].data();
-    hi[1] = lo[1] + added_[k].size();
+  std::vector<std::uint32_t> added;  // the cell's appended items, ascending
+  if (!added_head_.empty() && added_head_[k] != no_link) {
+    for (std::uint32_t l = added_head_[k]; l != no_link; l = added_[l].next)
+      added.push_back(added_[l].item);
+    std::reverse(added.begin(), added.end());
+    lo[1] = added.data();
+    hi[1] = lo[1] + added.size();
   }
   const bool anyremoved = !removed_.empty();
   for (;;) {
