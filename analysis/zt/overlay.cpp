@@ -63,9 +63,10 @@ void fanprisms(const clippoly& poly, const triangle& proposed, const triangle& e
 
 void clipbytriangle(const triangle& existing, const triangle& proposed, std::vector<prism>& store,
                     clipwork& w) {
-  w.poly.v.assign({{existing.x1, existing.y1}, {existing.x2, existing.y2}, {existing.x3, existing.y3}});
-  const planpoint p1{proposed.x1, proposed.y1}, p2{proposed.x2, proposed.y2},
-      p3{proposed.x3, proposed.y3};
+  const terrain::point3* e = existing.v;
+  w.poly.v.assign({{e[0].x, e[0].y}, {e[1].x, e[1].y}, {e[2].x, e[2].y}});
+  const terrain::point3* p = proposed.v;
+  const planpoint p1{p[0].x, p[0].y}, p2{p[1].x, p[1].y}, p3{p[2].x, p[2].y};
   clipbyedge(w.poly, p1, p2, w.work);
   clipbyedge(w.poly, p2, p3, w.work);
   clipbyedge(w.poly, p3, p1, w.work);
@@ -91,8 +92,9 @@ using terrain::plan_index;
 // so two triangles whose widened boxes do not meet leave no piece. Not
 // finite: none (such a triangle is clipped with every other).
 plan_box widenedbox(const triangle& t) {
-  plan_box b{std::min({t.x1, t.x2, t.x3}), std::min({t.y1, t.y2, t.y3}),
-             std::max({t.x1, t.x2, t.x3}), std::max({t.y1, t.y2, t.y3})};
+  const terrain::point3* v = t.v;
+  plan_box b{std::min({v[0].x, v[1].x, v[2].x}), std::min({v[0].y, v[1].y, v[2].y}),
+             std::max({v[0].x, v[1].x, v[2].x}), std::max({v[0].y, v[1].y, v[2].y})};
   if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) &&
         std::isfinite(b.y1)))
     return plan_box::none();

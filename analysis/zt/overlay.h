@@ -13,7 +13,7 @@
 
 namespace overlay {
 
-using profile::triangle;
+using terrain::triangle;
 
 struct planpoint {
   double x, y;

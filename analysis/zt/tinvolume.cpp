@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "overlay.h"
-#include "profile.h"
 #include "sds.h"
+#include "triangle_file.h"
 
 namespace zt {
 
@@ -28,14 +28,12 @@ std::string choosetin(const wchar_t* title) {
 
 // Loads a triangle file; a line that is no triangle ends the command with a
 // message that names the file and the line.
-bool load(const std::string& path, std::vector<profile::triangle>& out) {
-  profile::tinstore tin;
-  profile::readresult r = profile::readtriangles(path, tin);
-  if (!r.ok()) {
-    sds_printf(L"\n%ls", widen(r.fault).c_str());
+bool load(const std::string& path, std::vector<terrain::triangle>& out) {
+  std::string fault;
+  if (terrain::readtrianglefile(path, out, &fault) != terrain::TinRead::read) {
+    sds_printf(L"\n%ls", widen(fault).c_str());
     return false;
   }
-  out = std::move(tin.triangles);
   return true;
 }
 
@@ -48,7 +46,7 @@ int tinvolume(volumeunit unit) {
   if (proposed.empty()) return RTNORM;
   sds_printf(L"\nCalculating Volume...");
 
-  std::vector<profile::triangle> proposedtin, existingtin;
+  std::vector<terrain::triangle> proposedtin, existingtin;
   if (!load(proposed, proposedtin)) return RTNORM;
   if (!load(existing, existingtin)) return RTNORM;
 

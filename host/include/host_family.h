@@ -43,6 +43,53 @@ struct irx_family {
   static void polar(const double* from, double angle, double distance, double* result) {
     sds_polar(from, angle, distance, result);
   }
+
+  // Messages, break and progress.
+  static std::string utf8(const wchar_t* s) { return narrow(s); }
+  static void alert(const std::string& utf8) { sds_alert(widen(utf8).c_str()); }
+  static void print(const std::string& utf8) { sds_printf(L"%ls", widen(utf8).c_str()); }
+  static bool userbreak() { return sds_usrbrk() != 0; }
+  static constexpr bool has_progress = true;
+  static void progressstart() { sds_progressstart(); }
+  static void progresspercent(int percent) { sds_progresspercent(percent); }
+  static void progressstop() { sds_progressstop(); }
+  static int rtos(double value, int mode, int precision, wchar_t* text, size_t capacity) {
+    return sds_rtos(value, mode, precision, text, capacity);
+  }
+  static int distof(const wchar_t* text, int unit, double* value) {
+    return sds_distof(text, unit, value);
+  }
+  static int getfiled(const wchar_t* title, const wchar_t* def, const wchar_t* ext, int flags,
+                      resbuf* result) {
+    return sds_getfiled(title, def, ext, flags, result);
+  }
+
+  // Dialogs.
+  using dialog_handle = sds_hdlg;
+  using callback_packet = sds_callback_packet;
+  using callback = CLIENTFUNC;
+  static int load_dialog(const wchar_t* file, int* id) { return dlg_load_dialog(file, id); }
+  static int unload_dialog(int id) { return dlg_unload_dialog(id); }
+  static int new_dialog(const wchar_t* name, int id, callback f, dialog_handle* h) {
+    return dlg_new_dialog(name, id, f, h);
+  }
+  static int start_dialog(dialog_handle h, int* status) { return dlg_start_dialog(h, status); }
+  static int done_dialog(dialog_handle h, int status) { return dlg_done_dialog(h, status); }
+  static int set_tile(dialog_handle h, const wchar_t* key, const wchar_t* value) {
+    return dlg_set_tile(h, key, value);
+  }
+  static int get_tile(dialog_handle h, const wchar_t* key, wchar_t* value, int capacity) {
+    return dlg_get_tile(h, key, value, capacity);
+  }
+  static int mode_tile(dialog_handle h, const wchar_t* key, int mode) {
+    return dlg_mode_tile(h, key, mode);
+  }
+  static int action_tile(dialog_handle h, const wchar_t* key, callback f) {
+    return dlg_action_tile(h, key, f);
+  }
+  static int get_attr_string(sds_htile tile, const wchar_t* attr, wchar_t* value, int capacity) {
+    return dlg_get_attr_string(tile, attr, value, capacity);
+  }
 };
 
 // AutoCAD family: aced*/acdb*/acut* calls. Release 15 works in 8-bit text,
@@ -83,6 +130,60 @@ struct arx_family {
   static double angle(const double* from, const double* to) { return acutAngle(from, to); }
   static void polar(const double* from, double angle, double distance, double* result) {
     acutPolar(from, angle, distance, result);
+  }
+
+  // Messages and break; the family has no progress meter.
+  static std::string utf8(const Char* s) {
+    if constexpr (sizeof(Char) == 1)
+      return s;
+    else
+      return narrow(s);
+  }
+  static void alert(const std::string& utf8) { acedAlert(text(utf8).c_str()); }
+  static void print(const std::string& utf8) {
+    if constexpr (sizeof(Char) == 1)
+      acutPrintf("%s", utf8.c_str());
+    else
+      acutPrintf(L"%ls", widen(utf8).c_str());
+  }
+  static bool userbreak() { return acedUsrBrk() != 0; }
+  static constexpr bool has_progress = false;
+  static int rtos(double value, int mode, int precision, Char* text, size_t capacity) {
+    return acdbRToS(value, mode, precision, text, capacity);
+  }
+  static int distof(const Char* text, int unit, double* value) {
+    return acdbDisToF(text, unit, value);
+  }
+  static int getfiled(const Char* title, const Char* def, const Char* ext, int flags,
+                      resbuf* result) {
+    return acedGetFileD(title, def, ext, flags, result);
+  }
+
+  // Dialogs (8-bit text only).
+  using dialog_handle = ads_hdlg;
+  using callback_packet = ads_callback_packet;
+  using callback = ADS_CLIENTFUNC;
+  static int load_dialog(const char* file, int* id) { return ads_load_dialog(file, id); }
+  static int unload_dialog(int id) { return ads_unload_dialog(id); }
+  static int new_dialog(const char* name, int id, callback f, dialog_handle* h) {
+    return ads_new_dialog(name, id, f, h);
+  }
+  static int start_dialog(dialog_handle h, int* status) { return ads_start_dialog(h, status); }
+  static int done_dialog(dialog_handle h, int status) { return ads_done_dialog(h, status); }
+  static int set_tile(dialog_handle h, const char* key, const char* value) {
+    return ads_set_tile(h, key, value);
+  }
+  static int get_tile(dialog_handle h, const char* key, char* value, int capacity) {
+    return ads_get_tile(h, key, value, capacity);
+  }
+  static int mode_tile(dialog_handle h, const char* key, int mode) {
+    return ads_mode_tile(h, key, mode);
+  }
+  static int action_tile(dialog_handle h, const char* key, callback f) {
+    return ads_action_tile(h, key, f);
+  }
+  static int get_attr_string(ads_htile tile, const char* attr, char* value, int capacity) {
+    return ads_get_attr_string(tile, attr, value, capacity);
   }
 };
 

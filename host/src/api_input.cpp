@@ -52,7 +52,11 @@ bool parsepoint(const std::string& text, const double* base, double out[3]) {
   return true;
 }
 
-int getpoint(const double* base, const std::string& prompt, double result[3]) {
+// Asks until an answer is taken. An empty answer is refused with `required`
+// while initget's bit 1 is set, else it gives `none`. take(line) answers the
+// status of a taken line, or nullopt with the rejection's text in `why`.
+template <class Take>
+int ask(const std::string& prompt, const char* required, int none, Take take) {
   int flags;
   std::vector<std::string> kw;
   takeinit(flags, kw);
@@ -63,81 +67,66 @@ int getpoint(const double* base, const std::string& prompt, double result[3]) {
       case answer::cancel: return RTCAN;
       case answer::none:
         if (flags & 1) {
-          if (reject_line("A point is required.")) return RTCAN;
+          if (reject_line(required)) return RTCAN;
           continue;
         }
-        return RTNONE;
+        return none;
       case answer::value: break;
     }
-    if (parsepoint(line, base, result)) return RTNORM;
-    if (reject_line("Invalid point: \"" + line + "\". Enter x,y or x,y,z.")) return RTCAN;
+    std::string why;
+    if (take(line, kw, why)) return RTNORM;
+    if (reject_line(why)) return RTCAN;
   }
+}
+
+int getpoint(const double* base, const std::string& prompt, double result[3]) {
+  return ask(prompt, "A point is required.", RTNONE,
+             [&](const std::string& line, const std::vector<std::string>&, std::string& why) {
+               if (parsepoint(line, base, result)) return true;
+               why = "Invalid point: \"" + line + "\". Enter x,y or x,y,z.";
+               return false;
+             });
 }
 
 int getreal(const std::string& prompt, double* value) {
-  int flags;
-  std::vector<std::string> kw;
-  takeinit(flags, kw);
-  for (;;) {
-    std::string line;
-    switch (prompt_line(prompt, line)) {
-      case answer::eof:
-      case answer::cancel: return RTCAN;
-      case answer::none:
-        if (flags & 1) {
-          if (reject_line("A number is required.")) return RTCAN;
-          continue;
-        }
-        return RTERROR;  // no value given
-      case answer::value: break;
-    }
-    double d;
-    if (parse_number(line, d)) {
-      *value = d;
-      return RTNORM;
-    }
-    if (reject_line("Requires a number: \"" + line + "\".")) return RTCAN;
-  }
+  // RTERROR: no value given.
+  return ask(prompt, "A number is required.", RTERROR,
+             [&](const std::string& line, const std::vector<std::string>&, std::string& why) {
+               double d;
+               if (parse_number(line, d)) {
+                 *value = d;
+                 return true;
+               }
+               why = "Requires a number: \"" + line + "\".";
+               return false;
+             });
 }
 
 int getkword(const std::string& prompt, std::string& result) {
-  int flags;
-  std::vector<std::string> kw;
-  takeinit(flags, kw);
-  for (;;) {
-    std::string line;
-    switch (prompt_line(prompt, line)) {
-      case answer::eof:
-      case answer::cancel: return RTCAN;
-      case answer::none:
-        if (flags & 1) {
-          if (reject_line("An option keyword is required.")) return RTCAN;
-          continue;
-        }
-        return RTNONE;
-      case answer::value: break;
-    }
-    const std::string* hit = nullptr;
-    int prefixhits = 0;
-    for (auto& k : kw) {
-      if (lower(k) == lower(line)) {
-        hit = &k;
-        prefixhits = 1;
-        break;
-      }
-      if (lower(k).rfind(lower(line), 0) == 0) {
-        hit = &k;
-        ++prefixhits;
-      }
-    }
-    if (hit && prefixhits == 1) {
-      result = *hit;
-      return RTNORM;
-    }
-    std::string list;
-    for (auto& k : kw) list += (list.empty() ? "" : "/") + k;
-    if (reject_line("Invalid option keyword \"" + line + "\". Options: " + list + ".")) return RTCAN;
-  }
+  return ask(prompt, "An option keyword is required.", RTNONE,
+             [&](const std::string& line, const std::vector<std::string>& kw, std::string& why) {
+               const std::string* hit = nullptr;
+               int prefixhits = 0;
+               for (auto& k : kw) {
+                 if (lower(k) == lower(line)) {
+                   hit = &k;
+                   prefixhits = 1;
+                   break;
+                 }
+                 if (lower(k).rfind(lower(line), 0) == 0) {
+                   hit = &k;
+                   ++prefixhits;
+                 }
+               }
+               if (hit && prefixhits == 1) {
+                 result = *hit;
+                 return true;
+               }
+               std::string list;
+               for (auto& k : kw) list += (list.empty() ? "" : "/") + k;
+               why = "Invalid option keyword \"" + line + "\". Options: " + list + ".";
+               return false;
+             });
 }
 
 int getfiled(const std::string& title, const std::string& def, const std::string& ext, int flags,

@@ -1,7 +1,8 @@
 // The services both terrain bindings fill in the same way with their own
-// family's calls: making entities from the core's entity lists, erasing a
-// layer, plan geometry, and the settings list that srfvar returns. Each is a
-// template over the family traits of host_family.h.
+// family's calls: messages, break and progress, the dialogs, making entities
+// from the core's entity lists, erasing a layer, plan geometry, and the
+// settings list that srfvar returns. Each is a template over the family
+// traits of host_family.h.
 #pragma once
 
 #include <cstddef>
@@ -11,12 +12,101 @@
 
 #include "binding_helpers.h"
 #include "contour_drawing.h"
+#include "dialog_checks.h"
 #include "entity_sink.h"
 #include "host_family.h"
 #include "terrain_host.h"
 #include "project.h"
 
 namespace terrain {
+
+// Messages, the user's break and the progress meter (where the family has
+// one), with reals formatted by the family's rtos in decimal mode.
+template <class Family>
+class family_host : public TerrainHost {
+ public:
+  void alert(const std::string& text) override { Family::alert(text); }
+  void print(const std::string& text) override { Family::print(text); }
+  void errorline(const std::string& text) override { Family::fail(text); }
+  bool userbreak() override { return Family::userbreak(); }
+  void progressstart() override {
+    if constexpr (Family::has_progress) Family::progressstart();
+  }
+  void progresspercent([[maybe_unused]] int percent) override {
+    if constexpr (Family::has_progress) Family::progresspercent(percent);
+  }
+  void progressstop() override {
+    if constexpr (Family::has_progress) Family::progressstop();
+  }
+  std::string formatreal(double value) override {
+    typename Family::char_type text[16];
+    if (Family::rtos(value, 2, -1, text, 16) != RTNORM) return "";
+    return Family::utf8(text);
+  }
+};
+
+// The dialogs of the family's programmable dialog service. The host calls one
+// callback for every tile; it finds the action bound by dialog and tile key.
+template <class Family>
+class family_dialogs : public DialogHost {
+ public:
+  int load(const std::string& file) override {
+    int id = 0;
+    Family::load_dialog(Family::text(file).c_str(), &id);
+    return id;
+  }
+  void* open(const std::string& name, int id) override {
+    typename Family::dialog_handle h = nullptr;
+    if (Family::new_dialog(Family::text(name).c_str(), id, nullptr, &h) != RTNORM) return nullptr;
+    return h;
+  }
+  void settile(void* d, const std::string& key, const std::string& value) override {
+    Family::set_tile(d, Family::text(key).c_str(), Family::text(value).c_str());
+  }
+  std::string gettile(void* d, const std::string& key, int capacity) override {
+    std::vector<typename Family::char_type> buf(static_cast<std::size_t>(capacity > 0 ? capacity : 1));
+    if (Family::get_tile(d, Family::text(key).c_str(), buf.data(), capacity) != RTNORM) return "";
+    return Family::utf8(buf.data());
+  }
+  void modetile(void* d, const std::string& key, int mode) override {
+    Family::mode_tile(d, Family::text(key).c_str(), mode);
+  }
+  void action(void* d, const std::string& key, DialogAction act) override {
+    actions().bind(d, key, std::move(act));
+    Family::action_tile(d, Family::text(key).c_str(), trampoline);
+  }
+  void start(void* d) override {
+    int status = 0;
+    Family::start_dialog(d, &status);
+    actions().forget(d);
+  }
+  void done(void* d, int status) override { Family::done_dialog(d, status); }
+  void unload(int id) override { Family::unload_dialog(id); }
+  bool getfiled(const std::string& title, const std::string& def, const std::string& ext,
+                int flags, std::string& path) override {
+    resbuf rb;
+    const auto defname = Family::text(def);
+    if (Family::getfiled(Family::text(title).c_str(), def.empty() ? nullptr : defname.c_str(),
+                         Family::text(ext).c_str(), flags, &rb) != RTNORM)
+      return false;
+    path = rb.str();
+    return true;
+  }
+  bool distof(const std::string& text, double& value) override {
+    return Family::distof(Family::text(text).c_str(), -1, &value) == RTNORM;
+  }
+
+ private:
+  static DialogActions& actions() {
+    static DialogActions a;
+    return a;
+  }
+  static void trampoline(typename Family::callback_packet* p) {
+    typename Family::char_type key[256];
+    if (Family::get_attr_string(p->tile, Family::text("key").c_str(), key, 256) != RTNORM) return;
+    actions().run({p->dialog, Family::utf8(key), p->value ? Family::utf8(p->value) : "", p->reason});
+  }
+};
 
 // One group of an entity list as the host's list link.
 template <class Family>

@@ -68,7 +68,7 @@ template <class S>
 void crossings(const cutcontext& ctx, const double p[3], const double q[3], S station) {
   std::vector<uint32_t> list;
   ctx.edges.candidates(p, q, list);
-  const std::vector<edge>& edges = ctx.edges.edges();
+  const std::vector<terrain::edge>& edges = ctx.edges.edges();
   for (uint32_t i : list) {
     double crossing[3], elevation;
     if (crossedge(ctx.host, p, q, edges[i], crossing, elevation))
@@ -91,12 +91,12 @@ std::string entitytype(const resbuf* list) {
   return {};
 }
 
-bool crossedge(const profilehost& host, const double s1[3], const double s2[3], const edge& e,
-               double crossing[3], double& elevation) {
-  const double e1[3] = {e.x1, e.y1, 0}, e2[3] = {e.x2, e.y2, 0};
+bool crossedge(const profilehost& host, const double s1[3], const double s2[3],
+               const terrain::edge& e, double crossing[3], double& elevation) {
+  const double e1[3] = {e.a.x, e.a.y, 0}, e2[3] = {e.b.x, e.b.y, 0};
   if (host.inters(s1, s2, e1, e2, 1, crossing) != RTNORM) return false;
   crossing[2] = 0;
-  const double a[3] = {e.x1, e.y1, e.z1}, b[3] = {e.x2, e.y2, e.z2};
+  const double a[3] = {e.a.x, e.a.y, e.a.z}, b[3] = {e.b.x, e.b.y, e.b.z};
   const double v1[3] = {crossing[0], crossing[1], 0}, v2[3] = {crossing[0], crossing[1], 1};
   double onedge[3];
   if (host.inters(a, b, v1, v2, 0, onedge) != RTNORM) return false;

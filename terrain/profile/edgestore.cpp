@@ -33,21 +33,21 @@ uint64_t hashpoint(double x, double y, double z) {
   return mix(hashcoord(x) ^ mix(hashcoord(y) ^ mix(hashcoord(z))));
 }
 
+uint64_t hashpoint(const terrain::point3& p) { return hashpoint(p.x, p.y, p.z); }
+
 // The same for an edge in either direction.
-uint64_t hashedge(const edge& e) {
-  return hashpoint(e.x1, e.y1, e.z1) + hashpoint(e.x2, e.y2, e.z2);
-}
+uint64_t hashedge(const terrain::edge& e) { return hashpoint(e.a) + hashpoint(e.b); }
 
 constexpr uint32_t emptyslot = UINT32_MAX;
 
 }  // namespace
 
-bool sameedge(const edge& a, const edge& b) {
-  bool forward = a.x1 == b.x1 && a.y1 == b.y1 && a.z1 == b.z1 && a.x2 == b.x2 &&
-                 a.y2 == b.y2 && a.z2 == b.z2;
-  bool reverse = a.x1 == b.x2 && a.y1 == b.y2 && a.z1 == b.z2 && a.x2 == b.x1 &&
-                 a.y2 == b.y1 && a.z2 == b.z1;
-  return forward || reverse;
+bool sameedge(const terrain::edge& a, const terrain::edge& b) {
+  // Exact equality of x, y and z (so -0 equals 0), as hashpoint makes it.
+  auto same = [](const terrain::point3& p, const terrain::point3& q) {
+    return p.x == q.x && p.y == q.y && p.z == q.z;
+  };
+  return (same(a.a, b.a) && same(a.b, b.b)) || (same(a.a, b.b) && same(a.b, b.a));
 }
 
 // Open addressing over store positions; equality is sameedge itself, so the
@@ -56,7 +56,7 @@ struct edgestore::lookup {
   std::vector<uint32_t> slots;
   size_t used = 0;
 
-  size_t find(const std::vector<edge>& edges, const edge& e, bool& found) const {
+  size_t find(const std::vector<terrain::edge>& edges, const terrain::edge& e, bool& found) const {
     size_t mask = slots.size() - 1;
     size_t i = hashedge(e) & mask;
     while (slots[i] != emptyslot) {
@@ -70,7 +70,7 @@ struct edgestore::lookup {
     return i;
   }
 
-  void grow(const std::vector<edge>& edges, size_t want) {
+  void grow(const std::vector<terrain::edge>& edges, size_t want) {
     size_t n = 64;
     while (n < 2 * want) n *= 2;
     if (n <= slots.size()) return;
@@ -101,13 +101,13 @@ void edgestore::reserve(size_t n) {
   lookup_->grow(edges_, n);
 }
 
-bool edgestore::contains(const edge& e) const {
+bool edgestore::contains(const terrain::edge& e) const {
   bool found;
   lookup_->find(edges_, e, found);
   return found;
 }
 
-void edgestore::append(const edge& e) {
+void edgestore::append(const terrain::edge& e) {
   edges_.push_back(e);
   lookup_->grow(edges_, edges_.size());
   bool found;
@@ -120,7 +120,7 @@ void edgestore::append(const edge& e) {
   grid_ = nullptr;
 }
 
-bool edgestore::addunique(const edge& e) {
+bool edgestore::addunique(const terrain::edge& e) {
   if (contains(e)) return false;
   append(e);
   return true;
@@ -160,18 +160,18 @@ void edgestore::candidates(const double p[3], const double q[3],
     std::vector<terrain::plan_segment> segments;
     segments.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-      const edge& e = edges_[i];
+      const terrain::point3 &a = edges_[i].a, &b = edges_[i].b;
       // An edge with a coordinate that is not finite is listed for every
       // segment; a long edge only in the cells along it, not in all of its box.
-      if (!finite4(e.x1, e.y1, e.x2, e.y2)) {
+      if (!finite4(a.x, a.y, b.x, b.y)) {
         g.boxes.push_back(terrain::plan_box::none());
-        segments.push_back({e.x1, e.y1, e.x2, e.y2});
+        segments.push_back({a.x, a.y, b.x, b.y});
         continue;
       }
-      double m = reach(e.x1, e.y1, e.x2, e.y2);
-      g.boxes.push_back({std::min(e.x1, e.x2) - m, std::min(e.y1, e.y2) - m,
-                         std::max(e.x1, e.x2) + m, std::max(e.y1, e.y2) + m});
-      segments.push_back({e.x1, e.y1, e.x2, e.y2, m});
+      double m = reach(a.x, a.y, b.x, b.y);
+      g.boxes.push_back({std::min(a.x, b.x) - m, std::min(a.y, b.y) - m, std::max(a.x, b.x) + m,
+                         std::max(a.y, b.y) + m});
+      segments.push_back({a.x, a.y, b.x, b.y, m});
     }
     g.index.build(segments);
   }

@@ -25,21 +25,14 @@
 #include <vector>
 
 #include "hosttypes.h"
+#include "records.h"
 
 namespace profile {
 
 // ---- records -------------------------------------------------------------
 
-// One line of a triangle file: x1 y1 z1 x2 y2 z2 x3 y3 z3, clockwise seen
-// from above.
-struct triangle {
-  double x1, y1, z1, x2, y2, z2, x3, y3, z3;
-};
-
-// A TIN edge: start point and end point in 3-D.
-struct edge {
-  double x1, y1, z1, x2, y2, z2;
-};
+// Triangles and edges are the TIN kernel's records (records.h): a triangle
+// file line is a terrain::triangle, a TIN edge a terrain::edge.
 
 // A station (or a section's offset) and an elevation.
 struct profilepoint {
@@ -95,7 +88,7 @@ struct readresult {
 
 // The triangles of a triangle file in file order.
 struct tinstore {
-  std::vector<triangle> triangles;
+  std::vector<terrain::triangle> triangles;
   // Largest x of all vertices, and 0 when every x is negative; twice it is
   // the end of every inside test's ray.
   double largestx = 0;
@@ -112,15 +105,15 @@ class edgestore {
   edgestore(const edgestore&) = delete;
   edgestore& operator=(const edgestore&) = delete;
 
-  const std::vector<edge>& edges() const { return edges_; }
+  const std::vector<terrain::edge>& edges() const { return edges_; }
   size_t size() const { return edges_.size(); }
   void reserve(size_t n);
   // True when an edge joining the same two points is stored.
-  bool contains(const edge& e) const;
+  bool contains(const terrain::edge& e) const;
   // Appends e as it is (no lookup).
-  void append(const edge& e);
+  void append(const terrain::edge& e);
   // Appends e unless `contains` finds it; answers whether it was appended.
-  bool addunique(const edge& e);
+  bool addunique(const terrain::edge& e);
 
   // The edges a plan segment p-q may cross, as ascending store positions.
   // Indexed by the plan index, built on first use; with plainscan every edge is
@@ -131,7 +124,7 @@ class edgestore {
  private:
   struct lookup;
   struct grid;
-  std::vector<edge> edges_;
+  std::vector<terrain::edge> edges_;
   lookup* lookup_;
   mutable grid* grid_;
   bool plainscan_ = false;
@@ -160,7 +153,7 @@ readresult readedgefile(const std::string& path, edgestore& edges);
 
 // Edges a and b join the same two points, in either direction; points equal
 // when x, y and z are exactly equal.
-bool sameedge(const edge& a, const edge& b);
+bool sameedge(const terrain::edge& a, const terrain::edge& b);
 
 // ---- steps: walking ------------------------------------------------------
 
@@ -195,8 +188,8 @@ double cutarc(const cutcontext& ctx, const double a[3], const double b[3], doubl
 
 // crossedge: the bounded plan crossing I of s1-s2 with the edge, and the
 // edge's elevation there (the edge's 3-D line met by the vertical through I).
-bool crossedge(const profilehost& host, const double s1[3], const double s2[3], const edge& e,
-               double crossing[3], double& elevation);
+bool crossedge(const profilehost& host, const double s1[3], const double s2[3],
+               const terrain::edge& e, double crossing[3], double& elevation);
 
 // The arc being walked, as cutarc derives it.
 struct arcstate {
@@ -220,13 +213,13 @@ double arcstation(const profilehost& host, const arcstate& arc, const double cro
 // z of the triangle's plane at (x, y), evaluated relative to its first vertex
 // (at survey coordinates the absolute form loses the elevation's decimals).
 // A triangle without plan area has no defined elevation (division by 0).
-double planez(const triangle& t, double x, double y);
+double planez(const terrain::triangle& t, double x, double y);
 
 // True when the plan point (px, py) lies in the triangle: of the ray from it
 // to (rayendx, py), exactly one triangle edge is crossed. An edge counts when
 // its ends lie on either side of the ray's line, one end strictly above and
 // the other at or below (half-open), so a ray through a vertex counts once.
-bool rayinside(double px, double py, double rayendx, const triangle& t);
+bool rayinside(double px, double py, double rayendx, const terrain::triangle& t);
 
 // tinelevation: the elevation of the last triangle of the store (file order)
 // that holds the plan point; none outside every triangle.

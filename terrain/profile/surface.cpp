@@ -35,26 +35,28 @@ bool raycrosses(double px, double py, double rayendx, double ax, double ay, doub
 
 }  // namespace
 
-double planez(const triangle& t, double x, double y) {
+double planez(const terrain::triangle& t, double x, double y) {
   // The same plane, with the first vertex as origin: products of survey
   // coordinates (4,500,000 squared) would leave no decimals of elevation.
-  double z = determinantz(0, 0, 0, t.x2 - t.x1, t.y2 - t.y1, t.z2 - t.z1, t.x3 - t.x1,
-                          t.y3 - t.y1, t.z3 - t.z1, x - t.x1, y - t.y1);
-  return t.z1 + z;
+  const terrain::point3 &p1 = t.v[0], &p2 = t.v[1], &p3 = t.v[2];
+  double z = determinantz(0, 0, 0, p2.x - p1.x, p2.y - p1.y, p2.z - p1.z, p3.x - p1.x, p3.y - p1.y,
+                          p3.z - p1.z, x - p1.x, y - p1.y);
+  return p1.z + z;
 }
 
-bool rayinside(double px, double py, double rayendx, const triangle& t) {
+bool rayinside(double px, double py, double rayendx, const terrain::triangle& t) {
+  const terrain::point3 &p1 = t.v[0], &p2 = t.v[1], &p3 = t.v[2];
   int count = 0;
-  count += raycrosses(px, py, rayendx, t.x1, t.y1, t.x2, t.y2);
-  count += raycrosses(px, py, rayendx, t.x1, t.y1, t.x3, t.y3);
-  count += raycrosses(px, py, rayendx, t.x2, t.y2, t.x3, t.y3);
+  count += raycrosses(px, py, rayendx, p1.x, p1.y, p2.x, p2.y);
+  count += raycrosses(px, py, rayendx, p1.x, p1.y, p3.x, p3.y);
+  count += raycrosses(px, py, rayendx, p2.x, p2.y, p3.x, p3.y);
   return count == 1;
 }
 
 std::optional<double> tinelevation(const tinstore& tin, double px, double py) {
   std::optional<double> z;
   double rayend = 2 * tin.largestx;
-  for (const triangle& t : tin.triangles)
+  for (const terrain::triangle& t : tin.triangles)
     if (rayinside(px, py, rayend, t)) z = planez(t, px, py);  // the last match wins
   return z;
 }
@@ -71,11 +73,11 @@ struct trianglelocator::impl {
 };
 
 trianglelocator::trianglelocator(const tinstore& tin) : impl_(new impl(tin)) {
-  const std::vector<triangle>& ts = tin.triangles;
+  const std::vector<terrain::triangle>& ts = tin.triangles;
   impl_->index.build(ts.size(), [&](size_t i) {
-    const triangle& t = ts[i];
-    terrain::plan_box b{std::min({t.x1, t.x2, t.x3}), std::min({t.y1, t.y2, t.y3}),
-                        std::max({t.x1, t.x2, t.x3}), std::max({t.y1, t.y2, t.y3})};
+    const terrain::point3* v = ts[i].v;
+    terrain::plan_box b{std::min({v[0].x, v[1].x, v[2].x}), std::min({v[0].y, v[1].y, v[2].y}),
+                        std::max({v[0].x, v[1].x, v[2].x}), std::max({v[0].y, v[1].y, v[2].y})};
     bool finite = std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) &&
                   std::isfinite(b.y1);
     // A triangle reaching beyond the ray's end (a store whose largest x was
@@ -99,7 +101,7 @@ void trianglelocator::holding(double px, double py, std::vector<uint32_t>& out) 
 
 std::optional<double> trianglelocator::elevation(double px, double py) const {
   double rayend = 2 * impl_->tin.largestx;
-  const std::vector<triangle>& ts = impl_->tin.triangles;
+  const std::vector<terrain::triangle>& ts = impl_->tin.triangles;
   std::ptrdiff_t last =
       impl_->index.last_at(px, py, [&](uint32_t i) { return rayinside(px, py, rayend, ts[i]); });
   if (last < 0) return std::nullopt;

@@ -31,12 +31,10 @@ readresult eachrecord(const std::string& path, F use) {
 readresult readtriangles(const std::string& path, tinstore& tin) {
   tin.triangles.clear();
   tin.largestx = 0;
-  readresult r = eachrecord<terrain::TriangleReader, terrain::triangle>(
-      path, [&](const terrain::triangle& t) {
-        const terrain::point3* v = t.v;
-        tin.triangles.push_back(
-            {v[0].x, v[0].y, v[0].z, v[1].x, v[1].y, v[1].z, v[2].x, v[2].y, v[2].z});
-        tin.largestx = std::max({tin.largestx, v[0].x, v[1].x, v[2].x});
+  readresult r =
+      eachrecord<terrain::TriangleReader, terrain::triangle>(path, [&](const terrain::triangle& t) {
+        tin.triangles.push_back(t);
+        tin.largestx = std::max({tin.largestx, t.v[0].x, t.v[1].x, t.v[2].x});
       });
   if (!r.ok()) {
     tin.triangles.clear();
@@ -52,10 +50,8 @@ void buildedges(const profilehost& host, const tinstore& tin, edgestore& edges) 
   // The edges of each triangle P1P2, P2P3, P3P1, start vertex first: each is
   // looked up among those stored before this triangle, then the new ones are
   // appended. The first triangle's three are stored without a lookup.
-  for (const triangle& t : tin.triangles) {
-    const edge e[3] = {{t.x1, t.y1, t.z1, t.x2, t.y2, t.z2},
-                       {t.x2, t.y2, t.z2, t.x3, t.y3, t.z3},
-                       {t.x3, t.y3, t.z3, t.x1, t.y1, t.z1}};
+  for (const terrain::triangle& t : tin.triangles) {
+    const terrain::edge e[3] = {{t.v[0], t.v[1]}, {t.v[1], t.v[2]}, {t.v[2], t.v[0]}};
     bool known[3] = {false, false, false};
     if (!first)
       for (int i = 0; i < 3; ++i) known[i] = edges.contains(e[i]);
@@ -67,9 +63,8 @@ void buildedges(const profilehost& host, const tinstore& tin, edgestore& edges) 
 }
 
 readresult readedgefile(const std::string& path, edgestore& edges) {
-  return eachrecord<terrain::EdgeReader, terrain::edge>(path, [&](const terrain::edge& e) {
-    edges.addunique({e.a.x, e.a.y, e.a.z, e.b.x, e.b.y, e.b.z});
-  });
+  return eachrecord<terrain::EdgeReader, terrain::edge>(
+      path, [&](const terrain::edge& e) { edges.addunique(e); });
 }
 
 }  // namespace profile

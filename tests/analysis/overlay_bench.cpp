@@ -19,15 +19,15 @@ double seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-void writetin(const std::string& path, const std::vector<profile::triangle>& tin) {
+void writetin(const std::string& path, const std::vector<terrain::triangle>& tin) {
   std::FILE* f = std::fopen(path.c_str(), "w");
   for (const auto& t : tin)
-    std::fprintf(f, "%lf %lf %lf %lf %lf %lf %lf %lf %lf\n", t.x1, t.y1, t.z1, t.x2, t.y2, t.z2,
-                 t.x3, t.y3, t.z3);
+    std::fprintf(f, "%lf %lf %lf %lf %lf %lf %lf %lf %lf\n", t.v[0].x, t.v[0].y, t.v[0].z, t.v[1].x,
+                 t.v[1].y, t.v[1].z, t.v[2].x, t.v[2].y, t.v[2].z);
   std::fclose(f);
 }
 
-std::vector<profile::triangle> readtin(const std::string& path) {
+std::vector<terrain::triangle> readtin(const std::string& path) {
   profile::tinstore tin;
   profile::readtriangles(path, tin);
   return std::move(tin.triangles);
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
               std::memcmp(&t, &streamed, sizeof t) == 0 ? "yes" : "NO");
 
   // The plain scan on the first 200 proposed triangles, against the grid.
-  std::vector<profile::triangle> sample(proposed.begin(),
+  std::vector<terrain::triangle> sample(proposed.begin(),
                                         proposed.begin() + std::min<size_t>(200, proposed.size()));
   std::vector<overlay::prism> plain, fast;
   start = std::chrono::steady_clock::now();

@@ -19,21 +19,21 @@ using testcases::PrintTo;
 using overlay::clippoly;
 using overlay::planpoint;
 using overlay::prism;
-using profile::triangle;
+using terrain::triangle;
 
 // A flat triangle at elevation z with the plan corners given.
 triangle flat(double x1, double y1, double x2, double y2, double x3, double y3, double z) {
-  return {x1, y1, z, x2, y2, z, x3, y3, z};
+  return {{{x1, y1, z}, {x2, y2, z}, {x3, y3, z}}};
 }
 
 triangle moved(triangle t, double dx, double dy) {
-  t.x1 += dx, t.x2 += dx, t.x3 += dx;
-  t.y1 += dy, t.y2 += dy, t.y3 += dy;
+  for (terrain::point3& p : t.v) p.x += dx, p.y += dy;
   return t;
 }
 
 double planarea(const triangle& t) {
-  return 0.5 * std::fabs((t.x2 - t.x1) * (t.y3 - t.y1) - (t.x3 - t.x1) * (t.y2 - t.y1));
+  const terrain::point3 &a = t.v[0], &b = t.v[1], &c = t.v[2];
+  return 0.5 * std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
 }
 
 overlay::totals volumes(const std::vector<triangle>& proposed,
@@ -101,7 +101,7 @@ TEST_P(ClipByTriangle, LeavesTheOverlap) {
     ASSERT_EQ(store.size(), c.corners ? c.corners - 2 : 0);
     double area = 0;
     for (const prism& p : store)
-      area += planarea({p.x1, p.y1, 0, p.x2, p.y2, 0, p.x3, p.y3, 0});
+      area += planarea({{{p.x1, p.y1, 0}, {p.x2, p.y2, 0}, {p.x3, p.y3, 0}}});
     EXPECT_NEAR(area, c.area, 1e-6) << "moved by " << dx;
   }
 }
@@ -127,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FanPrisms, FansFromTheFirstCornerEachCornerWithItsOwnDz) {
   // dz = proposed (z = x) minus existing (z = y).
-  triangle proposed{0, 0, 0, 0, 10, 0, 10, 0, 10};
-  triangle existing{0, 0, 0, 0, 10, 10, 10, 0, 0};
+  triangle proposed{{{0, 0, 0}, {0, 10, 0}, {10, 0, 10}}};
+  triangle existing{{{0, 0, 0}, {0, 10, 10}, {10, 0, 0}}};
   clippoly hexagon{{{1, 0}, {0, 1}, {0, 2}, {1, 3}, {2, 2}, {2, 1}}};
   std::vector<prism> store;
   overlay::fanprisms(hexagon, proposed, existing, store);
@@ -214,27 +214,29 @@ TEST_P(WorkedExamples, GiveTheirVolumesAtTheOriginAndAtSurveyCoordinates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorkedExamples,
-    testing::Values(
-        worked{"Identical", legs10, legs10, 0, 0},
-        worked{"OneAboveZero", flat(0, 0, 0, 10, 10, 0, 0), legs10, 0, 50},
-        worked{"TwoAboveOne", flat(0, 0, 0, 10, 10, 0, 2), legs10, -50, 0},
-        // The pieces beyond the largest proposed elevation count as well.
-        worked{"ThreeAboveOne", flat(0, 0, 0, 10, 10, 0, 3), legs10, -100, 0},
-        worked{"BasementDugFromTenDownToTwo", flat(0, 0, 0, 10, 10, 0, 10),
-               flat(0, 0, 0, 10, 10, 0, 2), -400, 0},
-        worked{"ProposedBelowSeaLevel", flat(0, 0, 0, 10, 10, 0, -1),
-               flat(0, 0, 0, 10, 10, 0, -3), -100, 0},
-        // The same triangle, its vertices listed from another start: the
-        // crossings of the shared edges no longer fly off.
-        worked{"SharedEdgesOtherVertexOrder", {89.2, 11.9, 100, 18.9, 13.5, 100, 89.5, 71.0, 100},
-               {18.9, 13.5, 101, 89.5, 71.0, 101, 89.2, 11.9, 101}, 0, 2077.605}),
+    testing::Values(worked{"Identical", legs10, legs10, 0, 0},
+                    worked{"OneAboveZero", flat(0, 0, 0, 10, 10, 0, 0), legs10, 0, 50},
+                    worked{"TwoAboveOne", flat(0, 0, 0, 10, 10, 0, 2), legs10, -50, 0},
+                    // The pieces beyond the largest proposed elevation count as well.
+                    worked{"ThreeAboveOne", flat(0, 0, 0, 10, 10, 0, 3), legs10, -100, 0},
+                    worked{"BasementDugFromTenDownToTwo", flat(0, 0, 0, 10, 10, 0, 10),
+                           flat(0, 0, 0, 10, 10, 0, 2), -400, 0},
+                    worked{"ProposedBelowSeaLevel", flat(0, 0, 0, 10, 10, 0, -1),
+                           flat(0, 0, 0, 10, 10, 0, -3), -100, 0},
+                    // The same triangle, its vertices listed from another start: the
+                    // crossings of the shared edges no longer fly off.
+                    worked{"SharedEdgesOtherVertexOrder",
+                           {{{89.2, 11.9, 100}, {18.9, 13.5, 100}, {89.5, 71.0, 100}}},
+                           {{{18.9, 13.5, 101}, {89.5, 71.0, 101}, {89.2, 11.9, 101}}},
+                           0,
+                           2077.605}),
     testcases::ByName());
 
 // The volume under a TIN down to 0: each triangle's plan area times its
 // mean elevation, exact for planes.
 double volumeunder(const std::vector<triangle>& tin) {
   double v = 0;
-  for (const triangle& t : tin) v += planarea(t) * (t.z1 + t.z2 + t.z3) / 3;
+  for (const triangle& t : tin) v += planarea(t) * (t.v[0].z + t.v[1].z + t.v[2].z) / 3;
   return v;
 }
 
@@ -370,8 +372,8 @@ TEST(Overlay, TwoTiltedPlanesCrossingInsideTheirPiecesSplitIntoTrueCutAndFill) {
   auto ex = [](double x, double y) { return 100 + 0.1 * x + 0.05 * y; };
   auto pr = [](double x, double y) { return 104 + 0.02 * x + 0.05 * y; };
   auto square = [](double x0, double y0, double x1, double y1, auto z) {
-    return std::vector<triangle>{{x0, y0, z(x0, y0), x0, y1, z(x0, y1), x1, y1, z(x1, y1)},
-                                 {x0, y0, z(x0, y0), x1, y1, z(x1, y1), x1, y0, z(x1, y0)}};
+    return std::vector<triangle>{{{{x0, y0, z(x0, y0)}, {x0, y1, z(x0, y1)}, {x1, y1, z(x1, y1)}}},
+                                 {{{x0, y0, z(x0, y0)}, {x1, y1, z(x1, y1)}, {x1, y0, z(x1, y0)}}}};
   };
   overlay::totals t = volumes(square(25, 25, 100, 75, pr), square(0, 0, 60, 100, ex));
   EXPECT_NEAR(t.cut, -200, 1e-9 * 200);

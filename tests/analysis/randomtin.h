@@ -9,10 +9,11 @@
 namespace testtin {
 
 using overlay::planpoint;
-using profile::triangle;
+using terrain::triangle;
 
 inline bool clockwise(const triangle& t) {
-  return (t.x2 - t.x1) * (t.y3 - t.y1) - (t.x3 - t.x1) * (t.y2 - t.y1) < 0;
+  const terrain::point3 &a = t.v[0], &b = t.v[1], &c = t.v[2];
+  return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) < 0;
 }
 
 // A TIN of a square: a grid of n by n cells whose inner vertices are moved
@@ -37,9 +38,10 @@ std::vector<triangle> randomtin(std::mt19937& rng, std::mt19937& flips, int n, d
     }
   auto vertex = [&](int i, int j) { return v[j * (n + 1) + i]; };
   auto tri = [&](planpoint a, planpoint b, planpoint c) {
-    triangle t{a.x, a.y, z(a.x - x0, a.y - y0), b.x, b.y, z(b.x - x0, b.y - y0),
-               c.x, c.y, z(c.x - x0, c.y - y0)};
-    if (!clockwise(t)) t = {c.x, c.y, t.z3, b.x, b.y, t.z2, a.x, a.y, t.z1};
+    triangle t{{{a.x, a.y, z(a.x - x0, a.y - y0)},
+                {b.x, b.y, z(b.x - x0, b.y - y0)},
+                {c.x, c.y, z(c.x - x0, c.y - y0)}}};
+    if (!clockwise(t)) t = {{t.v[2], t.v[1], t.v[0]}};
     return t;
   };
   std::vector<triangle> tin;

@@ -13,31 +13,7 @@
 # seconds are the steadier figure.
 # A benchmark, not a test: the figures depend on the machine and its load.
 set -euo pipefail
-
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd)
-shift || true
-sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(100000 1000000)
-cadhost=$build/host/cadhost
-[ -x "$cadhost" ] || { echo "no cadhost in $build (build first)" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install time)" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export CADHOST_PLUGIN_PATH=$build/plugins TEMP=$work TMPDIR=$work
-
-# Runs a script in the work folder; prints "name wall cpu MiB".
-measure() {
-  local name=$1 script=$2
-  printf '%s' "$script" > "$work/bench.scr"
-  (cd "$work" && /usr/bin/time -f '%e %U %S %M' -o time.txt "$cadhost" bench.scr > bench.out) || {
-    echo "$name failed:" >&2; tail -n 20 "$work/bench.out" >&2; exit 1; }
-  read -r wall user sys kib < "$work/time.txt"
-  printf '%-24s %8.2f s wall %8.2f s cpu %8.1f MiB\n' "$name" "$wall" \
-    "$(echo "$user + $sys" | bc -l)" "$(echo "$kib / 1024" | bc -l)"
-}
+source "$(dirname "$0")/bench_setup.sh"
 
 triangulate() {
   printf '(xload "srf")\n(srfopen "%s")\ntriangulate\naccept\n' "$1"

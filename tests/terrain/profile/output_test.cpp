@@ -1,0 +1,176 @@
+// Station order and the profile file.
+#include <gtest/gtest.h>
+
+#include "casenames.h"
+#include "fakehost.h"
+#include "profile.h"
+
+namespace {
+
+using testcases::PrintTo;
+
+using profile::profilepoint;
+
+std::vector<profilepoint> withstations(const std::vector<double>& stations) {
+  std::vector<profilepoint> p;
+  for (size_t i = 0; i < stations.size(); ++i) p.push_back({stations[i], double(i)});
+  return p;
+}
+
+struct ordercase {
+  const char* name;
+  std::vector<double> stations;
+  std::vector<size_t> written;  // positions, in file order
+};
+
+class OrderStations : public testing::TestWithParam<ordercase> {};
+
+TEST_P(OrderStations, WritesThePartsSequence) {
+  const ordercase& c = GetParam();
+  std::vector<profilepoint> p = withstations(c.stations);
+  EXPECT_EQ(profile::orderstations(p), c.written);
+  EXPECT_EQ(profile::orderstationsplain(p), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OrderStations,
+    testing::Values(
+        // Both 5 lines are the first point recorded at 5.
+        ordercase{"RepeatedMiddle", {0, 5, 5, 10}, {0, 1, 1, 3}},
+        // 0, 5, 7, 7, 10: the surplus middle line repeats the last one written.
+        ordercase{"RepeatBeforeLarger", {0, 5, 5, 7, 10}, {0, 1, 3, 3, 4}},
+        ordercase{"OneCrossingTwice", {4}, {0, 0}},
+        ordercase{"None", {}, {}},
+        ordercase{"Unordered", {10, 0, 5, 7}, {1, 2, 3, 0}},
+        ordercase{"FirstOfLowestAndHighest", {3, 1, 9, 1, 9}, {1, 0, 0, 0, 2}},
+        // Every crossing at one station (a line through a TIN vertex): the
+        // middle lines repeat point 0.
+        ordercase{"AllEqual", {104, 104, 104, 104}, {0, 0, 0, 0}},
+        ordercase{"NegativeZero", {-0.0, 0.0, 2, 1}, {0, 3, 3, 2}}),
+    testcases::ByName());
+
+TEST(OrderStations, SortMatchesThePlainPasses) {
+  unsigned seed = 9;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<double> s;
+    size_t n = 1 + round % 40;
+    for (size_t i = 0; i < n; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      s.push_back(double((seed >> 10) % (1 + round % 12)));  // many repeats
+    }
+    std::vector<profilepoint> p = withstations(s);
+    ASSERT_EQ(profile::orderstations(p), profile::orderstationsplain(p)) << round;
+  }
+}
+
+TEST(ProfileLine, SixDecimals) {
+  EXPECT_EQ(profile::profileline(104, 5), "104.000000 5.000000\n");
+  EXPECT_EQ(profile::profileline(-0.0000004, 1234567.25), "-0.000000 1234567.250000\n");
+}
+
+struct writecase {
+  const char* name;
+  std::optional<double> start, end;
+  const char* text;
+};
+
+class WriteProfile : public testing::TestWithParam<writecase> {};
+
+TEST_P(WriteProfile, EndLinesAboveOneTenthOnly) {
+  const writecase& c = GetParam();
+  fake::host h;
+  std::string path = fake::tempfolder() + "out.pfl";
+  h.files.push_back({RTNORM, 0, 0, path});
+  profile::profileends ends;
+  ends.startstation = 100;
+  ends.startelevation = c.start;
+  ends.endstation = 130;
+  ends.endelevation = c.end;
+  std::vector<profilepoint> p = {{110, 7.5}, {105, 6.25}, {120, 8}};
+  EXPECT_EQ(profile::writeprofile(h.services(), p, &ends), profile::writestatus::written);
+  EXPECT_EQ(h.transcript, "[getfiled Name of PROFILE file to create||pfl|5]");
+  EXPECT_EQ(fake::readfile(path), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, WriteProfile,
+    testing::Values(
+        writecase{"Both", 3.5, 9.25,
+                  "100.000000 3.500000\n105.000000 6.250000\n110.000000 7.500000\n"
+                  "120.000000 8.000000\n130.000000 9.250000\n"},
+        writecase{"StartAtOneTenth", 0.1, 9.25,
+                  "105.000000 6.250000\n110.000000 7.500000\n120.000000 8.000000\n"
+                  "130.000000 9.250000\n"},
+        writecase{"EndOutside", 3.5, std::nullopt,
+                  "100.000000 3.500000\n105.000000 6.250000\n110.000000 7.500000\n"
+                  "120.000000 8.000000\n"},
+        writecase{"Neither", std::nullopt, -1.0,
+                  "105.000000 6.250000\n110.000000 7.500000\n120.000000 8.000000\n"}),
+    testcases::ByName());
+
+TEST(WriteProfile, NoCrossingGivesTheMessageAndNoDialog) {
+  fake::host h;
+  EXPECT_EQ(profile::writeprofile(h.services(), {}, nullptr), profile::writestatus::noprofile);
+  EXPECT_EQ(h.transcript, "\nUnable to extract profile!");
+}
+
+TEST(WriteProfile, DismissedDialogWritesNothing) {
+  fake::host h;
+  h.files.push_back({RTCAN});
+  EXPECT_EQ(profile::writeprofile(h.services(), {{1, 2}}, nullptr),
+            profile::writestatus::dismissed);
+  EXPECT_EQ(h.transcript, "[getfiled Name of PROFILE file to create||pfl|5]");
+}
+
+TEST(WriteProfile, FileThatCannotBeCreated) {
+  fake::host h;
+  h.files.push_back({RTNORM, 0, 0, fake::tempfolder() + "missing/out.pfl"});
+  EXPECT_EQ(profile::writeprofile(h.services(), {{1, 2}}, nullptr),
+            profile::writestatus::cannotcreate);
+  EXPECT_EQ(h.transcript,
+            "[getfiled Name of PROFILE file to create||pfl|5]"
+            "\nCan't create profile file. Command Terminates.");
+}
+
+TEST(WriteProfile, OneCrossingIsWrittenTwice) {
+  fake::host h;
+  std::string path = fake::tempfolder() + "one.pfl";
+  h.files.push_back({RTNORM, 0, 0, path});
+  profile::writeprofile(h.services(), {{104, 5}}, nullptr);
+  EXPECT_EQ(fake::readfile(path), "104.000000 5.000000\n104.000000 5.000000\n");
+}
+
+// ztexpro of ZTQXptdump: the end lines from the TIN at the alignment's ends.
+// On this TIN the ray from the end point (10, 0) passes through the vertex
+// (20, 0); the point lies inside at elevation 1, so the end line is written.
+TEST(ProfileAlignment, EndLineWhereTheRayMeetsAVertex) {
+  fake::host h;
+  profile::tinstore tin;
+  profile::edgestore edges;
+  ASSERT_TRUE(profile::readtriangles(fake::tempfile("t.tin", "4 -5 1 4 5 1 20 0 1\n"), tin).ok());
+  profile::buildedges(h.services(), tin, edges);
+  std::string path = fake::tempfolder() + "a.pfl";
+  h.files.push_back({RTNORM, 0, 0, path});
+  const int64_t ent[2] = {h.addlwpolyline({{0, 0, 0}, {10, 0, 0}}), 1};
+  EXPECT_EQ(profile::profilealignment(h.services(), ent, 0, edges, &tin),
+            profile::writestatus::written);
+  // The start (0, 0) lies outside: no start line.
+  EXPECT_EQ(fake::readfile(path), "4.000000 1.000000\n4.000000 1.000000\n10.000000 1.000000\n");
+}
+
+TEST(ProfileAlignment, AlignmentInsideOneTriangleHasNoProfile) {
+  fake::host h;
+  profile::tinstore tin;
+  tin.triangles = {{{{0, 0, 5}, {0, 100, 5}, {100, 0, 5}}}};
+  tin.largestx = 100;
+  profile::edgestore edges;
+  edges.append({{0, 0, 5}, {0, 100, 5}});
+  edges.append({{0, 100, 5}, {100, 0, 5}});
+  edges.append({{100, 0, 5}, {0, 0, 5}});
+  const int64_t ent[2] = {h.addlwpolyline({{10, 10, 0}, {20, 20, 0}}), 1};
+  EXPECT_EQ(profile::profilealignment(h.services(), ent, 0, edges, &tin),
+            profile::writestatus::noprofile);
+  EXPECT_EQ(h.transcript, "\nUnable to extract profile!");
+}
+
+}  // namespace
