@@ -20,6 +20,6 @@ int spotelevations();
 // read into the store. Answers the command's status when it must end there
 // (RTNORM for a dismissed dialog, RTERROR with its message for a file that
 // does not open or holds text that is not numbers); none to go on.
-std::optional<int> choosetin(profile::tinstore& tin);
+std::optional<int> choosetin(profile::tin_store& tin);
 
 }  // namespace ztxcut

@@ -11,7 +11,7 @@
 
 #include "commands.h"
 #include "output_file.h"
-#include "profilehost_sds.h"
+#include "profile_host_sds.h"
 #include "sds.h"
 #include "sections.h"
 
@@ -37,14 +37,14 @@ bool projectpath(std::string& base) {
 }  // namespace
 
 int crosssections() {
-  const profile::profilehost host = profile::sdsprofilehost();
-  profile::tinstore tin;
+  const profile::profile_host host = profile::sds_profile_host();
+  profile::tin_store tin;
   if (std::optional<int> rc = choosetin(tin)) return *rc;
-  profile::edgestore edges;
-  profile::buildedges(host, tin, edges);
+  profile::edge_store edges;
+  profile::build_edges(host, tin, edges);
   // Inside tests with the ray to twice the largest x, the last holding
   // triangle giving the elevation.
-  profile::trianglelocator locate(tin);
+  profile::triangle_locator locate(tin);
 
   std::string base;
   if (!projectpath(base)) {
@@ -78,7 +78,7 @@ int crosssections() {
     sds_printf(L"\nUnable to extract sections!");
     return exs.commit() ? RTNORM : cannotwrite();
   }
-  std::vector<profile::profilepoint> crossings;  // grows: every crossing is kept
+  std::vector<profile::profile_point> crossings;  // grows: every crossing is kept
   bool lastcrossed = true;
   while (got == sections::lineread::used) {
     if (sds_usrbrk()) {

@@ -46,15 +46,15 @@ struct sectionends {
 // with the edges, in edge store order; the offset is distance(I, L) minus
 // the left distance. A crossing exactly at an end counts. Answers the number
 // of crossings appended.
-size_t cutsection(const profile::profilehost& host, const double left[3], const double right[3],
-                  double leftdistance, const profile::edgestore& edges,
-                  std::vector<profile::profilepoint>& points);
+size_t cutsection(const profile::profile_host& host, const double left[3], const double right[3],
+                  double leftdistance, const profile::edge_store& edges,
+                  std::vector<profile::profile_point>& points);
 
 // One block of the section output file: with crossings, the station line,
 // the left end line (when its elevation is above 0.1) and the crossings in
 // station order; then, crossings or not, the right end line under the same
 // rule and "X".
 std::string sectionblock(double station, const sectionends& ends,
-                         const std::vector<profile::profilepoint>& crossings);
+                         const std::vector<profile::profile_point>& crossings);
 
 }  // namespace sections

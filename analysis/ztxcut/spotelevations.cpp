@@ -8,9 +8,9 @@
 namespace ztxcut {
 
 int spotelevations() {
-  profile::tinstore tin;
+  profile::tin_store tin;
   if (std::optional<int> rc = choosetin(tin)) return *rc;
-  profile::trianglelocator locate(tin);
+  profile::triangle_locator locate(tin);
 
   std::vector<uint32_t> holding;
   sds_point pick;

@@ -7,11 +7,11 @@
 
 namespace ztxcut {
 
-std::optional<int> choosetin(profile::tinstore& tin) {
+std::optional<int> choosetin(profile::tin_store& tin) {
   resbuf rb;
   if (sds_getfiled(L"Select a TIN file", L"", L"tin", 4, &rb) != RTNORM) return RTNORM;
-  profile::readresult r = profile::readtriangles(narrow(rb.wstr()), tin);
-  if (r.status == profile::readstatus::cannotopen) {
+  profile::read_result r = profile::read_triangles(narrow(rb.wstr()), tin);
+  if (r.status == profile::read_status::cannotopen) {
     sds_printf(L"\nCan't open point file. Command Terminates.");
     return RTERROR;
   }

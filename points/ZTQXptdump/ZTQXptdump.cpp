@@ -5,7 +5,7 @@
 #include "alignmentprofile.h"
 #include "plugin_shell.h"
 #include "pointdump.h"
-#include "profilehost_acad.h"
+#include "profile_host_acad.h"
 
 namespace {
 
@@ -13,14 +13,14 @@ using plugin_shell::arguments;
 using plugin_shell::guarded_command;
 using plugin_shell::void_lisp_form;
 
-const profile::profilehost& host() {
-  static const profile::profilehost h = profile::acadprofilehost(profile::acadtext::wide);
+const profile::profile_host& host() {
+  static const profile::profile_host h = profile::acad_profile_host(profile::acad_text::wide);
   return h;
 }
 
 // The command routines: no arguments, no result.
 void ptdump() { points::dumppoints<wchar_t>(); }
-void ztexpro() { points::extractprofile(host(), points::tinreading::triangles); }
+void ztexpro() { points::extractprofile(host(), points::tin_reading::triangles); }
 
 // The LISP forms run the command routine (the argument list is not read);
 // whatever the routine did, the call returns no value of its own.

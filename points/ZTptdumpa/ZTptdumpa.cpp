@@ -6,12 +6,12 @@
 #include "alignmentprofile.h"
 #include "plugin_shell.h"
 #include "pointdump.h"
-#include "profilehost_acad.h"
+#include "profile_host_acad.h"
 
 namespace {
 
-const profile::profilehost& host() {
-  static const profile::profilehost h = profile::acadprofilehost(profile::acadtext::narrow);
+const profile::profile_host& host() {
+  static const profile::profile_host h = profile::acad_profile_host(profile::acad_text::narrow);
   return h;
 }
 
@@ -20,7 +20,7 @@ const profile::profilehost& host() {
 int ptdump(const resbuf*) { return points::dumppoints<char>(); }
 
 int ztexpro(const resbuf*) {
-  return points::extractprofile(host(), points::tinreading::edgesonly);
+  return points::extractprofile(host(), points::tin_reading::edgesonly);
 }
 
 // Function codes are positions in this table; a code outside it is

@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <string>
 
-#include "entitydata.h"
+#include "entity_data.h"
 #include "profile.h"
 
 namespace points {
 
-enum class tinreading {
+enum class tin_reading {
   // Release 18: the triangles are kept, so the profile begins and ends with
   // the TIN's elevation at the alignment's first and last vertex.
   triangles,
@@ -24,22 +24,22 @@ enum class tinreading {
 
 namespace profilecommand {
 
-inline const char* const cantopen = "\nCan't open point file. Command Terminates.";
+inline const char* const cant_open = "\nCan't open point file. Command Terminates.";
 
 // The edge store of the triangle file and its triangles. Answers RTNORM, or
 // RTERROR after its message.
-inline int readtin(const profile::profilehost& host, const std::string& path,
-                   profile::tinstore& tin, profile::edgestore& edges) {
-  profile::readresult r = profile::readtriangles(path, tin);
-  if (r.status == profile::readstatus::cannotopen) {
-    host.print(cantopen);
+inline int readtin(const profile::profile_host& host, const std::string& path,
+                   profile::tin_store& tin, profile::edge_store& edges) {
+  profile::read_result r = profile::read_triangles(path, tin);
+  if (r.status == profile::read_status::cannotopen) {
+    host.print(cant_open);
     return RTERROR;
   }
   if (!r.ok()) {
     host.print("\n" + r.fault);
     return RTERROR;
   }
-  profile::buildedges(host, tin, edges);
+  profile::build_edges(host, tin, edges);
   return RTNORM;
 }
 
@@ -50,7 +50,7 @@ inline int readtin(const profile::profilehost& host, const std::string& path,
 // Answers RTERROR when the triangle file cannot be opened or holds text that
 // is not numbers, RTNORM in every other case (nothing picked, not a
 // polyline, a dialog dismissed, no crossing, the profile written).
-inline int extractprofile(const profile::profilehost& host, tinreading reading) {
+inline int extractprofile(const profile::profile_host& host, tin_reading reading) {
   int64_t ent[2] = {0, 0};
   double picked[3] = {0, 0, 0};
   if (host.entsel("\nSelect an alignment: ", ent, picked) != RTNORM) {
@@ -58,26 +58,26 @@ inline int extractprofile(const profile::profilehost& host, tinreading reading) 
     return RTNORM;
   }
   {
-    profile::entitydata data(host, ent);
-    std::string type = profile::entitytype(data.list());
+    profile::entity_data data(host, ent);
+    std::string type = profile::entity_type(data.list());
     if (type != "LWPOLYLINE" && type != "POLYLINE") {
       host.print("\nYou must select a polyline!");
       return RTNORM;
     }
   }
-  double startstation = 0;
-  if (host.getreal("Enter starting station: ", startstation) != RTNORM) startstation = 0;
+  double start_station = 0;
+  if (host.getreal("Enter starting station: ", start_station) != RTNORM) start_station = 0;
 
   // flags 4: any extension accepted.
   std::string path;
   if (host.getfiled("Select a TIN file", "", "tin", 4, path) != RTNORM) return RTNORM;
 
-  profile::tinstore tin;
-  profile::edgestore edges;
+  profile::tin_store tin;
+  profile::edge_store edges;
   if (int rc = profilecommand::readtin(host, path, tin, edges); rc != RTNORM)
     return rc;
-  profile::profilealignment(host, ent, startstation, edges,
-                            reading == tinreading::triangles ? &tin : nullptr);
+  profile::profile_alignment(host, ent, start_station, edges,
+                            reading == tin_reading::triangles ? &tin : nullptr);
   return RTNORM;
 }
 

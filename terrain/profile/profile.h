@@ -12,9 +12,9 @@
 // Used by the profile cutter of srf (ztexsec), the cross sections and spot
 // elevations of ztxcut, the alignment profiles of ZTQXptdump and ZTptdumpa,
 // and (planez only) the overlay volumes of zt. The library knows no host: the
-// few host services it needs come in through `profilehost`, which each
-// plug-in fills with its own family's calls (profilehost_sds.h,
-// profilehost_acad.h).
+// few host services it needs come in through `profile_host`, which each
+// plug-in fills with its own family's calls (profile_host_sds.h,
+// profile_host_acad.h).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,7 @@
 
 #include "hosttypes.h"
 #include "records.h"
+#include "triangle_file.h"
 
 namespace profile {
 
@@ -35,7 +36,7 @@ namespace profile {
 // file line is a terrain::triangle, a TIN edge a terrain::edge.
 
 // A station (or a section's offset) and an elevation.
-struct profilepoint {
+struct profile_point {
   double station, elevation;
 };
 
@@ -44,7 +45,7 @@ struct profilepoint {
 // The host calls the profile steps make. Text crosses this interface as
 // UTF-8; each binding converts to its family's text (wide or 8-bit). Points
 // are the host's three doubles. Status answers are host codes (RTNORM, ...).
-struct profilehost {
+struct profile_host {
   // sds_inters / acdbInters: teston 1 takes both as bounded segments, 0 as
   // unbounded lines.
   std::function<int(const double a1[3], const double a2[3], const double b1[3],
@@ -74,36 +75,34 @@ struct profilehost {
 
 // ---- stores --------------------------------------------------------------
 
-enum class readstatus {
-  read,        // every line read
-  cannotopen,  // the file cannot be opened
-  badrecord,   // a line is no record; fault names the file and the line
-};
+// read, cannotopen, or badrecord (a line is no record; the fault names the
+// file and the line): the answers of the kernel's triangle file reader.
+using read_status = terrain::TinRead;
 
-struct readresult {
-  readstatus status = readstatus::read;
+struct read_result {
+  read_status status = read_status::read;
   std::string fault;  // "Triangle file p.tin line 5 holds ...  Command terminates."
-  bool ok() const { return status == readstatus::read; }
+  bool ok() const { return status == read_status::read; }
 };
 
 // The triangles of a triangle file in file order.
-struct tinstore {
+struct tin_store {
   std::vector<terrain::triangle> triangles;
   // Largest x of all vertices, and 0 when every x is negative; twice it is
   // the end of every inside test's ray.
-  double largestx = 0;
+  double largest_x = 0;
 };
 
 // The unique edges of a TIN in insertion order. That order is the order in
 // which edges are tested against each segment, and so the order in which
 // crossings are recorded; it decides which of several crossings with one
 // station is written.
-class edgestore {
+class edge_store {
  public:
-  edgestore();
-  ~edgestore();
-  edgestore(const edgestore&) = delete;
-  edgestore& operator=(const edgestore&) = delete;
+  edge_store();
+  ~edge_store();
+  edge_store(const edge_store&) = delete;
+  edge_store& operator=(const edge_store&) = delete;
 
   const std::vector<terrain::edge>& edges() const { return edges_; }
   size_t size() const { return edges_.size(); }
@@ -113,13 +112,13 @@ class edgestore {
   // Appends e as it is (no lookup).
   void append(const terrain::edge& e);
   // Appends e unless `contains` finds it; answers whether it was appended.
-  bool addunique(const terrain::edge& e);
+  bool add_unique(const terrain::edge& e);
 
   // The edges a plan segment p-q may cross, as ascending store positions.
-  // Indexed by the plan index, built on first use; with plainscan every edge is
+  // Indexed by the plan index, built on first use; with plain_scan every edge is
   // listed (the plain form the grid is checked against).
   void candidates(const double p[3], const double q[3], std::vector<uint32_t>& out) const;
-  void setplainscan(bool on) { plainscan_ = on; }
+  void set_plain_scan(bool on) { plain_scan_ = on; }
 
  private:
   struct lookup;
@@ -127,7 +126,7 @@ class edgestore {
   std::vector<terrain::edge> edges_;
   lookup* lookup_;
   mutable grid* grid_;
-  bool plainscan_ = false;
+  bool plain_scan_ = false;
 };
 
 // ---- steps: reading ------------------------------------------------------
@@ -136,77 +135,77 @@ class edgestore {
 // (triangle_file.h): one record a line, blank lines skipped, a last line
 // without its line end used; the first bad line ends the reading.
 
-// readtriangles: every record into tin in file order with the largest x; at
+// read_triangles: every record into tin in file order with the largest x; at
 // a bad line tin is left empty.
-readresult readtriangles(const std::string& path, tinstore& tin);
+read_result read_triangles(const std::string& path, tin_store& tin);
 
-// buildedges: prints "\nReading TIN ....", stores the three edges P1P2, P2P3,
+// build_edges: prints "\nReading TIN ....", stores the three edges P1P2, P2P3,
 // P3P1 of the first triangle and of each further one those not stored before
-// that triangle (sameedge), in that order, start vertex first; prints
+// that triangle (same_edge), in that order, start vertex first; prints
 // ".... Done!".
-void buildedges(const profilehost& host, const tinstore& tin, edgestore& edges);
+void build_edges(const profile_host& host, const tin_store& tin, edge_store& edges);
 
 // The edge file of the profile cutter: records x1 y1 z1 x2 y2 z2; the first
 // becomes the first edge, each further one is appended in the direction read
-// unless sameedge finds it stored.
-readresult readedgefile(const std::string& path, edgestore& edges);
+// unless same_edge finds it stored.
+read_result read_edge_file(const std::string& path, edge_store& edges);
 
 // Edges a and b join the same two points, in either direction; points equal
 // when x, y and z are exactly equal.
-bool sameedge(const terrain::edge& a, const terrain::edge& b);
+bool same_edge(const terrain::edge& a, const terrain::edge& b);
 
 // ---- steps: walking ------------------------------------------------------
 
 // Where crossings go, with the edges they are sought among.
-struct cutcontext {
-  const profilehost& host;
-  const edgestore& edges;
-  std::vector<profilepoint>& points;
+struct cut_context {
+  const profile_host& host;
+  const edge_store& edges;
+  std::vector<profile_point>& points;
 };
 
-struct walkresult {
+struct walk_result {
   bool walked = false;        // false: not a polyline, or a POLYLINE with no VERTEX
-  double finalstation = 0;    // station of the last vertex
-  bool haveends = false;      // at least one segment was processed
-  double startx = 0, starty = 0;  // start vertex of the first segment
-  double endx = 0, endy = 0;      // end vertex of the last segment
+  double final_station = 0;    // station of the last vertex
+  bool have_ends = false;      // at least one segment was processed
+  double start_x = 0, start_y = 0;  // start vertex of the first segment
+  double end_x = 0, end_y = 0;      // end vertex of the last segment
 };
 
-// walkalignment: walks the LWPOLYLINE or POLYLINE `ent` from startstation,
+// walk_alignment: walks the LWPOLYLINE or POLYLINE `ent` from start_station,
 // segment by segment in vertex order (a closed polyline gets no closing
 // segment), appending every crossing to ctx.points.
-walkresult walkalignment(const cutcontext& ctx, const int64_t ent[2], double startstation);
+walk_result walk_alignment(const cut_context& ctx, const int64_t ent[2], double start_station);
 
-// cutsegment: the straight segment A-B; answers the running station advanced
+// cut_segment: the straight segment A-B; answers the running station advanced
 // by its plan length.
-double cutsegment(const cutcontext& ctx, const double a[3], const double b[3], double station);
+double cut_segment(const cut_context& ctx, const double a[3], const double b[3], double station);
 
-// cutarc: the arc A-B of bulge b (not 0) walked in chords of one unit of arc
+// cut_arc: the arc A-B of bulge b (not 0) walked in chords of one unit of arc
 // length; answers the running station advanced by the arc length.
-double cutarc(const cutcontext& ctx, const double a[3], const double b[3], double bulge,
+double cut_arc(const cut_context& ctx, const double a[3], const double b[3], double bulge,
               double station);
 
-// crossedge: the bounded plan crossing I of s1-s2 with the edge, and the
+// cross_edge: the bounded plan crossing I of s1-s2 with the edge, and the
 // edge's elevation there (the edge's 3-D line met by the vertical through I).
-bool crossedge(const profilehost& host, const double s1[3], const double s2[3],
+bool cross_edge(const profile_host& host, const double s1[3], const double s2[3],
                const terrain::edge& e, double crossing[3], double& elevation);
 
-// The arc being walked, as cutarc derives it.
-struct arcstate {
+// The arc being walked, as cut_arc derives it.
+struct arc_state {
   double theta = 0;   // included angle, radians
   double length = 0;  // arc length L
   double radius = 0;
   double centre[3] = {0, 0, 0};
-  double startangle = 0;     // A0, angle from the centre to the start vertex
+  double start_angle = 0;     // A0, angle from the centre to the start vertex
   double circumference = 0;  // Cc
   double bulge = 0;
-  double startstation = 0;   // station at the arc start
+  double start_station = 0;   // station at the arc start
 };
 
-// arcstation: station of a crossing on a chord of the arc, from the swept
+// arc_station: station of a crossing on a chord of the arc, from the swept
 // angle between the start vertex and the crossing seen from the centre; kept
 // between the arc's start and end stations.
-double arcstation(const profilehost& host, const arcstate& arc, const double crossing[3]);
+double arc_station(const profile_host& host, const arc_state& arc, const double crossing[3]);
 
 // ---- steps: surface elevation ---------------------------------------------
 
@@ -216,27 +215,27 @@ double arcstation(const profilehost& host, const arcstate& arc, const double cro
 double planez(const terrain::triangle& t, double x, double y);
 
 // True when the plan point (px, py) lies in the triangle: of the ray from it
-// to (rayendx, py), exactly one triangle edge is crossed. An edge counts when
+// to (ray_end_x, py), exactly one triangle edge is crossed. An edge counts when
 // its ends lie on either side of the ray's line, one end strictly above and
 // the other at or below (half-open), so a ray through a vertex counts once.
-bool rayinside(double px, double py, double rayendx, const terrain::triangle& t);
+bool ray_inside(double px, double py, double ray_end_x, const terrain::triangle& t);
 
-// tinelevation: the elevation of the last triangle of the store (file order)
+// tin_elevation: the elevation of the last triangle of the store (file order)
 // that holds the plan point; none outside every triangle.
-std::optional<double> tinelevation(const tinstore& tin, double px, double py);
+std::optional<double> tin_elevation(const tin_store& tin, double px, double py);
 
-// The same answers as rayinside over a whole store (ray end twice its
+// The same answers as ray_inside over a whole store (ray end twice its
 // largest x), from the plan index: the positions of the triangles holding a
 // point, ascending. For the commands that ask for many points (sections,
 // picks). The store must outlive the locator and stay unchanged.
-class trianglelocator {
+class triangle_locator {
  public:
-  explicit trianglelocator(const tinstore& tin);
-  ~trianglelocator();
-  trianglelocator(const trianglelocator&) = delete;
-  trianglelocator& operator=(const trianglelocator&) = delete;
+  explicit triangle_locator(const tin_store& tin);
+  ~triangle_locator();
+  triangle_locator(const triangle_locator&) = delete;
+  triangle_locator& operator=(const triangle_locator&) = delete;
   void holding(double px, double py, std::vector<uint32_t>& out) const;
-  std::optional<double> elevation(double px, double py) const;  // as tinelevation
+  std::optional<double> elevation(double px, double py) const;  // as tin_elevation
 
  private:
   struct impl;
@@ -245,64 +244,64 @@ class trianglelocator {
 
 // ---- steps: output -------------------------------------------------------
 
-// orderstations: the positions of the points to write, as the profile file
+// order_stations: the positions of the points to write, as the profile file
 // lists them: the first point with the lowest station, then n - 2 middle
 // lines (each distinct station strictly between lowest and highest, in
 // increasing order, as the first point recorded with it; the remaining lines
 // repeat the last middle point written, or point 0 when none was), then the
 // first point with the highest station. One point gives two lines, none
 // gives none. Also orders a section's offsets.
-std::vector<size_t> orderstations(const std::vector<profilepoint>& points);
+std::vector<size_t> order_stations(const std::vector<profile_point>& points);
 // The same sequence by the plain passes over the store, quadratic: the
-// oracle orderstations is tested against.
-std::vector<size_t> orderstationsplain(const std::vector<profilepoint>& points);
+// oracle order_stations is tested against.
+std::vector<size_t> order_stations_plain(const std::vector<profile_point>& points);
 
 // An end line (start or end of an alignment, end of a section) is written
 // only when its point lies in the TIN at an elevation above 0.1.
-bool endlinewanted(const std::optional<double>& elevation);
+bool end_line_wanted(const std::optional<double>& elevation);
 
 // One profile or section line: "%lf %lf\n".
-std::string profileline(double station, double elevation);
+std::string profile_line(double station, double elevation);
 
 // The optional first and last lines of a profile file.
-struct profileends {
-  double startstation = 0;
-  std::optional<double> startelevation;  // tinelevation at the alignment start
-  double endstation = 0;
-  std::optional<double> endelevation;    // tinelevation at the alignment end
+struct profile_ends {
+  double start_station = 0;
+  std::optional<double> start_elevation;  // tin_elevation at the alignment start
+  double end_station = 0;
+  std::optional<double> end_elevation;    // tin_elevation at the alignment end
 };
 
-enum class writestatus {
+enum class write_status {
   written,       // the profile file holds the profile
-  noprofile,     // no crossing: "\nUnable to extract profile!"
+  no_profile,     // no crossing: "\nUnable to extract profile!"
   dismissed,     // the file dialog was not answered with a file
-  cannotcreate,  // the chosen file could not be created (message shown)
+  cannot_create,  // the chosen file could not be created (message shown)
 };
 
-// writeprofile: no points gives "\nUnable to extract profile!"; otherwise
+// write_profile: no points gives "\nUnable to extract profile!"; otherwise
 // the file dialog "Name of PROFILE file to create" (pfl, flags 5) and the
-// file: the start line, the points in orderstations order, the end line,
-// each end line only when endlinewanted. ends null: no end lines.
-writestatus writeprofile(const profilehost& host, const std::vector<profilepoint>& points,
-                         const profileends* ends);
+// file: the start line, the points in order_stations order, the end line,
+// each end line only when end_line_wanted. ends null: no end lines.
+write_status write_profile(const profile_host& host, const std::vector<profile_point>& points,
+                         const profile_ends* ends);
 
 // ---- commands ------------------------------------------------------------
 
 // Walk, then write: the common tail of the profile commands. A POLYLINE
 // without VERTEX gives "\nUnable to extract profile!". With tin, the start and
-// end lines come from tinelevation at the alignment's ends (ztexpro of
+// end lines come from tin_elevation at the alignment's ends (ztexpro of
 // ZTQXptdump); without, none are written (ztexsec, ztexpro of ZTptdumpa).
-writestatus profilealignment(const profilehost& host, const int64_t ent[2],
-                             double startstation, const edgestore& edges,
-                             const tinstore* tin);
+write_status profile_alignment(const profile_host& host, const int64_t ent[2],
+                             double start_station, const edge_store& edges,
+                             const tin_store* tin);
 
 // ztexsec of srf: cuts a profile along a picked polyline from the TIN edge
 // file zttin.asc in the drawing's folder and replaces that file with a
 // one-line marker once it is read. Messages and prompts go through the host;
 // the LISP result (nil) is the binding's.
-void cutprofile(const profilehost& host);
+void cut_profile(const profile_host& host);
 
 // The line left in zttin.asc once it is read (no line end).
-extern const char* const edgefilemarker;
+extern const char* const edge_file_marker;
 
 }  // namespace profile

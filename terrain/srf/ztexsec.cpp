@@ -1,12 +1,12 @@
 // ztexsec in srf: the profile cutter on the profile library.
 #include "commands.h"
 #include "profile.h"
-#include "profilehost_sds.h"
+#include "profile_host_sds.h"
 
 namespace srf {
 
 int cutprofile() {
-  profile::cutprofile(profile::sdsprofilehost());
+  profile::cut_profile(profile::sds_profile_host());
   return RTNORM;
 }
 

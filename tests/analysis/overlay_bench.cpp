@@ -28,8 +28,8 @@ void writetin(const std::string& path, const std::vector<terrain::triangle>& tin
 }
 
 std::vector<terrain::triangle> readtin(const std::string& path) {
-  profile::tinstore tin;
-  profile::readtriangles(path, tin);
+  profile::tin_store tin;
+  profile::read_triangles(path, tin);
   return std::move(tin.triangles);
 }
 

@@ -4,7 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = fuzz::writefile("zttin.asc", data, size);
-  profile::edgestore edges;
-  profile::readedgefile(path, edges);
+  profile::edge_store edges;
+  profile::read_edge_file(path, edges);
   return 0;
 }

@@ -11,11 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<terrain::triangle> triangles;
   terrain::readtrianglefile(path, triangles);
 
-  profile::profilehost host;
+  profile::profile_host host;
   host.print = [](const std::string&) {};
-  profile::tinstore tin;
-  profile::readtriangles(path, tin);
-  profile::edgestore fromtin;
-  profile::buildedges(host, tin, fromtin);
+  profile::tin_store tin;
+  profile::read_triangles(path, tin);
+  profile::edge_store fromtin;
+  profile::build_edges(host, tin, fromtin);
   return 0;
 }

@@ -13,7 +13,7 @@ namespace {
 using testcases::PrintTo;
 
 using fake::polyvertex;
-using profile::profilepoint;
+using profile::profile_point;
 
 // A vertical edge at x = c from (c, -20, 0) to (c, 20, 40): its elevation at
 // a crossing is the crossing's y + 20.
@@ -23,13 +23,13 @@ terrain::edge vertical(double c, double sx = 0, double sy = 0) {
 
 struct walk {
   fake::host host;
-  profile::edgestore edges;
-  std::vector<profilepoint> points;
-  profile::walkresult result;
+  profile::edge_store edges;
+  std::vector<profile_point> points;
+  profile::walk_result result;
 
   void run(int64_t ent, double start) {
     const int64_t name[2] = {ent, 1};
-    result = profile::walkalignment({host.services(), edges, points}, name, start);
+    result = profile::walk_alignment({host.services(), edges, points}, name, start);
   }
 };
 
@@ -41,7 +41,7 @@ TEST(CutSegment, StationIsStartStationPlusDistanceAlong) {
   ASSERT_EQ(w.points.size(), 1u);
   EXPECT_DOUBLE_EQ(w.points[0].station, 104);
   EXPECT_DOUBLE_EQ(w.points[0].elevation, 5);
-  EXPECT_DOUBLE_EQ(w.result.finalstation, 110);
+  EXPECT_DOUBLE_EQ(w.result.final_station, 110);
 }
 
 TEST(CutSegment, StationsArePlanDistancesWhateverThePolylineElevation) {
@@ -53,7 +53,7 @@ TEST(CutSegment, StationsArePlanDistancesWhateverThePolylineElevation) {
     w.run(w.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}, false, z), 100);
     ASSERT_EQ(w.points.size(), 1u) << z;
     EXPECT_DOUBLE_EQ(w.points[0].station, 104) << z;
-    EXPECT_DOUBLE_EQ(w.result.finalstation, 110) << z;
+    EXPECT_DOUBLE_EQ(w.result.final_station, 110) << z;
   }
 }
 
@@ -90,9 +90,9 @@ TEST(WalkAlignment, ClosedPolylineIsWalkedOpen) {
     w.run(lw ? w.host.addlwpolyline(square, true) : w.host.addpolyline(square, true), 0);
     ASSERT_EQ(w.points.size(), 1u) << lw;
     EXPECT_DOUBLE_EQ(w.points[0].station, 15) << lw;
-    EXPECT_DOUBLE_EQ(w.result.finalstation, 30) << lw;
-    EXPECT_EQ(w.result.endx, 0);
-    EXPECT_EQ(w.result.endy, 10);
+    EXPECT_DOUBLE_EQ(w.result.final_station, 30) << lw;
+    EXPECT_EQ(w.result.end_x, 0);
+    EXPECT_EQ(w.result.end_y, 10);
   }
 }
 
@@ -101,9 +101,9 @@ TEST(WalkAlignment, SingleVertexWalksNothing) {
   w.edges.append(vertical(0));
   w.run(w.host.addlwpolyline({{0, 0, 0}}), 12);
   EXPECT_TRUE(w.result.walked);
-  EXPECT_FALSE(w.result.haveends);
+  EXPECT_FALSE(w.result.have_ends);
   EXPECT_TRUE(w.points.empty());
-  EXPECT_EQ(w.result.finalstation, 12);
+  EXPECT_EQ(w.result.final_station, 12);
 }
 
 TEST(WalkAlignment, PolylineWithoutVertexIsNotWalked) {
@@ -178,7 +178,7 @@ TEST(CutArc, MixedAlignmentStationsAndElevations) {
       EXPECT_NEAR(w.points[i].elevation, want[i].y + 20, 0.03) << lw << " " << i;
     }
     double total = 10 + 5 * M_PI + 6.25 * 4 * std::atan(0.5) + 6.25 * 4 * std::atan(2.0) + 10;
-    EXPECT_NEAR(w.result.finalstation, 10 + total, 1e-9);
+    EXPECT_NEAR(w.result.final_station, 10 + total, 1e-9);
     EXPECT_EQ(w.host.gets, w.host.releases);
   }
 }
@@ -210,7 +210,7 @@ std::vector<fake::interscall> chords(const fake::host& h) {
 TEST(CutArc, ArcOfOneUnitOrLessIsOneChord) {
   walk w;
   w.edges.append(vertical(100));
-  w.edges.setplainscan(true);
+  w.edges.set_plain_scan(true);
   w.run(w.host.addlwpolyline({{0, 0, 0.2}, {0.9, 0, 0}}), 0);
   std::vector<fake::interscall> c = chords(w.host);
   ASSERT_EQ(c.size(), 1u);
@@ -226,7 +226,7 @@ TEST(CutArc, ArcOfLengthThreeIsChordedAtOneAndTwo) {
   ASSERT_EQ(h * M_PI, 3.0);
   walk w;
   w.edges.append(vertical(100));
-  w.edges.setplainscan(true);
+  w.edges.set_plain_scan(true);
   double end = 2 * h;
   w.run(w.host.addlwpolyline({{0, 0, 1}, {end, 0, 0}}), 0);
   std::vector<fake::interscall> c = chords(w.host);
@@ -241,7 +241,7 @@ TEST(CutArc, ArcOfLengthThreeIsChordedAtOneAndTwo) {
   EXPECT_NEAR(swept(c[0].a2), 1, 1e-8);
   EXPECT_NEAR(swept(c[1].a2), 2, 1e-8);
   EXPECT_EQ(c[2].a2[0], end);
-  EXPECT_DOUBLE_EQ(w.result.finalstation, 3);
+  EXPECT_DOUBLE_EQ(w.result.final_station, 3);
 }
 
 TEST(CutArc, CrossingAtArcStartTakesTheArcStartStation) {
@@ -251,16 +251,16 @@ TEST(CutArc, CrossingAtArcStartTakesTheArcStartStation) {
   w.edges.append({{2678.4, 0.6, 7}, {2678.8, 1.0, 7}});
   w.run(w.host.addlwpolyline({{{2670.5, 0.7, 0}, {2678.5, 0.7, -0.75}, {2679.5, -0.3, 0}}}), 0);
   ASSERT_EQ(w.points.size(), 2u);
-  double arcend = w.result.finalstation;
+  double arcend = w.result.final_station;
   EXPECT_NEAR(arcend, 9.896, 0.001);
-  for (const profilepoint& p : w.points) {
+  for (const profile_point& p : w.points) {
     EXPECT_NEAR(p.station, 8, 1e-9);
     EXPECT_LE(p.station, arcend);
     EXPECT_EQ(p.elevation, 7);
   }
 }
 
-// arcstation kept within the arc when rounding puts the crossing's angle a
+// arc_station kept within the arc when rounding puts the crossing's angle a
 // hair outside the sweep.
 struct stationcase {
   const char* name;
@@ -274,17 +274,17 @@ class ArcStation : public testing::TestWithParam<stationcase> {};
 TEST_P(ArcStation, StaysBetweenArcStartAndEnd) {
   const stationcase& c = GetParam();
   fake::host h;
-  profile::arcstate arc;
+  profile::arc_state arc;
   arc.bulge = c.bulge;
   arc.theta = 4 * std::atan(std::fabs(c.bulge));
   arc.radius = 10;
   arc.length = arc.radius * arc.theta;
   arc.circumference = arc.radius * 6.283185308;
-  arc.startangle = 1.0;
-  arc.startstation = 50;
-  double a = arc.startangle + c.offset;
+  arc.start_angle = 1.0;
+  arc.start_station = 50;
+  double a = arc.start_angle + c.offset;
   double crossing[3] = {10 * std::cos(a), 10 * std::sin(a), 0};
-  EXPECT_NEAR(profile::arcstation(h.services(), arc, crossing), c.want, 1e-6);
+  EXPECT_NEAR(profile::arc_station(h.services(), arc, crossing), c.want, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -303,12 +303,12 @@ TEST(CrossEdge, SegmentEndOnTheEdgeCounts) {
   fake::host h;
   double s1[3] = {0, 0, 0}, s2[3] = {4, 0, 0}, i[3];
   double z = 0;
-  EXPECT_TRUE(profile::crossedge(h.services(), s1, s2, {{4, -5, 0}, {4, 5, 10}}, i, z));
+  EXPECT_TRUE(profile::cross_edge(h.services(), s1, s2, {{4, -5, 0}, {4, 5, 10}}, i, z));
   EXPECT_DOUBLE_EQ(i[0], 4);
   EXPECT_DOUBLE_EQ(z, 5);
-  EXPECT_FALSE(profile::crossedge(h.services(), s1, s2, {{4.5, -5, 0}, {4.5, 5, 10}}, i, z));
+  EXPECT_FALSE(profile::cross_edge(h.services(), s1, s2, {{4.5, -5, 0}, {4.5, 5, 10}}, i, z));
   // Parallel: no crossing.
-  EXPECT_FALSE(profile::crossedge(h.services(), s1, s2, {{0, 1, 0}, {4, 1, 0}}, i, z));
+  EXPECT_FALSE(profile::cross_edge(h.services(), s1, s2, {{0, 1, 0}, {4, 1, 0}}, i, z));
 }
 
 // The grid must answer what the plain scan answers, crossing for crossing.
@@ -316,8 +316,8 @@ TEST(EdgeGrid, SameCrossingsAsThePlainScan) {
   for (double shift : {0.0, 4500000.0}) {
     fake::host h;
     h.recordinters = false;
-    profile::edgestore grid, plain;
-    plain.setplainscan(true);
+    profile::edge_store grid, plain;
+    plain.set_plain_scan(true);
     unsigned seed = 11;
     auto rnd = [&](double lo, double hi) {
       seed = seed * 1664525u + 1013904223u;
@@ -334,14 +334,14 @@ TEST(EdgeGrid, SameCrossingsAsThePlainScan) {
       grid.append(e);
       plain.append(e);
     }
-    std::vector<profilepoint> a, b;
+    std::vector<profile_point> a, b;
     for (int k = 0; k < 300; ++k) {
       double len = k % 10 == 0 ? 150 : 3;
       double p[3] = {shift + std::floor(rnd(-10, 110)), shift + std::floor(rnd(-10, 110)), 0};
       double q[3] = {p[0] + rnd(-len, len), p[1] + rnd(-len, len), 0};
       if (k % 3 == 0) q[0] = p[0] + std::floor(rnd(-len, len));  // through lattice points
-      profile::cutsegment({h.services(), grid, a}, p, q, 0);
-      profile::cutsegment({h.services(), plain, b}, p, q, 0);
+      profile::cut_segment({h.services(), grid, a}, p, q, 0);
+      profile::cut_segment({h.services(), plain, b}, p, q, 0);
     }
     ASSERT_EQ(a.size(), b.size()) << shift;
     EXPECT_GT(a.size(), 300u);
@@ -373,7 +373,7 @@ TEST(CutArc, NearlyStraightArcsGiveTheStationsOfTheirChord) {
         EXPECT_NEAR(arc.points[i].elevation, straight.points[i].elevation, 1e-6)
             << bulge << " " << i;
       }
-      EXPECT_NEAR(arc.result.finalstation, straight.result.finalstation, 1e-6) << bulge;
+      EXPECT_NEAR(arc.result.final_station, straight.result.final_station, 1e-6) << bulge;
     }
   }
 }
@@ -408,7 +408,7 @@ TEST(CutArc, FlatArcsKeepTheirStationsAndOffsets) {
         // A chord of one unit lies at most 1 / (8 r) inside its arc.
         EXPECT_NEAR(w.points[i].elevation, y + 20, 1e-7 + 1 / (8 * r)) << bulge << " " << i;
       }
-      EXPECT_NEAR(w.result.finalstation, r * theta, 1e-8) << bulge;
+      EXPECT_NEAR(w.result.final_station, r * theta, 1e-8) << bulge;
     }
   }
 }
@@ -428,8 +428,8 @@ TEST(WalkAlignment, SurveyCoordinatesGiveTheSameStations) {
     EXPECT_NEAR(local.points[i].station, survey.points[i].station, 1e-7) << i;
     EXPECT_NEAR(local.points[i].elevation, survey.points[i].elevation, 1e-7) << i;
   }
-  EXPECT_EQ(survey.result.startx, 500000);
-  EXPECT_EQ(survey.result.endy, 4500000);
+  EXPECT_EQ(survey.result.start_x, 500000);
+  EXPECT_EQ(survey.result.end_y, 4500000);
 }
 
 }  // namespace

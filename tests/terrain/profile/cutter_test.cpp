@@ -58,7 +58,7 @@ struct cutter {
   void choosefile() { host.files.push_back({RTNORM, 0, 0, profilefile()}); }
   bool wroteprofile() const { return std::ifstream(profilefile()).good(); }
   void run() {
-    profile::cutprofile(host.services());
+    profile::cut_profile(host.services());
     EXPECT_EQ(host.gets, host.releases);
   }
 };
@@ -92,7 +92,7 @@ TEST_P(CutProfileGolden, LinesAndArcsFromTheEdgeFile) {
   c.run();
   EXPECT_EQ(c.host.transcript, std::string(selectprompt) + stationprompt + reading + dialog);
   EXPECT_EQ(fake::readfile(c.profilefile()), golden("mixed.pfl"));
-  EXPECT_EQ(fake::readfile(c.edges()), profile::edgefilemarker);
+  EXPECT_EQ(fake::readfile(c.edges()), profile::edge_file_marker);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,7 +135,7 @@ TEST_P(CutProfileFails, MessageAndEdgeFile) {
   c.run();
   EXPECT_EQ(c.host.transcript, f.transcript);
   if (std::ifstream(c.edges()).good()) {
-    EXPECT_EQ(fake::readfile(c.edges()), f.marker ? profile::edgefilemarker : before);
+    EXPECT_EQ(fake::readfile(c.edges()), f.marker ? profile::edge_file_marker : before);
   }
   EXPECT_FALSE(c.wroteprofile());
 }
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                  after(std::string(reading) + dialog), true},
         failcase{"SecondCallMeetsTheMarker",
                  [](cutter& c) {
-                   c.writeedges(profile::edgefilemarker);
+                   c.writeedges(profile::edge_file_marker);
                    c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
                    c.station(0);
                  },
@@ -217,7 +217,7 @@ TEST(CutProfile, EmptyEdgeFileFindsNoCrossing) {
   c.station(0);
   c.run();
   EXPECT_EQ(c.host.transcript, after(std::string(reading) + "\nUnable to extract profile!"));
-  EXPECT_EQ(fake::readfile(c.edges()), profile::edgefilemarker);
+  EXPECT_EQ(fake::readfile(c.edges()), profile::edge_file_marker);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ int intersect(const double a1[3], const double a2[3], const double b1[3], const 
 }
 
 host::host() {
-  profile::profilehost& h = services_;
+  profile::profile_host& h = services_;
   h.inters = [this](const double* a1, const double* a2, const double* b1, const double* b2,
                     int teston, double* out) {
     if (!recordinters) return intersect(a1, a2, b1, b2, teston, out);

@@ -33,7 +33,7 @@ class host {
   host();
 
   // The services, bound to this fake.
-  const profile::profilehost& services() const { return services_; }
+  const profile::profile_host& services() const { return services_; }
 
   // ---- drawing: entity names are {position + 1, 1}, entnext is the next one.
   int64_t add(entity e);
@@ -66,7 +66,7 @@ class host {
 
  private:
   std::vector<entity> entities_;
-  profile::profilehost services_;
+  profile::profile_host services_;
 };
 
 // Real geometry, as a host computes it.

@@ -1,12 +1,12 @@
 // Compiles the host-call fillers of both families against the host's API.
-#include "profilehost_acad.h"
-#include "profilehost_sds.h"
+#include "profile_host_acad.h"
+#include "profile_host_sds.h"
 
 namespace {
 [[maybe_unused]] void fillall() {
-  profile::profilehost sds = profile::sdsprofilehost();
-  profile::profilehost r18 = profile::acadprofilehost(profile::acadtext::wide);
-  profile::profilehost r15 = profile::acadprofilehost(profile::acadtext::narrow);
+  profile::profile_host sds = profile::sds_profile_host();
+  profile::profile_host r18 = profile::acad_profile_host(profile::acad_text::wide);
+  profile::profile_host r15 = profile::acad_profile_host(profile::acad_text::narrow);
   (void)sds;
   (void)r18;
   (void)r15;

@@ -9,10 +9,10 @@ namespace {
 
 using testcases::PrintTo;
 
-using profile::profilepoint;
+using profile::profile_point;
 
-std::vector<profilepoint> withstations(const std::vector<double>& stations) {
-  std::vector<profilepoint> p;
+std::vector<profile_point> withstations(const std::vector<double>& stations) {
+  std::vector<profile_point> p;
   for (size_t i = 0; i < stations.size(); ++i) p.push_back({stations[i], double(i)});
   return p;
 }
@@ -27,9 +27,9 @@ class OrderStations : public testing::TestWithParam<ordercase> {};
 
 TEST_P(OrderStations, WritesThePartsSequence) {
   const ordercase& c = GetParam();
-  std::vector<profilepoint> p = withstations(c.stations);
-  EXPECT_EQ(profile::orderstations(p), c.written);
-  EXPECT_EQ(profile::orderstationsplain(p), c.written);
+  std::vector<profile_point> p = withstations(c.stations);
+  EXPECT_EQ(profile::order_stations(p), c.written);
+  EXPECT_EQ(profile::order_stations_plain(p), c.written);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,14 +58,14 @@ TEST(OrderStations, SortMatchesThePlainPasses) {
       seed = seed * 1664525u + 1013904223u;
       s.push_back(double((seed >> 10) % (1 + round % 12)));  // many repeats
     }
-    std::vector<profilepoint> p = withstations(s);
-    ASSERT_EQ(profile::orderstations(p), profile::orderstationsplain(p)) << round;
+    std::vector<profile_point> p = withstations(s);
+    ASSERT_EQ(profile::order_stations(p), profile::order_stations_plain(p)) << round;
   }
 }
 
 TEST(ProfileLine, SixDecimals) {
-  EXPECT_EQ(profile::profileline(104, 5), "104.000000 5.000000\n");
-  EXPECT_EQ(profile::profileline(-0.0000004, 1234567.25), "-0.000000 1234567.250000\n");
+  EXPECT_EQ(profile::profile_line(104, 5), "104.000000 5.000000\n");
+  EXPECT_EQ(profile::profile_line(-0.0000004, 1234567.25), "-0.000000 1234567.250000\n");
 }
 
 struct writecase {
@@ -81,13 +81,13 @@ TEST_P(WriteProfile, EndLinesAboveOneTenthOnly) {
   fake::host h;
   std::string path = fake::tempfolder() + "out.pfl";
   h.files.push_back({RTNORM, 0, 0, path});
-  profile::profileends ends;
-  ends.startstation = 100;
-  ends.startelevation = c.start;
-  ends.endstation = 130;
-  ends.endelevation = c.end;
-  std::vector<profilepoint> p = {{110, 7.5}, {105, 6.25}, {120, 8}};
-  EXPECT_EQ(profile::writeprofile(h.services(), p, &ends), profile::writestatus::written);
+  profile::profile_ends ends;
+  ends.start_station = 100;
+  ends.start_elevation = c.start;
+  ends.end_station = 130;
+  ends.end_elevation = c.end;
+  std::vector<profile_point> p = {{110, 7.5}, {105, 6.25}, {120, 8}};
+  EXPECT_EQ(profile::write_profile(h.services(), p, &ends), profile::write_status::written);
   EXPECT_EQ(h.transcript, "[getfiled Name of PROFILE file to create||pfl|5]");
   EXPECT_EQ(fake::readfile(path), c.text);
 }
@@ -110,23 +110,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WriteProfile, NoCrossingGivesTheMessageAndNoDialog) {
   fake::host h;
-  EXPECT_EQ(profile::writeprofile(h.services(), {}, nullptr), profile::writestatus::noprofile);
+  EXPECT_EQ(profile::write_profile(h.services(), {}, nullptr), profile::write_status::no_profile);
   EXPECT_EQ(h.transcript, "\nUnable to extract profile!");
 }
 
 TEST(WriteProfile, DismissedDialogWritesNothing) {
   fake::host h;
   h.files.push_back({RTCAN});
-  EXPECT_EQ(profile::writeprofile(h.services(), {{1, 2}}, nullptr),
-            profile::writestatus::dismissed);
+  EXPECT_EQ(profile::write_profile(h.services(), {{1, 2}}, nullptr),
+            profile::write_status::dismissed);
   EXPECT_EQ(h.transcript, "[getfiled Name of PROFILE file to create||pfl|5]");
 }
 
 TEST(WriteProfile, FileThatCannotBeCreated) {
   fake::host h;
   h.files.push_back({RTNORM, 0, 0, fake::tempfolder() + "missing/out.pfl"});
-  EXPECT_EQ(profile::writeprofile(h.services(), {{1, 2}}, nullptr),
-            profile::writestatus::cannotcreate);
+  EXPECT_EQ(profile::write_profile(h.services(), {{1, 2}}, nullptr),
+            profile::write_status::cannot_create);
   EXPECT_EQ(h.transcript,
             "[getfiled Name of PROFILE file to create||pfl|5]"
             "\nCan't create profile file. Command Terminates.");
@@ -136,7 +136,7 @@ TEST(WriteProfile, OneCrossingIsWrittenTwice) {
   fake::host h;
   std::string path = fake::tempfolder() + "one.pfl";
   h.files.push_back({RTNORM, 0, 0, path});
-  profile::writeprofile(h.services(), {{104, 5}}, nullptr);
+  profile::write_profile(h.services(), {{104, 5}}, nullptr);
   EXPECT_EQ(fake::readfile(path), "104.000000 5.000000\n104.000000 5.000000\n");
 }
 
@@ -145,31 +145,31 @@ TEST(WriteProfile, OneCrossingIsWrittenTwice) {
 // (20, 0); the point lies inside at elevation 1, so the end line is written.
 TEST(ProfileAlignment, EndLineWhereTheRayMeetsAVertex) {
   fake::host h;
-  profile::tinstore tin;
-  profile::edgestore edges;
-  ASSERT_TRUE(profile::readtriangles(fake::tempfile("t.tin", "4 -5 1 4 5 1 20 0 1\n"), tin).ok());
-  profile::buildedges(h.services(), tin, edges);
+  profile::tin_store tin;
+  profile::edge_store edges;
+  ASSERT_TRUE(profile::read_triangles(fake::tempfile("t.tin", "4 -5 1 4 5 1 20 0 1\n"), tin).ok());
+  profile::build_edges(h.services(), tin, edges);
   std::string path = fake::tempfolder() + "a.pfl";
   h.files.push_back({RTNORM, 0, 0, path});
   const int64_t ent[2] = {h.addlwpolyline({{0, 0, 0}, {10, 0, 0}}), 1};
-  EXPECT_EQ(profile::profilealignment(h.services(), ent, 0, edges, &tin),
-            profile::writestatus::written);
+  EXPECT_EQ(profile::profile_alignment(h.services(), ent, 0, edges, &tin),
+            profile::write_status::written);
   // The start (0, 0) lies outside: no start line.
   EXPECT_EQ(fake::readfile(path), "4.000000 1.000000\n4.000000 1.000000\n10.000000 1.000000\n");
 }
 
 TEST(ProfileAlignment, AlignmentInsideOneTriangleHasNoProfile) {
   fake::host h;
-  profile::tinstore tin;
+  profile::tin_store tin;
   tin.triangles = {{{{0, 0, 5}, {0, 100, 5}, {100, 0, 5}}}};
-  tin.largestx = 100;
-  profile::edgestore edges;
+  tin.largest_x = 100;
+  profile::edge_store edges;
   edges.append({{0, 0, 5}, {0, 100, 5}});
   edges.append({{0, 100, 5}, {100, 0, 5}});
   edges.append({{100, 0, 5}, {0, 0, 5}});
   const int64_t ent[2] = {h.addlwpolyline({{10, 10, 0}, {20, 20, 0}}), 1};
-  EXPECT_EQ(profile::profilealignment(h.services(), ent, 0, edges, &tin),
-            profile::writestatus::noprofile);
+  EXPECT_EQ(profile::profile_alignment(h.services(), ent, 0, edges, &tin),
+            profile::write_status::no_profile);
   EXPECT_EQ(h.transcript, "\nUnable to extract profile!");
 }
 

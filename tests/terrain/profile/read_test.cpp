@@ -24,43 +24,43 @@ std::string file(const std::string& text) { return fake::tempfile("f.txt", text)
 TEST(ReadTriangles, LoadsRecordsInFileOrderWithLargestX) {
   // Tabs, CR LF and a last line without its line end.
   std::string path = file("0 0 1 0 10 2 10 0 3\r\n\n5\t5 4 5 15 5 15 5 6\n-3 0 0 -2 1 0 -1 0 0");
-  profile::tinstore tin;
-  ASSERT_TRUE(profile::readtriangles(path, tin).ok());
+  profile::tin_store tin;
+  ASSERT_TRUE(profile::read_triangles(path, tin).ok());
   ASSERT_EQ(tin.triangles.size(), 3u);
   EXPECT_EQ(tin.triangles[1].v[0].x, 5);
   EXPECT_EQ(tin.triangles[1].v[2].z, 6);
   EXPECT_EQ(tin.triangles[2].v[2].x, -1);
-  EXPECT_EQ(tin.largestx, 15);
+  EXPECT_EQ(tin.largest_x, 15);
 }
 
 TEST(ReadTriangles, LargestXIsZeroWhenEveryXIsNegative) {
-  profile::tinstore tin;
-  ASSERT_TRUE(profile::readtriangles(file("-3 0 0 -2 1 0 -1 0 0\n"), tin).ok());
+  profile::tin_store tin;
+  ASSERT_TRUE(profile::read_triangles(file("-3 0 0 -2 1 0 -1 0 0\n"), tin).ok());
   EXPECT_EQ(tin.triangles.size(), 1u);
-  EXPECT_EQ(tin.largestx, 0);
+  EXPECT_EQ(tin.largest_x, 0);
 }
 
 TEST(ReadTriangles, EmptyFileGivesEmptyStores) {
   fake::host h;
-  profile::tinstore tin;
-  profile::edgestore edges;
-  EXPECT_TRUE(profile::readtriangles(file(""), tin).ok());
-  profile::buildedges(h.services(), tin, edges);
+  profile::tin_store tin;
+  profile::edge_store edges;
+  EXPECT_TRUE(profile::read_triangles(file(""), tin).ok());
+  profile::build_edges(h.services(), tin, edges);
   EXPECT_TRUE(tin.triangles.empty());
   EXPECT_EQ(edges.size(), 0u);
 }
 
 TEST(ReadTriangles, ABadLineEndsTheReadingWithNothingKept) {
-  profile::tinstore tin;
-  profile::readresult r =
-      profile::readtriangles(file("0 0 1 0 10 2 10 0 3\n0 0 1 zero 10 2 10 0 3\n"), tin);
-  EXPECT_EQ(r.status, profile::readstatus::badrecord);
+  profile::tin_store tin;
+  profile::read_result r =
+      profile::read_triangles(file("0 0 1 0 10 2 10 0 3\n0 0 1 zero 10 2 10 0 3\n"), tin);
+  EXPECT_EQ(r.status, profile::read_status::badrecord);
   EXPECT_EQ(r.fault,
             "Triangle file f.txt line 2 holds \"zero\", which is not a number.  Command "
             "terminates.");
   EXPECT_TRUE(tin.triangles.empty());
-  EXPECT_EQ(profile::readtriangles(fake::tempfolder() + "missing.tin", tin).status,
-            profile::readstatus::cannotopen);
+  EXPECT_EQ(profile::read_triangles(fake::tempfolder() + "missing.tin", tin).status,
+            profile::read_status::cannotopen);
 }
 
 TEST(BuildEdges, SharedEdgesAreStoredOnceInRecordOrder) {
@@ -71,10 +71,10 @@ TEST(BuildEdges, SharedEdgesAreStoredOnceInRecordOrder) {
       "10 0 3 0 10 2 10 10 4\n"
       "0 0 1 0 10 2 10 0 3\n");
   fake::host h;
-  profile::tinstore tin;
-  profile::edgestore edges;
-  ASSERT_TRUE(profile::readtriangles(path, tin).ok());
-  profile::buildedges(h.services(), tin, edges);
+  profile::tin_store tin;
+  profile::edge_store edges;
+  ASSERT_TRUE(profile::read_triangles(path, tin).ok());
+  profile::build_edges(h.services(), tin, edges);
   EXPECT_EQ(h.transcript, "\nReading TIN ........ Done!");
   const std::vector<terrain::edge> want = {{{0, 0, 1}, {0, 10, 2}},
                                            {{0, 10, 2}, {10, 0, 3}},
@@ -83,15 +83,15 @@ TEST(BuildEdges, SharedEdgesAreStoredOnceInRecordOrder) {
                                            {{10, 10, 4}, {10, 0, 3}}};
   ASSERT_EQ(edges.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
-    EXPECT_TRUE(profile::sameedge(edges.edges()[i], want[i])) << i;
+    EXPECT_TRUE(profile::same_edge(edges.edges()[i], want[i])) << i;
     EXPECT_EQ(edges.edges()[i].a.x, want[i].a.x) << i;  // direction kept
   }
 }
 
 TEST(ReadEdgeFile, ABadLineIsNamed) {
-  profile::edgestore edges;
-  profile::readresult r = profile::readedgefile(file("0 0 1 10 0 2\nnan 0 1 10 0 2\n"), edges);
-  EXPECT_EQ(r.status, profile::readstatus::badrecord);
+  profile::edge_store edges;
+  profile::read_result r = profile::read_edge_file(file("0 0 1 10 0 2\nnan 0 1 10 0 2\n"), edges);
+  EXPECT_EQ(r.status, profile::read_status::badrecord);
   EXPECT_EQ(r.fault,
             "Edge file f.txt line 2 holds \"nan\", which is not a finite number.  Command "
             "terminates.");
@@ -99,17 +99,17 @@ TEST(ReadEdgeFile, ABadLineIsNamed) {
 
 TEST(SameEdge, ExactPointsInEitherDirection) {
   terrain::edge a{{1, 2, 3}, {4, 5, 6}};
-  EXPECT_TRUE(profile::sameedge(a, {{1, 2, 3}, {4, 5, 6}}));
-  EXPECT_TRUE(profile::sameedge(a, {{4, 5, 6}, {1, 2, 3}}));
-  EXPECT_FALSE(profile::sameedge(a, {{1, 2, 3}, {4, 5, 6.000001}}));
-  EXPECT_FALSE(profile::sameedge(a, {{1, 2, 3}, {1, 2, 3}}));
-  EXPECT_TRUE(profile::sameedge({{-0.0, 0, 0}, {1, 1, 1}}, {{0.0, 0, 0}, {1, 1, 1}}));
+  EXPECT_TRUE(profile::same_edge(a, {{1, 2, 3}, {4, 5, 6}}));
+  EXPECT_TRUE(profile::same_edge(a, {{4, 5, 6}, {1, 2, 3}}));
+  EXPECT_FALSE(profile::same_edge(a, {{1, 2, 3}, {4, 5, 6.000001}}));
+  EXPECT_FALSE(profile::same_edge(a, {{1, 2, 3}, {1, 2, 3}}));
+  EXPECT_TRUE(profile::same_edge({{-0.0, 0, 0}, {1, 1, 1}}, {{0.0, 0, 0}, {1, 1, 1}}));
 }
 
 TEST(ReadEdgeFile, RepeatsInEitherDirectionAreStoredOnceAtTheirFirstPlace) {
-  profile::edgestore a, b;
-  ASSERT_TRUE(profile::readedgefile(file("0 0 1 10 0 2\n5 -5 3 5 5 4\n1 1 1 2 2 2\n"), a).ok());
-  ASSERT_TRUE(profile::readedgefile(
+  profile::edge_store a, b;
+  ASSERT_TRUE(profile::read_edge_file(file("0 0 1 10 0 2\n5 -5 3 5 5 4\n1 1 1 2 2 2\n"), a).ok());
+  ASSERT_TRUE(profile::read_edge_file(
                   file("0 0 1 10 0 2\n5 -5 3 5 5 4\n10 0 2 0 0 1\n1 1 1 2 2 2\n5 -5 3 5 5 4\n"), b)
                   .ok());
   ASSERT_EQ(a.size(), 3u);
@@ -125,7 +125,7 @@ TEST(ReadEdgeFile, RepeatsInEitherDirectionAreStoredOnceAtTheirFirstPlace) {
 
 TEST(EdgeStore, LookupMatchesAScanWithSameEdge) {
   // Many edges on a small lattice of points, so repeats are frequent.
-  profile::edgestore store;
+  profile::edge_store store;
   std::vector<terrain::edge> plain;
   unsigned seed = 7;
   auto next = [&]() {
@@ -135,9 +135,9 @@ TEST(EdgeStore, LookupMatchesAScanWithSameEdge) {
   for (int i = 0; i < 3000; ++i) {
     terrain::edge e{{next(), next(), next()}, {next(), next(), next()}};
     bool known = false;
-    for (const terrain::edge& p : plain) known = known || profile::sameedge(p, e);
+    for (const terrain::edge& p : plain) known = known || profile::same_edge(p, e);
     if (!known) plain.push_back(e);
-    EXPECT_EQ(store.addunique(e), !known);
+    EXPECT_EQ(store.add_unique(e), !known);
   }
   EXPECT_EQ(store.size(), plain.size());
 }

@@ -34,7 +34,7 @@ TEST(PlaneZ, KeepsItsDecimalsAtSurveyCoordinates) {
 struct insidecase {
   const char* name;
   triangle t;
-  double px, py, rayend;
+  double px, py, ray_end;
   bool inside;
 };
 
@@ -42,7 +42,7 @@ class RayInside : public testing::TestWithParam<insidecase> {};
 
 TEST_P(RayInside, CountsOneCrossing) {
   const insidecase& c = GetParam();
-  EXPECT_EQ(profile::rayinside(c.px, c.py, c.rayend, c.t), c.inside);
+  EXPECT_EQ(profile::ray_inside(c.px, c.py, c.ray_end, c.t), c.inside);
 }
 
 const triangle tip{{{4, -5, 1}, {4, 5, 1}, {20, 0, 1}}};  // its vertex (20, 0) on the ray's line
@@ -65,27 +65,27 @@ INSTANTIATE_TEST_SUITE_P(
     testcases::ByName());
 
 TEST(TinElevation, LastMatchingTriangleWins) {
-  profile::tinstore tin;
+  profile::tin_store tin;
   tin.triangles = {{{{0, 0, 1}, {0, 10, 1}, {10, 0, 1}}},
                    {{{0, 0, 2}, {0, 10, 2}, {10, 0, 2}}},
                    {{{20, 0, 9}, {20, 10, 9}, {30, 0, 9}}}};
-  tin.largestx = 30;
-  EXPECT_EQ(profile::tinelevation(tin, 2, 2), 2.0);
-  EXPECT_EQ(profile::tinelevation(tin, 21, 1), 9.0);
-  EXPECT_FALSE(profile::tinelevation(tin, 15, 1));  // outside every triangle
+  tin.largest_x = 30;
+  EXPECT_EQ(profile::tin_elevation(tin, 2, 2), 2.0);
+  EXPECT_EQ(profile::tin_elevation(tin, 21, 1), 9.0);
+  EXPECT_FALSE(profile::tin_elevation(tin, 15, 1));  // outside every triangle
 }
 
 TEST(EndLines, OnlyAboveOneTenth) {
-  EXPECT_TRUE(profile::endlinewanted(0.1000001));
-  EXPECT_FALSE(profile::endlinewanted(0.1));
-  EXPECT_FALSE(profile::endlinewanted(-3.0));
-  EXPECT_FALSE(profile::endlinewanted(std::nullopt));
+  EXPECT_TRUE(profile::end_line_wanted(0.1000001));
+  EXPECT_FALSE(profile::end_line_wanted(0.1));
+  EXPECT_FALSE(profile::end_line_wanted(-3.0));
+  EXPECT_FALSE(profile::end_line_wanted(std::nullopt));
 }
 
 // A jittered lattice TIN with overlapping extra triangles and slivers,
 // probed at random points, at lattice vertices and on edges.
-profile::tinstore randomtin(double shift) {
-  profile::tinstore tin;
+profile::tin_store randomtin(double shift) {
+  profile::tin_store tin;
   unsigned seed = 3;
   auto rnd = [&](double lo, double hi) {
     seed = seed * 1664525u + 1013904223u;
@@ -110,14 +110,14 @@ profile::tinstore randomtin(double shift) {
         {{{x, y, 1}, {x + rnd(-70, 70), y + rnd(-1, 1), 2}, {x + 1, y + 1, 3}}});
   }
   for (const triangle& t : tin.triangles)
-    tin.largestx = std::max({tin.largestx, t.v[0].x, t.v[1].x, t.v[2].x});
+    tin.largest_x = std::max({tin.largest_x, t.v[0].x, t.v[1].x, t.v[2].x});
   return tin;
 }
 
 TEST(TriangleLocator, SameAnswersAsThePlainScan) {
   for (double shift : {0.0, -50.0, 4500000.0}) {
-    profile::tinstore tin = randomtin(shift);
-    profile::trianglelocator grid(tin);
+    profile::tin_store tin = randomtin(shift);
+    profile::triangle_locator grid(tin);
     unsigned seed = 5;
     auto rnd = [&](double lo, double hi) {
       seed = seed * 22695477u + 1u;
@@ -134,11 +134,11 @@ TEST(TriangleLocator, SameAnswersAsThePlainScan) {
     for (auto [x, y] : probes) {
       std::vector<uint32_t> want;
       for (size_t i = 0; i < tin.triangles.size(); ++i)
-        if (profile::rayinside(x, y, 2 * tin.largestx, tin.triangles[i]))
+        if (profile::ray_inside(x, y, 2 * tin.largest_x, tin.triangles[i]))
           want.push_back(uint32_t(i));
       grid.holding(x, y, got);
       ASSERT_EQ(got, want) << shift << " " << x << " " << y;
-      EXPECT_EQ(grid.elevation(x, y), profile::tinelevation(tin, x, y));
+      EXPECT_EQ(grid.elevation(x, y), profile::tin_elevation(tin, x, y));
     }
   }
 }

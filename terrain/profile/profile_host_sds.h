@@ -8,8 +8,8 @@
 
 namespace profile {
 
-inline profilehost sdsprofilehost() {
-  profilehost h;
+inline profile_host sds_profile_host() {
+  profile_host h;
   h.inters = [](const double a1[3], const double a2[3], const double b1[3],
                 const double b2[3], int teston, double result[3]) {
     return sds_inters(a1, a2, b1, b2, teston, result);

@@ -17,14 +17,14 @@ namespace {
 
 // The first point with the lowest and with the highest station; a later
 // point replaces the choice only when strictly lower (higher).
-size_t firstlowest(const std::vector<profilepoint>& p) {
+size_t first_lowest(const std::vector<profile_point>& p) {
   size_t k = 0;
   for (size_t i = 1; i < p.size(); ++i)
     if (p[i].station < p[k].station) k = i;
   return k;
 }
 
-size_t firsthighest(const std::vector<profilepoint>& p) {
+size_t first_highest(const std::vector<profile_point>& p) {
   size_t k = 0;
   for (size_t i = 1; i < p.size(); ++i)
     if (p[i].station > p[k].station) k = i;
@@ -33,11 +33,11 @@ size_t firsthighest(const std::vector<profilepoint>& p) {
 
 }  // namespace
 
-std::vector<size_t> orderstationsplain(const std::vector<profilepoint>& p) {
+std::vector<size_t> order_stations_plain(const std::vector<profile_point>& p) {
   std::vector<size_t> seq;
   size_t n = p.size();
   if (n == 0) return seq;
-  size_t lo = firstlowest(p), hi = firsthighest(p);
+  size_t lo = first_lowest(p), hi = first_highest(p);
   double highest = p[hi].station;
   seq.push_back(lo);
   // Each pass writes the first point recorded with the next station above
@@ -59,14 +59,14 @@ std::vector<size_t> orderstationsplain(const std::vector<profilepoint>& p) {
   return seq;
 }
 
-std::vector<size_t> orderstations(const std::vector<profilepoint>& p) {
+std::vector<size_t> order_stations(const std::vector<profile_point>& p) {
   size_t n = p.size();
   if (n == 0) return {};
   // Unordered values (NaN) break the sort's ordering: the plain passes
   // decide for them.
-  for (const profilepoint& q : p)
-    if (std::isnan(q.station)) return orderstationsplain(p);
-  size_t lo = firstlowest(p), hi = firsthighest(p);
+  for (const profile_point& q : p)
+    if (std::isnan(q.station)) return order_stations_plain(p);
+  size_t lo = first_lowest(p), hi = first_highest(p);
   double lowest = p[lo].station, highest = p[hi].station;
   std::vector<size_t> sorted(n);
   for (size_t i = 0; i < n; ++i) sorted[i] = i;
@@ -90,11 +90,11 @@ std::vector<size_t> orderstations(const std::vector<profilepoint>& p) {
   return seq;
 }
 
-bool endlinewanted(const std::optional<double>& elevation) {
+bool end_line_wanted(const std::optional<double>& elevation) {
   return elevation && *elevation > 0.1;
 }
 
-std::string profileline(double station, double elevation) {
+std::string profile_line(double station, double elevation) {
   int n = std::snprintf(nullptr, 0, "%lf %lf\n", station, elevation);
   std::string text(static_cast<size_t>(n) + 1, '\0');
   std::snprintf(text.data(), text.size(), "%lf %lf\n", station, elevation);
@@ -102,53 +102,53 @@ std::string profileline(double station, double elevation) {
   return text;
 }
 
-writestatus writeprofile(const profilehost& host, const std::vector<profilepoint>& points,
-                         const profileends* ends) {
+write_status write_profile(const profile_host& host, const std::vector<profile_point>& points,
+                         const profile_ends* ends) {
   if (points.empty()) {
     host.print("\nUnable to extract profile!");
-    return writestatus::noprofile;
+    return write_status::no_profile;
   }
   std::string path;
   if (host.getfiled("Name of PROFILE file to create", "", "pfl", 5, path) != RTNORM)
-    return writestatus::dismissed;
+    return write_status::dismissed;
   // The earlier file stays until the new one is complete.
   fileio::output_file f;
   if (!f.open(path)) {
     host.print("\nCan't create profile file. Command Terminates.");
-    return writestatus::cannotcreate;
+    return write_status::cannot_create;
   }
   std::string text;
-  if (ends && endlinewanted(ends->startelevation))
-    text += profileline(ends->startstation, *ends->startelevation);
-  for (size_t i : orderstations(points))
-    text += profileline(points[i].station, points[i].elevation);
-  if (ends && endlinewanted(ends->endelevation))
-    text += profileline(ends->endstation, *ends->endelevation);
+  if (ends && end_line_wanted(ends->start_elevation))
+    text += profile_line(ends->start_station, *ends->start_elevation);
+  for (size_t i : order_stations(points))
+    text += profile_line(points[i].station, points[i].elevation);
+  if (ends && end_line_wanted(ends->end_elevation))
+    text += profile_line(ends->end_station, *ends->end_elevation);
   if (!f.write(text) || !f.commit()) {
     host.print("\nCan't write profile file " + path + ": " + f.reason() + ". Command Terminates.");
-    return writestatus::cannotcreate;
+    return write_status::cannot_create;
   }
-  return writestatus::written;
+  return write_status::written;
 }
 
-writestatus profilealignment(const profilehost& host, const int64_t ent[2],
-                             double startstation, const edgestore& edges,
-                             const tinstore* tin) {
-  std::vector<profilepoint> points;  // grows: every crossing is kept
-  walkresult w = walkalignment({host, edges, points}, ent, startstation);
+write_status profile_alignment(const profile_host& host, const int64_t ent[2],
+                             double start_station, const edge_store& edges,
+                             const tin_store* tin) {
+  std::vector<profile_point> points;  // grows: every crossing is kept
+  walk_result w = walk_alignment({host, edges, points}, ent, start_station);
   if (!w.walked) {
     host.print("\nUnable to extract profile!");
-    return writestatus::noprofile;
+    return write_status::no_profile;
   }
-  if (!tin) return writeprofile(host, points, nullptr);
-  profileends e;
-  e.startstation = startstation;
-  e.endstation = w.finalstation;
-  if (w.haveends) {
-    e.startelevation = tinelevation(*tin, w.startx, w.starty);
-    e.endelevation = tinelevation(*tin, w.endx, w.endy);
+  if (!tin) return write_profile(host, points, nullptr);
+  profile_ends e;
+  e.start_station = start_station;
+  e.end_station = w.final_station;
+  if (w.have_ends) {
+    e.start_elevation = tin_elevation(*tin, w.start_x, w.start_y);
+    e.end_elevation = tin_elevation(*tin, w.end_x, w.end_y);
   }
-  return writeprofile(host, points, &e);
+  return write_profile(host, points, &e);
 }
 
 }  // namespace profile

@@ -9,24 +9,24 @@
 namespace profile {
 
 // The first element of an entity's data list with the DXF group code, or null.
-const resbuf* findgroup(const resbuf* list, int code);
+const resbuf* find_group(const resbuf* list, int code);
 
 // Group 0 of entity data: the entity's type ("LWPOLYLINE", "VERTEX", ...).
-std::string entitytype(const resbuf* list);
+std::string entity_type(const resbuf* list);
 
 // An entity's data list for one scope, released through the host.
-class entitydata {
+class entity_data {
  public:
-  entitydata(const profilehost& host, const int64_t ent[2]) : host_(host), list_(host.entget(ent)) {}
-  ~entitydata() {
+  entity_data(const profile_host& host, const int64_t ent[2]) : host_(host), list_(host.entget(ent)) {}
+  ~entity_data() {
     if (list_) host_.relrb(list_);
   }
-  entitydata(const entitydata&) = delete;
-  entitydata& operator=(const entitydata&) = delete;
+  entity_data(const entity_data&) = delete;
+  entity_data& operator=(const entity_data&) = delete;
   const resbuf* list() const { return list_; }
 
  private:
-  const profilehost& host_;
+  const profile_host& host_;
   resbuf* list_;
 };
 

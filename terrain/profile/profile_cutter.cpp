@@ -7,31 +7,31 @@
 // marker, so a later call needs a fresh one.
 #include <cstring>
 
-#include "entitydata.h"
+#include "entity_data.h"
 #include "output_file.h"
 #include "profile.h"
 
 namespace profile {
 
-const char* const edgefilemarker = "This file was created by Profile Cutter and may be deleted.";
+const char* const edge_file_marker = "This file was created by Profile Cutter and may be deleted.";
 
 namespace {
 
-const char* const cantopen = "\nCan't open point file. Command Terminates.";
+const char* const cant_open = "\nCan't open point file. Command Terminates.";
 
 // True when the file starts with the marker line of an earlier cut.
-bool holdsmarker(const std::string& path) {
+bool holds_marker(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "r");
   if (!f) return false;
-  size_t n = std::strlen(edgefilemarker);
+  size_t n = std::strlen(edge_file_marker);
   std::string head(n, '\0');
-  bool marked = std::fread(head.data(), 1, n, f) == n && head == edgefilemarker;
+  bool marked = std::fread(head.data(), 1, n, f) == n && head == edge_file_marker;
   std::fclose(f);
   return marked;
 }
 
-void reportbadrecord(const profilehost& host, const std::string& path, const std::string& fault) {
-  if (holdsmarker(path))
+void report_bad_record(const profile_host& host, const std::string& path, const std::string& fault) {
+  if (holds_marker(path))
     host.print("\nThe edge file zttin.asc was used by an earlier cut: write a fresh one. "
                "Command Terminates.");
   else
@@ -40,7 +40,7 @@ void reportbadrecord(const profilehost& host, const std::string& path, const std
 
 }  // namespace
 
-void cutprofile(const profilehost& host) {
+void cut_profile(const profile_host& host) {
   std::string folder;
   if (host.getvar("DWGPREFIX", folder) != RTNORM) folder.clear();
   std::string path = folder + "zttin.asc";
@@ -52,27 +52,27 @@ void cutprofile(const profilehost& host) {
     return;
   }
   {
-    entitydata d(host, ent);
-    std::string type = entitytype(d.list());
+    entity_data d(host, ent);
+    std::string type = entity_type(d.list());
     if (type != "LWPOLYLINE" && type != "POLYLINE") {
       host.print("\nYou must select a polyline!");
       return;
     }
   }
-  double startstation = 0;
-  if (host.getreal("\nEnter starting station: ", startstation) != RTNORM) startstation = 0;
+  double start_station = 0;
+  if (host.getreal("\nEnter starting station: ", start_station) != RTNORM) start_station = 0;
 
   // The file is read whole before anything is said of it: a bad line (the
   // marker of an earlier cut, most often) ends the command with nothing cut
   // and the file left as it is.
-  edgestore edges;
-  readresult r = readedgefile(path, edges);
-  if (r.status == readstatus::cannotopen) {
-    host.print(cantopen);
+  edge_store edges;
+  read_result r = read_edge_file(path, edges);
+  if (r.status == read_status::cannotopen) {
+    host.print(cant_open);
     return;
   }
   if (!r.ok()) {
-    reportbadrecord(host, path, r.fault);
+    report_bad_record(host, path, r.fault);
     return;
   }
   host.print("\nGetting elevations ....");
@@ -81,9 +81,9 @@ void cutprofile(const profilehost& host) {
   // The edge file is consumed, whatever the walk finds; the marker replaces
   // it whole or not at all.
   fileio::output_file marker;
-  if (marker.open(path) && marker.write(edgefilemarker)) marker.commit();
+  if (marker.open(path) && marker.write(edge_file_marker)) marker.commit();
 
-  profilealignment(host, ent, startstation, edges, nullptr);
+  profile_alignment(host, ent, start_station, edges, nullptr);
 }
 
 }  // namespace profile

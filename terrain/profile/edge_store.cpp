@@ -23,44 +23,44 @@ uint64_t mix(uint64_t h) {
   return h;
 }
 
-uint64_t hashcoord(double v) {
+uint64_t hash_coord(double v) {
   // -0 and 0 are equal points, so they must hash alike.
   v += 0.0;
   return std::bit_cast<uint64_t>(v);
 }
 
-uint64_t hashpoint(double x, double y, double z) {
-  return mix(hashcoord(x) ^ mix(hashcoord(y) ^ mix(hashcoord(z))));
+uint64_t hash_point(double x, double y, double z) {
+  return mix(hash_coord(x) ^ mix(hash_coord(y) ^ mix(hash_coord(z))));
 }
 
-uint64_t hashpoint(const terrain::point3& p) { return hashpoint(p.x, p.y, p.z); }
+uint64_t hash_point(const terrain::point3& p) { return hash_point(p.x, p.y, p.z); }
 
 // The same for an edge in either direction.
-uint64_t hashedge(const terrain::edge& e) { return hashpoint(e.a) + hashpoint(e.b); }
+uint64_t hash_edge(const terrain::edge& e) { return hash_point(e.a) + hash_point(e.b); }
 
-constexpr uint32_t emptyslot = UINT32_MAX;
+constexpr uint32_t empty_slot = UINT32_MAX;
 
 }  // namespace
 
-bool sameedge(const terrain::edge& a, const terrain::edge& b) {
-  // Exact equality of x, y and z (so -0 equals 0), as hashpoint makes it.
+bool same_edge(const terrain::edge& a, const terrain::edge& b) {
+  // Exact equality of x, y and z (so -0 equals 0), as hash_point makes it.
   auto same = [](const terrain::point3& p, const terrain::point3& q) {
     return p.x == q.x && p.y == q.y && p.z == q.z;
   };
   return (same(a.a, b.a) && same(a.b, b.b)) || (same(a.a, b.b) && same(a.b, b.a));
 }
 
-// Open addressing over store positions; equality is sameedge itself, so the
-// lookup answers exactly what a scan of the store with sameedge would.
-struct edgestore::lookup {
+// Open addressing over store positions; equality is same_edge itself, so the
+// lookup answers exactly what a scan of the store with same_edge would.
+struct edge_store::lookup {
   std::vector<uint32_t> slots;
   size_t used = 0;
 
   size_t find(const std::vector<terrain::edge>& edges, const terrain::edge& e, bool& found) const {
     size_t mask = slots.size() - 1;
-    size_t i = hashedge(e) & mask;
-    while (slots[i] != emptyslot) {
-      if (sameedge(edges[slots[i]], e)) {
+    size_t i = hash_edge(e) & mask;
+    while (slots[i] != empty_slot) {
+      if (same_edge(edges[slots[i]], e)) {
         found = true;
         return i;
       }
@@ -74,40 +74,40 @@ struct edgestore::lookup {
     size_t n = 64;
     while (n < 2 * want) n *= 2;
     if (n <= slots.size()) return;
-    slots.assign(n, emptyslot);
+    slots.assign(n, empty_slot);
     for (uint32_t k = 0; k < used; ++k) {
       size_t mask = n - 1;
-      size_t i = hashedge(edges[k]) & mask;
-      while (slots[i] != emptyslot) i = (i + 1) & mask;
+      size_t i = hash_edge(edges[k]) & mask;
+      while (slots[i] != empty_slot) i = (i + 1) & mask;
       slots[i] = k;
     }
   }
 };
 
-struct edgestore::grid {
+struct edge_store::grid {
   terrain::plan_index index;
   std::vector<terrain::plan_box> boxes;   // each edge's plan box, widened by its reach
 };
 
-edgestore::edgestore() : lookup_(new lookup), grid_(nullptr) { lookup_->grow(edges_, 0); }
+edge_store::edge_store() : lookup_(new lookup), grid_(nullptr) { lookup_->grow(edges_, 0); }
 
-edgestore::~edgestore() {
+edge_store::~edge_store() {
   delete lookup_;
   delete grid_;
 }
 
-void edgestore::reserve(size_t n) {
+void edge_store::reserve(size_t n) {
   edges_.reserve(n);
   lookup_->grow(edges_, n);
 }
 
-bool edgestore::contains(const terrain::edge& e) const {
+bool edge_store::contains(const terrain::edge& e) const {
   bool found;
   lookup_->find(edges_, e, found);
   return found;
 }
 
-void edgestore::append(const terrain::edge& e) {
+void edge_store::append(const terrain::edge& e) {
   edges_.push_back(e);
   lookup_->grow(edges_, edges_.size());
   bool found;
@@ -120,7 +120,7 @@ void edgestore::append(const terrain::edge& e) {
   grid_ = nullptr;
 }
 
-bool edgestore::addunique(const terrain::edge& e) {
+bool edge_store::add_unique(const terrain::edge& e) {
   if (contains(e)) return false;
   append(e);
   return true;
@@ -144,11 +144,11 @@ bool finite4(double a, double b, double c, double d) {
 
 }  // namespace
 
-void edgestore::candidates(const double p[3], const double q[3],
+void edge_store::candidates(const double p[3], const double q[3],
                            std::vector<uint32_t>& out) const {
   out.clear();
   size_t n = edges_.size();
-  if (plainscan_ || !finite4(p[0], p[1], q[0], q[1])) {
+  if (plain_scan_ || !finite4(p[0], p[1], q[0], q[1])) {
     out.resize(n);
     for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint32_t>(i);
     return;

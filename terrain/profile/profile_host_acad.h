@@ -9,22 +9,22 @@
 
 namespace profile {
 
-enum class acadtext { wide, narrow };  // release 18, release 15
+enum class acad_text { wide, narrow };  // release 18, release 15
 
-namespace acadfill {
+namespace acad_fill {
 
 // The host's text of one family: wide, or 8-bit passed through as it is.
-template <acadtext T>
-auto hosttext(const std::string& s) {
-  if constexpr (T == acadtext::wide)
+template <acad_text T>
+auto host_text(const std::string& s) {
+  if constexpr (T == acad_text::wide)
     return widen(s);
   else
     return s;
 }
 
-template <acadtext T>
-profilehost make() {
-  profilehost h;
+template <acad_text T>
+profile_host make() {
+  profile_host h;
   h.inters = [](const double a1[3], const double a2[3], const double b1[3],
                 const double b2[3], int teston, double result[3]) {
     return acdbInters(a1, a2, b1, b2, teston, result);
@@ -38,7 +38,7 @@ profilehost make() {
   h.entnext = [](const int64_t ent[2], int64_t next[2]) { return acdbEntNext(ent, next); };
   h.relrb = [](resbuf* list) { acutRelRb(list); };
   h.print = [](const std::string& text) {
-    if constexpr (T == acadtext::wide)
+    if constexpr (T == acad_text::wide)
       acutPrintf(L"%ls", widen(text).c_str());
     else
       acutPrintf("%s", text.c_str());
@@ -46,31 +46,31 @@ profilehost make() {
   h.getfiled = [](const std::string& title, const std::string& defname, const std::string& ext,
                   int flags, std::string& path) {
     resbuf rb;
-    int rc = acedGetFileD(hosttext<T>(title).c_str(), hosttext<T>(defname).c_str(),
-                          hosttext<T>(ext).c_str(), flags, &rb);
+    int rc = acedGetFileD(host_text<T>(title).c_str(), host_text<T>(defname).c_str(),
+                          host_text<T>(ext).c_str(), flags, &rb);
     if (rc == RTNORM) path = narrow(rb.wstr());
     return rc;
   };
   h.entsel = [](const std::string& prompt, int64_t ent[2], double picked[3]) {
-    return acedEntSel(hosttext<T>(prompt).c_str(), ent, picked);
+    return acedEntSel(host_text<T>(prompt).c_str(), ent, picked);
   };
   h.getreal = [](const std::string& prompt, double& value) {
-    return acedGetReal(hosttext<T>(prompt).c_str(), &value);
+    return acedGetReal(host_text<T>(prompt).c_str(), &value);
   };
   h.getvar = [](const std::string& name, std::string& value) {
     resbuf rb;
-    int rc = acedGetVar(hosttext<T>(name).c_str(), &rb);
+    int rc = acedGetVar(host_text<T>(name).c_str(), &rb);
     if (rc == RTNORM) value = narrow(rb.wstr());
     return rc;
   };
   return h;
 }
 
-}  // namespace acadfill
+}  // namespace acad_fill
 
-inline profilehost acadprofilehost(acadtext text) {
-  return text == acadtext::wide ? acadfill::make<acadtext::wide>()
-                                : acadfill::make<acadtext::narrow>();
+inline profile_host acad_profile_host(acad_text text) {
+  return text == acad_text::wide ? acad_fill::make<acad_text::wide>()
+                                : acad_fill::make<acad_text::narrow>();
 }
 
 }  // namespace profile

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "entitydata.h"
+#include "entity_data.h"
 #include "profile.h"
 
 namespace profile {
@@ -13,9 +13,9 @@ namespace {
 
 // The constants of the arc walk, as the profile files were always cut with
 // them (a quarter turn, a full turn and a half turn, to nine decimals).
-constexpr double quarterturn = 1.570796327;
-constexpr double fullturn = 6.283185308;
-constexpr double halfturn = 3.141592654;
+constexpr double quarter_turn = 1.570796327;
+constexpr double full_turn = 6.283185308;
+constexpr double half_turn = 3.141592654;
 
 // A polyline vertex as the walk uses it: its plan point (stations are plan
 // distances, whatever elevation the entity gives its vertices) and the bulge
@@ -25,16 +25,16 @@ struct vertex {
   double bulge;
 };
 
-vertex planvertex(const double* p, double bulge) { return {{p[0], p[1], 0}, bulge}; }
+vertex plan_vertex(const double* p, double bulge) { return {{p[0], p[1], 0}, bulge}; }
 
 // LWPOLYLINE data: group 10 (x, y, z) starts a vertex, a following group 42
 // is its bulge (0 when the list gives none). Groups 90, 70 (flags: a closed
 // polyline is still walked open), 40, 41 and the rest are passed over.
-std::vector<vertex> lwvertices(const resbuf* list) {
+std::vector<vertex> lw_vertices(const resbuf* list) {
   std::vector<vertex> v;
   for (const resbuf* rb = list; rb; rb = rb->rbnext) {
     if (rb->restype == 10)
-      v.push_back(planvertex(rb->rpoint(), 0));
+      v.push_back(plan_vertex(rb->rpoint(), 0));
     else if (rb->restype == 42 && !v.empty())
       v.back().bulge = rb->rreal();
   }
@@ -44,17 +44,17 @@ std::vector<vertex> lwvertices(const resbuf* list) {
 // POLYLINE: the VERTEX entities that follow the head, each with its first
 // group 10 and first group 42, up to SEQEND. Answers false when the entity
 // after the head is not a VERTEX.
-bool polyvertices(const profilehost& host, const int64_t head[2], std::vector<vertex>& v) {
+bool poly_vertices(const profile_host& host, const int64_t head[2], std::vector<vertex>& v) {
   int64_t ent[2];
   if (host.entnext(head, ent) != RTNORM) return false;
   bool first = true;
   for (;;) {
-    entitydata d(host, ent);
-    if (entitytype(d.list()) != "VERTEX") return !first;
+    entity_data d(host, ent);
+    if (entity_type(d.list()) != "VERTEX") return !first;
     first = false;
-    const resbuf* p = findgroup(d.list(), 10);
-    const resbuf* b = findgroup(d.list(), 42);
-    if (p) v.push_back(planvertex(p->rpoint(), b ? b->rreal() : 0));
+    const resbuf* p = find_group(d.list(), 10);
+    const resbuf* b = find_group(d.list(), 42);
+    if (p) v.push_back(plan_vertex(p->rpoint(), b ? b->rreal() : 0));
     int64_t next[2];
     if (host.entnext(ent, next) != RTNORM) return true;
     ent[0] = next[0];
@@ -65,33 +65,33 @@ bool polyvertices(const profilehost& host, const int64_t head[2], std::vector<ve
 // Crosses the plan segment p-q with the edges in store order and records each
 // crossing at the station that `station` gives for its crossing point.
 template <class S>
-void crossings(const cutcontext& ctx, const double p[3], const double q[3], S station) {
+void crossings(const cut_context& ctx, const double p[3], const double q[3], S station) {
   std::vector<uint32_t> list;
   ctx.edges.candidates(p, q, list);
   const std::vector<terrain::edge>& edges = ctx.edges.edges();
   for (uint32_t i : list) {
     double crossing[3], elevation;
-    if (crossedge(ctx.host, p, q, edges[i], crossing, elevation))
+    if (cross_edge(ctx.host, p, q, edges[i], crossing, elevation))
       ctx.points.push_back({station(crossing), elevation});
   }
 }
 
 }  // namespace
 
-const resbuf* findgroup(const resbuf* list, int code) {
+const resbuf* find_group(const resbuf* list, int code) {
   for (const resbuf* rb = list; rb; rb = rb->rbnext)
     if (rb->restype == code) return rb;
   return nullptr;
 }
 
-std::string entitytype(const resbuf* list) {
+std::string entity_type(const resbuf* list) {
   // entmake lists carry the type as RTDXF0, entget lists as group 0.
   for (const resbuf* rb = list; rb; rb = rb->rbnext)
     if (rb->restype == 0 || rb->restype == RTDXF0) return rb->str();
   return {};
 }
 
-bool crossedge(const profilehost& host, const double s1[3], const double s2[3],
+bool cross_edge(const profile_host& host, const double s1[3], const double s2[3],
                const terrain::edge& e, double crossing[3], double& elevation) {
   const double e1[3] = {e.a.x, e.a.y, 0}, e2[3] = {e.b.x, e.b.y, 0};
   if (host.inters(s1, s2, e1, e2, 1, crossing) != RTNORM) return false;
@@ -104,33 +104,33 @@ bool crossedge(const profilehost& host, const double s1[3], const double s2[3],
   return true;
 }
 
-double cutsegment(const cutcontext& ctx, const double a[3], const double b[3], double station) {
+double cut_segment(const cut_context& ctx, const double a[3], const double b[3], double station) {
   const double p[3] = {a[0], a[1], 0}, q[3] = {b[0], b[1], 0};
   crossings(ctx, p, q, [&](const double* i) { return station + ctx.host.distance(i, p); });
   return station + ctx.host.distance(p, q);
 }
 
-double arcstation(const profilehost& host, const arcstate& arc, const double crossing[3]) {
+double arc_station(const profile_host& host, const arc_state& arc, const double crossing[3]) {
   double a = host.angle(arc.centre, crossing);
-  double a0 = arc.startangle;
+  double a0 = arc.start_angle;
   double f = 0;  // swept angle in degrees, in the arc's direction
   if (arc.bulge > 0) {
     if (a > a0)
-      f = (a - a0) / halfturn * 180;
+      f = (a - a0) / half_turn * 180;
     else if (a < a0)
-      f = 360 - (a0 - a) / halfturn * 180;
+      f = 360 - (a0 - a) / half_turn * 180;
   } else {
     if (a > a0)
-      f = 360 - (a - a0) / halfturn * 180;
+      f = 360 - (a - a0) / half_turn * 180;
     else if (a < a0)
-      f = (a0 - a) / halfturn * 180;
+      f = (a0 - a) / half_turn * 180;
   }
-  double start = arc.startstation, end = arc.startstation + arc.length;
+  double start = arc.start_station, end = arc.start_station + arc.length;
   double station = start + f * arc.circumference / 360;
   // A crossing on a chord lies within the arc's sweep; an angle outside it
   // comes only from rounding, a hair before the start (which would otherwise
   // count a whole turn) or past the end.
-  double sweep = arc.theta / halfturn * 180;
+  double sweep = arc.theta / half_turn * 180;
   if (f > sweep) station = 360 - f < f - sweep ? start : end;
   if (station < start) station = start;
   if (station > end) station = end;
@@ -143,18 +143,18 @@ namespace {
 // about chord / (4 bulge) away, so its coordinates, the angles seen from it
 // and the nine-decimal quarter turn that places it carry errors of that size
 // into every chord point.
-constexpr double flatbulge = 1e-2;
+constexpr double flat_bulge = 1e-2;
 // Below this bulge the arc's sagitta (bulge x chord / 2) is under a ten-
 // billionth of the chord: the arc cannot be told from its chord.
-constexpr double chordbulge = 2e-10;
+constexpr double chord_bulge = 2e-10;
 
 // An arc of small bulge walked without its centre: every point is reached
 // from the start vertex along its chord, whose direction turns by half the
 // swept angle, and a crossing's station is its radial projection on the arc
 // worked within its own chord. Same chords as the walk from the centre.
-double cutflatarc(const cutcontext& ctx, const double pa[3], const double pb[3], double bulge,
+double cut_flat_arc(const cut_context& ctx, const double pa[3], const double pb[3], double bulge,
                   double station) {
-  const profilehost& host = ctx.host;
+  const profile_host& host = ctx.host;
   const double theta = 4 * std::atan(std::fabs(bulge));
   const double h = 0.5 * host.distance(pa, pb);
   const double r = h / std::sin(theta * 0.5);
@@ -191,41 +191,41 @@ double cutflatarc(const cutcontext& ctx, const double pa[3], const double pb[3],
 
 }  // namespace
 
-double cutarc(const cutcontext& ctx, const double a[3], const double b[3], double bulge,
+double cut_arc(const cut_context& ctx, const double a[3], const double b[3], double bulge,
               double station) {
-  const profilehost& host = ctx.host;
+  const profile_host& host = ctx.host;
   const double pa[3] = {a[0], a[1], 0}, pb[3] = {b[0], b[1], 0};
-  if (std::fabs(bulge) < chordbulge) return cutsegment(ctx, a, b, station);
-  if (std::fabs(bulge) < flatbulge) return cutflatarc(ctx, pa, pb, bulge, station);
-  arcstate arc;
+  if (std::fabs(bulge) < chord_bulge) return cut_segment(ctx, a, b, station);
+  if (std::fabs(bulge) < flat_bulge) return cut_flat_arc(ctx, pa, pb, bulge, station);
+  arc_state arc;
   arc.bulge = bulge;
-  arc.startstation = station;
+  arc.start_station = station;
   arc.theta = 4 * std::atan(std::fabs(bulge));
   double h = 0.5 * host.distance(pa, pb);
   arc.radius = h / std::sin(arc.theta * 0.5);
   arc.length = arc.radius * arc.theta;
   double r = arc.radius;
   double alpha = host.angle(pa, pb);
-  double centredir;
+  double centre_dir;
   if (bulge > 0 && bulge <= 1)
-    centredir = alpha + quarterturn;
+    centre_dir = alpha + quarter_turn;
   else if (bulge > 1)
-    centredir = alpha - quarterturn;
+    centre_dir = alpha - quarter_turn;
   else if (bulge >= -1)
-    centredir = alpha - quarterturn;
+    centre_dir = alpha - quarter_turn;
   else
-    centredir = alpha + quarterturn;
+    centre_dir = alpha + quarter_turn;
   double mid[3];
   host.polar(pa, alpha, h, mid);
-  host.polar(mid, centredir, std::sqrt(r * r - h * h), arc.centre);
-  arc.startangle = host.angle(arc.centre, pa);
-  arc.circumference = r * fullturn;
+  host.polar(mid, centre_dir, std::sqrt(r * r - h * h), arc.centre);
+  arc.start_angle = host.angle(arc.centre, pa);
+  arc.circumference = r * full_turn;
   // The angle that subtends one drawing unit of arc.
-  double delta = (1 / arc.circumference) * 360 / 180 * halfturn;
-  double w = bulge > 0 ? arc.startangle + delta : arc.startangle - delta;
+  double delta = (1 / arc.circumference) * 360 / 180 * half_turn;
+  double w = bulge > 0 ? arc.start_angle + delta : arc.start_angle - delta;
 
   auto chord = [&](const double* p, const double* q) {
-    crossings(ctx, p, q, [&](const double* i) { return arcstation(host, arc, i); });
+    crossings(ctx, p, q, [&](const double* i) { return arc_station(host, arc, i); });
   };
   double from[3] = {pa[0], pa[1], pa[2]};
   long k = 1;
@@ -244,36 +244,36 @@ double cutarc(const cutcontext& ctx, const double a[3], const double b[3], doubl
   return station + arc.length;
 }
 
-walkresult walkalignment(const cutcontext& ctx, const int64_t ent[2], double startstation) {
-  walkresult w;
-  w.finalstation = startstation;
+walk_result walk_alignment(const cut_context& ctx, const int64_t ent[2], double start_station) {
+  walk_result w;
+  w.final_station = start_station;
   std::vector<vertex> v;
   {
-    entitydata d(ctx.host, ent);
-    std::string type = entitytype(d.list());
+    entity_data d(ctx.host, ent);
+    std::string type = entity_type(d.list());
     if (type == "LWPOLYLINE")
-      v = lwvertices(d.list());
-    else if (type != "POLYLINE" || !polyvertices(ctx.host, ent, v))
+      v = lw_vertices(d.list());
+    else if (type != "POLYLINE" || !poly_vertices(ctx.host, ent, v))
       return w;
   }
   w.walked = true;
-  double station = startstation;
+  double station = start_station;
   for (size_t i = 1; i < v.size(); ++i) {
     const vertex& a = v[i - 1];
     const vertex& b = v[i];
     if (a.bulge == 0)
-      station = cutsegment(ctx, a.p, b.p, station);
+      station = cut_segment(ctx, a.p, b.p, station);
     else
-      station = cutarc(ctx, a.p, b.p, a.bulge, station);
-    if (!w.haveends) {
-      w.haveends = true;
-      w.startx = a.p[0];
-      w.starty = a.p[1];
+      station = cut_arc(ctx, a.p, b.p, a.bulge, station);
+    if (!w.have_ends) {
+      w.have_ends = true;
+      w.start_x = a.p[0];
+      w.start_y = a.p[1];
     }
-    w.endx = b.p[0];
-    w.endy = b.p[1];
+    w.end_x = b.p[0];
+    w.end_y = b.p[1];
   }
-  w.finalstation = station;
+  w.final_station = station;
   return w;
 }
 

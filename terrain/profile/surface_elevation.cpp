@@ -12,7 +12,7 @@ namespace {
 
 // The plane through three points in determinant form (normal Nx, Ny, Nz and
 // constant D), solved for z at (x, y).
-double determinantz(double x1, double y1, double z1, double x2, double y2, double z2,
+double determinant_z(double x1, double y1, double z1, double x2, double y2, double z2,
                     double x3, double y3, double z3, double x, double y) {
   double nx = y1 * (z2 - z3) + y2 * (z3 - z1) + y3 * (z1 - z2);
   double ny = z1 * (x2 - x3) + z2 * (x3 - x1) + z3 * (x1 - x2);
@@ -21,16 +21,16 @@ double determinantz(double x1, double y1, double z1, double x2, double y2, doubl
   return (d - nx * x - ny * y) / nz;
 }
 
-// Does the ray from (px, py) towards +x, ending at rayendx, cross the edge
+// Does the ray from (px, py) towards +x, ending at ray_end_x, cross the edge
 // a-b? Half-open: one end strictly above the ray's line, the other at or
 // below it, so each vertex the ray meets is counted with one of its edges.
-bool raycrosses(double px, double py, double rayendx, double ax, double ay, double bx,
+bool ray_crosses(double px, double py, double ray_end_x, double ax, double ay, double bx,
                 double by) {
   if ((ay > py) == (by > py)) return false;
   double x = ax + (py - ay) / (by - ay) * (bx - ax);
   // The crossing lies on the edge; keep rounding from placing it beyond.
   x = std::clamp(x, std::min(ax, bx), std::max(ax, bx));
-  return x >= px && x <= rayendx;
+  return x >= px && x <= ray_end_x;
 }
 
 }  // namespace
@@ -39,25 +39,25 @@ double planez(const terrain::triangle& t, double x, double y) {
   // The same plane, with the first vertex as origin: products of survey
   // coordinates (4,500,000 squared) would leave no decimals of elevation.
   const terrain::point3 &p1 = t.v[0], &p2 = t.v[1], &p3 = t.v[2];
-  double z = determinantz(0, 0, 0, p2.x - p1.x, p2.y - p1.y, p2.z - p1.z, p3.x - p1.x, p3.y - p1.y,
+  double z = determinant_z(0, 0, 0, p2.x - p1.x, p2.y - p1.y, p2.z - p1.z, p3.x - p1.x, p3.y - p1.y,
                           p3.z - p1.z, x - p1.x, y - p1.y);
   return p1.z + z;
 }
 
-bool rayinside(double px, double py, double rayendx, const terrain::triangle& t) {
+bool ray_inside(double px, double py, double ray_end_x, const terrain::triangle& t) {
   const terrain::point3 &p1 = t.v[0], &p2 = t.v[1], &p3 = t.v[2];
   int count = 0;
-  count += raycrosses(px, py, rayendx, p1.x, p1.y, p2.x, p2.y);
-  count += raycrosses(px, py, rayendx, p1.x, p1.y, p3.x, p3.y);
-  count += raycrosses(px, py, rayendx, p2.x, p2.y, p3.x, p3.y);
+  count += ray_crosses(px, py, ray_end_x, p1.x, p1.y, p2.x, p2.y);
+  count += ray_crosses(px, py, ray_end_x, p1.x, p1.y, p3.x, p3.y);
+  count += ray_crosses(px, py, ray_end_x, p2.x, p2.y, p3.x, p3.y);
   return count == 1;
 }
 
-std::optional<double> tinelevation(const tinstore& tin, double px, double py) {
+std::optional<double> tin_elevation(const tin_store& tin, double px, double py) {
   std::optional<double> z;
-  double rayend = 2 * tin.largestx;
+  double ray_end = 2 * tin.largest_x;
   for (const terrain::triangle& t : tin.triangles)
-    if (rayinside(px, py, rayend, t)) z = planez(t, px, py);  // the last match wins
+    if (ray_inside(px, py, ray_end, t)) z = planez(t, px, py);  // the last match wins
   return z;
 }
 
@@ -66,13 +66,13 @@ std::optional<double> tinelevation(const tinstore& tin, double px, double py) {
 // closed outline being even in number) another one to its left, each within
 // its edge's x range, and the point's y lies between the vertices' y. So the
 // index lists every triangle that can hold it.
-struct trianglelocator::impl {
-  const tinstore& tin;
+struct triangle_locator::impl {
+  const tin_store& tin;
   terrain::plan_index index;
-  explicit impl(const tinstore& t) : tin(t) {}
+  explicit impl(const tin_store& t) : tin(t) {}
 };
 
-trianglelocator::trianglelocator(const tinstore& tin) : impl_(new impl(tin)) {
+triangle_locator::triangle_locator(const tin_store& tin) : impl_(new impl(tin)) {
   const std::vector<terrain::triangle>& ts = tin.triangles;
   impl_->index.build(ts.size(), [&](size_t i) {
     const terrain::point3* v = ts[i].v;
@@ -83,27 +83,27 @@ trianglelocator::trianglelocator(const tinstore& tin) : impl_(new impl(tin)) {
     // A triangle reaching beyond the ray's end (a store whose largest x was
     // not taken from its triangles), for which the box argument above does
     // not hold, is tested for every point, as is one that is not finite.
-    if (!finite || b.x1 > 2 * tin.largestx) return terrain::plan_box::none();
+    if (!finite || b.x1 > 2 * tin.largest_x) return terrain::plan_box::none();
     return b;
   });
 }
 
-trianglelocator::~trianglelocator() { delete impl_; }
+triangle_locator::~triangle_locator() { delete impl_; }
 
-void trianglelocator::holding(double px, double py, std::vector<uint32_t>& out) const {
+void triangle_locator::holding(double px, double py, std::vector<uint32_t>& out) const {
   out.clear();
-  double rayend = 2 * impl_->tin.largestx;
+  double ray_end = 2 * impl_->tin.largest_x;
   impl_->index.first_at(px, py, [&](uint32_t i) {
-    if (rayinside(px, py, rayend, impl_->tin.triangles[i])) out.push_back(i);
+    if (ray_inside(px, py, ray_end, impl_->tin.triangles[i])) out.push_back(i);
     return false;
   });
 }
 
-std::optional<double> trianglelocator::elevation(double px, double py) const {
-  double rayend = 2 * impl_->tin.largestx;
+std::optional<double> triangle_locator::elevation(double px, double py) const {
+  double ray_end = 2 * impl_->tin.largest_x;
   const std::vector<terrain::triangle>& ts = impl_->tin.triangles;
   std::ptrdiff_t last =
-      impl_->index.last_at(px, py, [&](uint32_t i) { return rayinside(px, py, rayend, ts[i]); });
+      impl_->index.last_at(px, py, [&](uint32_t i) { return ray_inside(px, py, ray_end, ts[i]); });
   if (last < 0) return std::nullopt;
   return planez(ts[size_t(last)], px, py);
 }

@@ -1,0 +1,56 @@
+// Triangle files and TIN edge files into the profile stores, through the
+// terrain model's strict readers: one record a line.
+#include <algorithm>
+
+#include "profile.h"
+#include "triangle_file.h"
+
+namespace profile {
+
+read_result read_triangles(const std::string& path, tin_store& tin) {
+  tin.triangles.clear();
+  tin.largest_x = 0;
+  read_result r;
+  r.status = terrain::readtrianglefile(path, tin.triangles, &r.fault);
+  if (r.ok())
+    for (const terrain::triangle& t : tin.triangles)
+      tin.largest_x = std::max({tin.largest_x, t.v[0].x, t.v[1].x, t.v[2].x});
+  return r;
+}
+
+void build_edges(const profile_host& host, const tin_store& tin, edge_store& edges) {
+  host.print("\nReading TIN ....");
+  edges.reserve(3 * tin.triangles.size());
+  bool first = true;
+  // The edges of each triangle P1P2, P2P3, P3P1, start vertex first: each is
+  // looked up among those stored before this triangle, then the new ones are
+  // appended. The first triangle's three are stored without a lookup.
+  for (const terrain::triangle& t : tin.triangles) {
+    const terrain::edge e[3] = {{t.v[0], t.v[1]}, {t.v[1], t.v[2]}, {t.v[2], t.v[0]}};
+    bool known[3] = {false, false, false};
+    if (!first)
+      for (int i = 0; i < 3; ++i) known[i] = edges.contains(e[i]);
+    for (int i = 0; i < 3; ++i)
+      if (!known[i]) edges.append(e[i]);
+    first = false;
+  }
+  host.print(".... Done!");
+}
+
+read_result read_edge_file(const std::string& path, edge_store& edges) {
+  terrain::EdgeReader in;
+  read_result r;
+  if (!in.open(path)) {
+    r.status = read_status::cannotopen;
+    return r;
+  }
+  terrain::edge e;
+  while (in.next(e)) edges.add_unique(e);
+  if (in.failed()) {
+    r.status = read_status::badrecord;
+    r.fault = in.fault();
+  }
+  return r;
+}
+
+}  // namespace profile
