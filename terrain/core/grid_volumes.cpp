@@ -18,27 +18,27 @@ namespace {
 
 // A corner's elevation on one surface: the last qualifying triangle in file
 // order; no vertical factor.
-bool surfacez(const TriangleSearch& search, const std::vector<planetriangle>& tin, double x,
+bool surfacez(const TriangleSearch& search, const std::vector<triangle>& tin, double x,
               double y, double& z) {
   const std::ptrdiff_t hit = search.last(x, y);
-  if (hit == nohit) return false;
-  z = planeelevation(tin[std::size_t(hit)], x, y);
+  if (hit == no_hit) return false;
+  z = plane_elevation(tin[std::size_t(hit)], x, y);
   return true;
 }
 
 bool loadsurface(TerrainHost& host, const std::string& path, const char* missing,
-                 std::vector<planetriangle>& tin) {
+                 std::vector<triangle>& tin) {
   std::string fault;
-  switch (loadplanetriangles(derivedpath(path, ".tin"), tin, &fault)) {
-    case LoadStatus::loaded:
+  switch (load_plane_triangles(derivedpath(path, ".tin"), tin, &fault)) {
+    case load_status::loaded:
       return true;
-    case LoadStatus::cannotopen:
+    case load_status::cannot_open:
       host.alert(missing);
       return false;
-    case LoadStatus::badrecord:
+    case load_status::bad_record:
       host.alert(fault + "\n");
       return false;
-    case LoadStatus::nomemory:
+    case load_status::no_memory:
       break;
   }
   host.alert("Not enough memory for the surfaces.  Command terminates.\n");
@@ -47,9 +47,31 @@ bool loadsurface(TerrainHost& host, const std::string& path, const char* missing
 
 enum class WalkResult { done, cancelled };
 
-WalkResult walkcells(TerrainHost& host, const volumesettings& settings, const tinextents& e,
-                     const std::vector<planetriangle>& existing, const TriangleSearch& exist,
-                     const std::vector<planetriangle>& proposed, const TriangleSearch& prop,
+// Rows of cells beyond which the volumes look each cell's corners up anew.
+constexpr std::size_t kMostNodeRows = std::size_t{1} << 20;
+
+// One cell's volume from its corner elevations (x, y), (x, ys), (xs, y),
+// (xs, ys) on each surface.
+void addcell(const volumesettings& settings, const double ez[4], const double pz[4],
+             volumetotals& sums) {
+  const double s = settings.cellsize;
+  const double p = (0 + pz[0] + pz[1] + pz[2] + pz[3]) * 0.25;
+  const double ex = (0 + ez[0] + ez[1] + ez[2] + ez[3]) * 0.25;
+  double v = s * s * (p - ex);
+  if (p > ex) {
+    v = v * settings.fillfactor;
+    sums.fill += v;
+  } else {
+    sums.cut += v;
+  }
+  sums.net += v;
+}
+
+// The cells in columns of constant x, each cell's four corners looked up
+// anew: the plain form, kept as the oracle of walknodes.
+WalkResult walkcells(TerrainHost& host, const volumesettings& settings, const tin_extents& e,
+                     const TriangleSearch& exist, const std::vector<triangle>& existing,
+                     const TriangleSearch& prop, const std::vector<triangle>& proposed,
                      volumetotals& sums) {
   const double s = settings.cellsize;
   // The i-th coordinate is the minimum plus i times s: adding s again and
@@ -74,17 +96,60 @@ WalkResult walkcells(TerrainHost& host, const volumesettings& settings, const ti
               surfacez(prop, proposed, cx[k], cy[k], pz[k]);
       }
       if (!all) continue;  // a corner off either surface: the cell is left out
-      const double p = (0 + pz[0] + pz[1] + pz[2] + pz[3]) * 0.25;
-      const double ex = (0 + ez[0] + ez[1] + ez[2] + ez[3]) * 0.25;
-      double v = s * s * (p - ex);
-      if (p > ex) {
-        v = v * settings.fillfactor;
-        sums.fill += v;
-      } else {
-        sums.cut += v;
-      }
-      sums.net += v;
+      addcell(settings, ez, pz, sums);
     }
+  }
+  return WalkResult::done;
+}
+
+// The grid nodes of one line of constant x: at y_j = ymin + j × s for every
+// j up to the last cell's far side, whether the node lies on both surfaces
+// and its elevations there.
+struct nodeline {
+  std::vector<double> ez, pz;
+  std::vector<char> on;
+
+  void fill(double x, const tin_extents& e, double s, std::size_t rows,
+            const TriangleSearch& exist, const std::vector<triangle>& existing,
+            const TriangleSearch& prop, const std::vector<triangle>& proposed) {
+    ez.assign(rows + 1, 0);
+    pz.assign(rows + 1, 0);
+    on.assign(rows + 1, 0);
+    for (std::size_t j = 0; j <= rows; ++j) {
+      const double y = e.ymin + double(std::int64_t(j)) * s;
+      on[j] = surfacez(exist, existing, x, y, ez[j]) && surfacez(prop, proposed, x, y, pz[j]);
+    }
+  }
+};
+
+// The cells of walkcells, each grid node looked up once: a cell's corners
+// are the nodes j and j + 1 of the lines at x and at xs, and the line at xs
+// is the next column's line at x (both x + (i + 1) × s, the same bits).
+WalkResult walknodes(TerrainHost& host, const volumesettings& settings, const tin_extents& e,
+                     const TriangleSearch& exist, const std::vector<triangle>& existing,
+                     const TriangleSearch& prop, const std::vector<triangle>& proposed,
+                     volumetotals& sums) {
+  const double s = settings.cellsize;
+  std::size_t rows = 0;  // cells in a column
+  while (e.ymin + double(std::int64_t(rows)) * s < e.ymax) ++rows;
+  ProgressMeter meter(host);
+  nodeline near, far;
+  for (std::int64_t i = 0;; ++i) {
+    const double x = e.xmin + double(i) * s;
+    if (!(x < e.xmax)) break;
+    meter.at(x - e.xmin, e.xmax - e.xmin);
+    const double xs = e.xmin + double(i + 1) * s;
+    if (i == 0) near.fill(x, e, s, rows, exist, existing, prop, proposed);
+    far.fill(xs, e, s, rows, exist, existing, prop, proposed);
+    for (std::size_t j = 0; j < rows; ++j) {
+      if (host.userbreak()) return WalkResult::cancelled;
+      // A corner off either surface: the cell is left out.
+      if (!(near.on[j] && near.on[j + 1] && far.on[j] && far.on[j + 1])) continue;
+      const double ez[4] = {near.ez[j], near.ez[j + 1], far.ez[j], far.ez[j + 1]};
+      const double pz[4] = {near.pz[j], near.pz[j + 1], far.pz[j], far.pz[j + 1]};
+      addcell(settings, ez, pz, sums);
+    }
+    std::swap(near, far);
   }
   return WalkResult::done;
 }
@@ -98,7 +163,7 @@ status computegridvolumes(TerrainHost& host, const volumesettings& settings, vol
     host.alert("Cell size must be greater than 0.  Command terminates.\n");
     return status::error;
   }
-  std::vector<planetriangle> existing, proposed;
+  std::vector<triangle> existing, proposed;
   if (!loadsurface(host, settings.existing,
                    "Existing Surface does not exist.\nTry creating the surface first, or\n"
                    "check the path and filename.\n",
@@ -115,8 +180,8 @@ status computegridvolumes(TerrainHost& host, const volumesettings& settings, vol
   // A surface without any triangle has no corner on it: every cell is left
   // out and the sums stay 0.
   if (!existing.empty() && !proposed.empty()) {
-    tinextents e = extentsof(existing);
-    widenextents(e, proposed);
+    tin_extents e = extents_of(existing);
+    widen_extents(e, proposed);
     const double nodes = gridnodes(e.xmax - e.xmin, e.ymax - e.ymin, settings.cellsize);
     if (!(nodes <= kMostGridNodes)) {
       host.alert("Volume cells of " + host.formatreal(settings.cellsize) +
@@ -133,9 +198,20 @@ status computegridvolumes(TerrainHost& host, const volumesettings& settings, vol
       host.alert("Not enough memory for the surfaces.  Command terminates.\n");
       return status::error;
     }
-    if (walkcells(host, settings, e, existing, *exist, proposed, *prop, sums) ==
-        WalkResult::cancelled)
-      return status::cancel;
+    // The plain scan walks the plain form too, and so does a grid of very
+    // many rows, whose node lines would take much memory.
+    std::size_t rows = 0;
+    while (rows <= kMostNodeRows && e.ymin + double(std::int64_t(rows)) * settings.cellsize < e.ymax)
+      ++rows;
+    const auto walk = settings.plainscan || rows > kMostNodeRows ? walkcells : walknodes;
+    WalkResult r = WalkResult::done;
+    try {
+      r = walk(host, settings, e, *exist, existing, *prop, proposed, sums);
+    } catch (const std::bad_alloc&) {
+      host.alert("Not enough memory for the surfaces.  Command terminates.\n");
+      return status::error;
+    }
+    if (r == WalkResult::cancelled) return status::cancel;
   }
 
   if (settings.feet) {

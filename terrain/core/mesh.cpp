@@ -155,11 +155,11 @@ WalkResult walkpass(TerrainHost& host, MeshWriter& writer, const TriangleSearch&
 
 }  // namespace
 
-bool gridelevation(const TriangleSearch& search, const std::vector<planetriangle>& tin,
+bool gridelevation(const TriangleSearch& search, const std::vector<triangle>& tin,
                    double factor, double x, double y, double& z) {
   const std::ptrdiff_t hit = search.first(x, y);
-  if (hit == nohit) return false;
-  z = planeelevation(tin[std::size_t(hit)], x, y) * factor;
+  if (hit == no_hit) return false;
+  z = plane_elevation(tin[std::size_t(hit)], x, y) * factor;
   return true;
 }
 
@@ -167,22 +167,22 @@ status loadmeshtin(TerrainHost& host, const std::string& pointfile,
                 const std::function<void()>& buildtin, meshtin& tin) {
   const std::string path = derivedpath(pointfile, ".tin");
   std::string fault;
-  LoadStatus status = loadplanetriangles(path, tin.triangles, &fault);
-  if (status == LoadStatus::cannotopen) {
+  load_status status = load_plane_triangles(path, tin.triangles, &fault);
+  if (status == load_status::cannot_open) {
     host.alert(
         "Triangle file does not exist.  You will automatically be taken to triangulation.\n");
     if (buildtin) buildtin();
-    status = loadplanetriangles(path, tin.triangles, &fault);
-    if (status == LoadStatus::cannotopen) {
+    status = load_plane_triangles(path, tin.triangles, &fault);
+    if (status == load_status::cannot_open) {
       host.alert("Could not open triangle file.  Command terminates.\n");
       return status::error;
     }
   }
-  if (status == LoadStatus::nomemory) {
+  if (status == load_status::no_memory) {
     host.alert(kNoTinMemory);
     return status::error;
   }
-  if (status == LoadStatus::badrecord) {
+  if (status == load_status::bad_record) {
     host.alert(fault + "\n");
     return status::error;
   }
@@ -190,7 +190,7 @@ status loadmeshtin(TerrainHost& host, const std::string& pointfile,
     host.alert("Triangle file holds no triangles.  Command terminates.\n");
     return status::error;
   }
-  tin.extents = extentsof(tin.triangles);
+  tin.extents = extents_of(tin.triangles);
   return status::ok;
 }
 
@@ -215,7 +215,7 @@ status drawgridmesh(TerrainHost& host, EntitySink& sink, const meshtin& tin,
     return status::error;
   }
   const double base = settings.base * settings.factor;
-  const tinextents& e = tin.extents;
+  const tin_extents& e = tin.extents;
   // Both passes walk the same grid.
   const double nodes = gridnodes(e.xmax - e.xmin, e.ymax - e.ymin, settings.spacing);
   if (!(nodes <= kMostGridNodes)) {

@@ -23,8 +23,8 @@ namespace terrain {
 
 // The project's TIN prepared for the mesh.
 struct meshtin {
-  std::vector<planetriangle> triangles;  // file order
-  tinextents extents;                    // over every vertex
+  std::vector<triangle> triangles;  // file order
+  tin_extents extents;                    // over every vertex
 };
 
 // Reads the project's triangle file (the point file's path with ".tin").
@@ -61,7 +61,7 @@ status drawgridmesh(TerrainHost& host, EntitySink& sink, const meshtin& tin,
 
 // The scaled elevation of one grid point: the first qualifying triangle in
 // file order, its plane times the factor; false when none qualifies.
-bool gridelevation(const TriangleSearch& search, const std::vector<planetriangle>& tin,
+bool gridelevation(const TriangleSearch& search, const std::vector<triangle>& tin,
                    double factor, double x, double y, double& z);
 
 }  // namespace terrain

@@ -10,60 +10,36 @@ namespace terrain {
 
 namespace {
 
-void edgeline(const point3& u, const point3& v, double& slope, double& icpt) {
-  if (u.x == v.x) {
-    slope = noslope;
-    icpt = noslope;
-    return;
-  }
-  slope = (u.y - v.y) / (u.x - v.x);
-  icpt = u.y - u.x * slope;
-}
-
 // One edge's share of the crossing parity.
 bool crosses(const point3& u, const point3& v, double px, double py) {
   return std::min(u.y, v.y) < py && py <= std::max(u.y, v.y) && px <= std::max(u.x, v.x) &&
          u.y != v.y && (u.x == v.x || px <= (v.x - u.x) * (py - u.y) / (v.y - u.y) + u.x);
 }
 
-bool onedge(const point3& u, const point3& v, double slope, double icpt, double px, double py) {
+bool on_edge(const point3& u, const point3& v, double px, double py) {
   if (u.x == v.x) return px == u.x && std::min(u.y, v.y) <= py && py <= std::max(u.y, v.y);
   if (u.y == v.y) return py == u.y && std::min(u.x, v.x) <= px && px <= std::max(u.x, v.x);
-  return py == slope * px + icpt;
+  const edge_line line = edge_line_of(u, v);
+  return py == line.slope * px + line.icpt;
 }
 
 }  // namespace
 
-planetriangle makeplanetriangle(const triangle& t) {
-  planetriangle p;
-  p.t = t;
+plan_box plan_box_of(const triangle& t) {
   const point3& v1 = t.v[0];
   const point3& v2 = t.v[1];
   const point3& v3 = t.v[2];
-  // The plane through the vertices with the first vertex as origin: the same
-  // formulas, on coordinates that keep their digits at survey positions.
-  const double x1 = 0, y1 = 0, z1 = 0;
-  const double x2 = v2.x - v1.x, y2 = v2.y - v1.y, z2 = v2.z - v1.z;
-  const double x3 = v3.x - v1.x, y3 = v3.y - v1.y, z3 = v3.z - v1.z;
-  p.a = y1 * (z2 - z3) + y2 * (z3 - z1) + y3 * (z1 - z2);
-  p.b = z1 * (x2 - x3) + z2 * (x3 - x1) + z3 * (x1 - x2);
-  p.c = x1 * (y2 - y3) + x2 * (y3 - y1) + x3 * (y1 - y2);
-  p.d = -(x1 * (y2 * z3 - y3 * z2) + x2 * (y3 * z1 - y1 * z3) + x3 * (y1 * z2 - y2 * z1));
-
-  p.xmin = std::min({v1.x, v2.x, v3.x});
-  p.xmax = std::max({v1.x, v2.x, v3.x});
-  p.ymin = std::min({v1.y, v2.y, v3.y});
-  p.ymax = std::max({v1.y, v2.y, v3.y});
-  p.zmin = std::min({v1.z, v2.z, v3.z});
-  p.zmax = std::max({v1.z, v2.z, v3.z});
-
-  edgeline(v1, v2, p.slope12, p.icpt12);
-  edgeline(v2, v3, p.slope23, p.icpt23);
-  edgeline(v3, v1, p.slope31, p.icpt31);
-  return p;
+  return {std::min({v1.x, v2.x, v3.x}), std::max({v1.x, v2.x, v3.x}),
+          std::min({v1.y, v2.y, v3.y}), std::max({v1.y, v2.y, v3.y})};
 }
 
-int intriangle(const triangle& t, double px, double py) {
+edge_line edge_line_of(const point3& u, const point3& v) {
+  if (u.x == v.x) return {no_slope, no_slope};
+  const double slope = (u.y - v.y) / (u.x - v.x);
+  return {slope, u.y - u.x * slope};
+}
+
+int in_triangle(const triangle& t, double px, double py) {
   int count = 0;
   if (crosses(t.v[0], t.v[1], px, py)) ++count;
   if (crosses(t.v[1], t.v[2], px, py)) ++count;
@@ -71,41 +47,43 @@ int intriangle(const triangle& t, double px, double py) {
   return count % 2;
 }
 
-int ontriangleedge(const planetriangle& p, double px, double py) {
-  const point3* v = p.t.v;
-  if (onedge(v[0], v[1], p.slope12, p.icpt12, px, py)) return 1;
-  if (onedge(v[1], v[2], p.slope23, p.icpt23, px, py)) return 1;
-  if (onedge(v[2], v[0], p.slope31, p.icpt31, px, py)) return 1;
+int on_triangle_edge(const triangle& t, double px, double py) {
+  const point3* v = t.v;
+  if (on_edge(v[0], v[1], px, py)) return 1;
+  if (on_edge(v[1], v[2], px, py)) return 1;
+  if (on_edge(v[2], v[0], px, py)) return 1;
   return 0;
 }
 
-bool qualifies(const planetriangle& p, double px, double py) {
-  if (!(p.xmin <= px && px <= p.xmax && p.ymin <= py && py <= p.ymax)) return false;
-  return intriangle(p.t, px, py) != 0 || ontriangleedge(p, px, py) != 0;
+bool qualifies(const triangle& t, double px, double py) {
+  const plan_box box = plan_box_of(t);
+  if (!(box.xmin <= px && px <= box.xmax && box.ymin <= py && py <= box.ymax)) return false;
+  return in_triangle(t, px, py) != 0 || on_triangle_edge(t, px, py) != 0;
 }
 
-double planeelevation(const planetriangle& p, double px, double py) {
-  if ((p.zmin - p.zmax) * p.c == 0) return p.zmin;
-  const point3& o = p.t.v[0];
-  const double x = px - o.x;
-  const double y = py - o.y;
-  return o.z + (0 - (x * p.a + y * p.b + p.d)) / p.c;
+double plane_elevation(const triangle& t, double px, double py) {
+  const point3& o = t.v[0];
+  const double zmin = std::min({o.z, t.v[1].z, t.v[2].z});
+  const double zmax = std::max({o.z, t.v[1].z, t.v[2].z});
+  const relative_plane p = relative_plane_of(t);
+  if ((zmin - zmax) * p.c == 0) return zmin;
+  return plane_z(t, p, px, py);
 }
 
-tinextents extentsof(const std::vector<planetriangle>& tin) {
-  tinextents e;
+tin_extents extents_of(const std::vector<triangle>& tin) {
+  tin_extents e;
   if (tin.empty()) return e;
-  const point3& first = tin.front().t.v[0];
+  const point3& first = tin.front().v[0];
   e.xmin = e.xmax = first.x;
   e.ymin = e.ymax = first.y;
   e.zmin = first.z;
-  widenextents(e, tin);
+  widen_extents(e, tin);
   return e;
 }
 
-void widenextents(tinextents& e, const std::vector<planetriangle>& tin) {
-  for (const planetriangle& p : tin) {
-    for (const point3& v : p.t.v) {
+void widen_extents(tin_extents& e, const std::vector<triangle>& tin) {
+  for (const triangle& t : tin) {
+    for (const point3& v : t.v) {
       if (v.x < e.xmin) e.xmin = v.x;
       if (v.x > e.xmax) e.xmax = v.x;
       if (v.y < e.ymin) e.ymin = v.y;
@@ -115,40 +93,40 @@ void widenextents(tinextents& e, const std::vector<planetriangle>& tin) {
   }
 }
 
-LoadStatus loadplanetriangles(const std::string& path, std::vector<planetriangle>& tin,
-                              std::string* fault) {
+load_status load_plane_triangles(const std::string& path, std::vector<triangle>& tin,
+                                 std::string* fault) {
   tin.clear();
   TriangleReader in;
-  if (!in.open(path)) return LoadStatus::cannotopen;
+  if (!in.open(path)) return load_status::cannot_open;
   try {
     triangle t;
-    while (in.next(t)) tin.push_back(makeplanetriangle(t));
+    while (in.next(t)) tin.push_back(t);
   } catch (const std::bad_alloc&) {
     tin = {};
-    return LoadStatus::nomemory;
+    return load_status::no_memory;
   }
   if (in.failed()) {
     tin = {};
     if (fault) *fault = in.fault();
-    return LoadStatus::badrecord;
+    return load_status::bad_record;
   }
-  return LoadStatus::loaded;
+  return load_status::loaded;
 }
 
 // ---- finding the qualifying triangle ---------------------------------------
 
-std::ptrdiff_t firstqualifying(const std::vector<planetriangle>& tin, double px, double py) {
+std::ptrdiff_t first_qualifying(const std::vector<triangle>& tin, double px, double py) {
   for (std::size_t i = 0; i < tin.size(); ++i) {
     if (qualifies(tin[i], px, py)) return std::ptrdiff_t(i);
   }
-  return nohit;
+  return no_hit;
 }
 
-std::ptrdiff_t lastqualifying(const std::vector<planetriangle>& tin, double px, double py) {
+std::ptrdiff_t last_qualifying(const std::vector<triangle>& tin, double px, double py) {
   for (std::size_t i = tin.size(); i-- > 0;) {
     if (qualifies(tin[i], px, py)) return std::ptrdiff_t(i);
   }
-  return nohit;
+  return no_hit;
 }
 
 namespace {
@@ -174,12 +152,13 @@ std::size_t cellof(double v, double origin, double size, std::size_t count) {
 
 }  // namespace
 
-TriangleIndex::TriangleIndex(const std::vector<planetriangle>& tin) : tin_(tin) {
+TriangleIndex::TriangleIndex(const std::vector<triangle>& tin) : tin_(tin) {
   // Grid extent over the finite extents only; a coordinate outside it falls
   // in an edge cell, which keeps the cell function monotone.
   double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   std::size_t n = 0;
-  for (const planetriangle& p : tin) {
+  for (const triangle& t : tin) {
+    const plan_box p = plan_box_of(t);
     if (!(std::isfinite(p.xmin) && std::isfinite(p.xmax) && std::isfinite(p.ymin) &&
           std::isfinite(p.ymax)))
       continue;
@@ -205,31 +184,36 @@ TriangleIndex::TriangleIndex(const std::vector<planetriangle>& tin) : tin_(tin) 
   }
 
   const std::size_t cells = nx_ * ny_;
-  std::vector<std::uint32_t> count(cells + 1, 0);
-  auto eachcell = [&](const planetriangle& p, auto f) {
+  auto eachcell = [&](const plan_box& p, auto f) {
     const std::size_t c0 = column(p.xmin), c1 = column(p.xmax);
     const std::size_t r0 = row(p.ymin), r1 = row(p.ymax);
     for (std::size_t r = r0; r <= r1; ++r)
       for (std::size_t c = c0; c <= c1; ++c) f(r * nx_ + c);
   };
-  auto iswide = [&](const planetriangle& p) {
+  auto iswide = [&](const plan_box& p) {
     return (column(p.xmax) - column(p.xmin) + 1) * (row(p.ymax) - row(p.ymin) + 1) > kWideCells;
   };
-  for (const planetriangle& p : tin) {
-    if (iswide(p)) continue;
-    eachcell(p, [&](std::size_t k) { ++count[k + 1]; });
-  }
   start_.assign(cells + 1, 0);
-  for (std::size_t k = 0; k < cells; ++k) start_[k + 1] = start_[k] + count[k + 1];
+  for (const triangle& t : tin) {
+    const plan_box p = plan_box_of(t);
+    if (iswide(p)) continue;
+    eachcell(p, [&](std::size_t k) { ++start_[k + 1]; });
+  }
+  // Counts into cell starts in place; the fill then moves each start to its
+  // cell's end, and the starts are shifted back (no counting arrays beside
+  // the index at a million triangles).
+  for (std::size_t k = 0; k < cells; ++k) start_[k + 1] += start_[k];
   items_.resize(start_[cells]);
-  std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
   for (std::size_t i = 0; i < tin.size(); ++i) {
-    if (iswide(tin[i])) {
+    const plan_box p = plan_box_of(tin[i]);
+    if (iswide(p)) {
       wide_.push_back(std::uint32_t(i));
       continue;
     }
-    eachcell(tin[i], [&](std::size_t k) { items_[fill[k]++] = std::uint32_t(i); });
+    eachcell(p, [&](std::size_t k) { items_[start_[k]++] = std::uint32_t(i); });
   }
+  for (std::size_t k = cells; k > 0; --k) start_[k] = start_[k - 1];
+  start_[0] = 0;
 }
 
 std::size_t TriangleIndex::column(double x) const { return cellof(x, x0_, cw_, nx_); }
@@ -256,7 +240,7 @@ std::ptrdiff_t TriangleIndex::find(double px, double py) const {
       const std::uint32_t b = fromend ? ends[pick][-1] : *cells[pick];
       if (fromend ? a > b : a < b) pick = l;
     }
-    if (pick < 0) return nohit;
+    if (pick < 0) return no_hit;
     const std::uint32_t i = fromend ? *--ends[pick] : *cells[pick]++;
     if (qualifies(tin_[i], px, py)) return std::ptrdiff_t(i);
   }
@@ -265,17 +249,17 @@ std::ptrdiff_t TriangleIndex::find(double px, double py) const {
 std::ptrdiff_t TriangleIndex::first(double px, double py) const { return find<false>(px, py); }
 std::ptrdiff_t TriangleIndex::last(double px, double py) const { return find<true>(px, py); }
 
-TriangleSearch::TriangleSearch(const std::vector<planetriangle>& tin, bool plainscan)
+TriangleSearch::TriangleSearch(const std::vector<triangle>& tin, bool plainscan)
     : tin_(tin) {
   if (!plainscan) index_.emplace(tin);
 }
 
 std::ptrdiff_t TriangleSearch::first(double px, double py) const {
-  return index_ ? index_->first(px, py) : firstqualifying(tin_, px, py);
+  return index_ ? index_->first(px, py) : first_qualifying(tin_, px, py);
 }
 
 std::ptrdiff_t TriangleSearch::last(double px, double py) const {
-  return index_ ? index_->last(px, py) : lastqualifying(tin_, px, py);
+  return index_ ? index_->last(px, py) : last_qualifying(tin_, px, py);
 }
 
 }  // namespace terrain

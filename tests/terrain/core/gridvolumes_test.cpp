@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "status.h"
@@ -195,25 +197,43 @@ TEST(GridVolumes, SurfaceWithoutTrianglesLeavesEveryCellOut) {
             "Cut=0.000000\tFill=0.000000\tNet=Fill 0.000000 Cubic Meters\n");
 }
 
+// The plain scan walks cell by cell, looking each corner up anew; the index
+// walks node by node. Both give the same sums, to the bit.
 TEST(GridVolumes, IndexSumsWhatThePlainScanSums) {
-  auto bumpy = [](double base) {
-    return [base](double x, double y, std::mt19937& rng) {
-      return base + 0.1 * x + 0.05 * y + std::uniform_real_distribution<double>(-2, 2)(rng);
+  auto bumpy = [](double base, double dx, double dy, double noise) {
+    return [=](double x, double y, std::mt19937& rng) {
+      return base + dx * x + dy * y + std::uniform_real_distribution<double>(-noise, noise)(rng);
     };
   };
-  const std::vector<triangle> existing = randomtin(21, 300, 40, bumpy(20));
-  const std::vector<triangle> proposed = randomtin(22, 250, 40, bumpy(20.5));
-  for (double cellsize : {1.0, 0.5, 0.7}) {
-    SCOPED_TRACE(cellsize);
-    TempFolder folder("volumes_index");
-    VolumeRun indexed, scanned;
-    runvolumes(indexed, folder, existing, proposed, cellsize, 1.25, false, false);
-    runvolumes(scanned, folder, existing, proposed, cellsize, 1.25, false, true);
-    EXPECT_NE(indexed.totals.cut, 0);
-    EXPECT_NE(indexed.totals.fill, 0);
-    EXPECT_EQ(indexed.totals.cut, scanned.totals.cut);
-    EXPECT_EQ(indexed.totals.fill, scanned.totals.fill);
-    EXPECT_EQ(indexed.totals.net, scanned.totals.net);
+  struct Case {
+    const char* what;
+    std::vector<triangle> existing, proposed;
+    double factor;
+    std::vector<double> cellsizes;
+  } cases[] = {
+      {"two surveys of one site", randomtin(21, 300, 40, bumpy(20, 0.1, 0.05, 2)),
+       randomtin(22, 250, 40, bumpy(20.5, 0.1, 0.05, 2)), 1.25, {1.0, 0.5, 0.7}},
+      // The proposed surface covers a third of the existing one and reaches
+      // past it: many cells have some corners on both and some off one.
+      {"partly overlapping surfaces", randomtin(41, 400, 30, bumpy(50, 0.2, -0.1, 1)),
+       moved(randomtin(42, 200, 20, bumpy(52.4, 0.2, -0.1, 1)), 18, 12), 1.1,
+       {1.0, 0.3, 2.5, 1.7}},
+  };
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (const Case& c : cases) {
+    for (double cellsize : c.cellsizes) {
+      SCOPED_TRACE(std::string(c.what) + ", cell " + shortest(cellsize));
+      TempFolder folder("volumes_index");
+      VolumeRun indexed, scanned;
+      runvolumes(indexed, folder, c.existing, c.proposed, cellsize, c.factor, false, false);
+      runvolumes(scanned, folder, c.existing, c.proposed, cellsize, c.factor, false, true);
+      EXPECT_NE(indexed.totals.cut, 0);
+      EXPECT_NE(indexed.totals.fill, 0);
+      EXPECT_EQ(bits(indexed.totals.cut), bits(scanned.totals.cut));
+      EXPECT_EQ(bits(indexed.totals.fill), bits(scanned.totals.fill));
+      EXPECT_EQ(bits(indexed.totals.net), bits(scanned.totals.net));
+      EXPECT_EQ(indexed.host.printed, scanned.host.printed);
+    }
   }
 }
 

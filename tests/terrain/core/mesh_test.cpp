@@ -17,8 +17,8 @@ namespace {
 
 meshtin tinof(const std::vector<triangle>& triangles) {
   meshtin tin;
-  for (const triangle& t : triangles) tin.triangles.push_back(makeplanetriangle(t));
-  tin.extents = extentsof(tin.triangles);
+  tin.triangles = triangles;
+  tin.extents = extents_of(tin.triangles);
   return tin;
 }
 

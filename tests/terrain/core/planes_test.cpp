@@ -13,12 +13,6 @@
 namespace terrain::test {
 namespace {
 
-std::vector<planetriangle> planes(const std::vector<triangle>& tin) {
-  std::vector<planetriangle> out;
-  for (const triangle& t : tin) out.push_back(makeplanetriangle(t));
-  return out;
-}
-
 // Grid points on the tilted square z = 100 + 0.5 x + 0.25 y: inside, on the
 // shared diagonal, on vertices, on each kind of hull edge and outside.
 struct PointCase {
@@ -39,13 +33,13 @@ const PointCase kTiltedCases[] = {
     {"on the vertical hull edge at the right", 10, 5, 106.25, 1, 1},
     {"on the horizontal hull edge at the bottom", 5, 0, 102.5, 1, 1},
     {"on the horizontal hull edge at the top", 5, 10, 105, 0, 0},
-    {"right of the hull", 11, 5, std::nullopt, nohit, nohit},
-    {"just left of the hull", -0.000001, 5, std::nullopt, nohit, nohit},
-    {"below the hull", 5, -0.5, std::nullopt, nohit, nohit},
+    {"right of the hull", 11, 5, std::nullopt, no_hit, no_hit},
+    {"just left of the hull", -0.000001, 5, std::nullopt, no_hit, no_hit},
+    {"below the hull", 5, -0.5, std::nullopt, no_hit, no_hit},
 };
 
 TEST(GridPoint, TiltedSquareTakesThePlaneOfTheFirstQualifyingTriangle) {
-  const std::vector<planetriangle> tin = planes(fixturetin("tilted.tin"));
+  const std::vector<triangle> tin = fixturetin("tilted.tin");
   for (bool plainscan : {true, false}) {
     const TriangleSearch search(tin, plainscan);
     for (const PointCase& c : kTiltedCases) {
@@ -63,7 +57,7 @@ TEST(GridPoint, TiltedSquareTakesThePlaneOfTheFirstQualifyingTriangle) {
 }
 
 TEST(GridPoint, VerticalFactorScalesTheElevation) {
-  const std::vector<planetriangle> tin = planes(fixturetin("flat.tin"));
+  const std::vector<triangle> tin = fixturetin("flat.tin");
   const TriangleSearch search(tin, false);
   double z = 0;
   ASSERT_TRUE(gridelevation(search, tin, 2, 3, 4, z));
@@ -71,46 +65,51 @@ TEST(GridPoint, VerticalFactorScalesTheElevation) {
 }
 
 TEST(GridPoint, LevelTriangleGivesItsLowestElevation) {
-  const std::vector<planetriangle> tin = planes(fixturetin("step.tin"));
-  EXPECT_EQ(planeelevation(tin[0], 2, 7), 1);
-  EXPECT_EQ(planeelevation(tin[1], 7, 2), 2);
+  const std::vector<triangle> tin = fixturetin("step.tin");
+  EXPECT_EQ(plane_elevation(tin[0], 2, 7), 1);
+  EXPECT_EQ(plane_elevation(tin[1], 7, 2), 2);
   // A triangle without extent in plan: no plane to divide by.
-  const planetriangle flat = makeplanetriangle({{{0, 0, 1}, {5, 0, 3}, {10, 0, 2}}});
-  EXPECT_EQ(flat.c, 0);
+  const triangle flat{{{0, 0, 1}, {5, 0, 3}, {10, 0, 2}}};
+  EXPECT_EQ(relative_plane_of(flat).c, 0);
   EXPECT_TRUE(qualifies(flat, 5, 0));
-  EXPECT_EQ(planeelevation(flat, 5, 0), 1);
+  EXPECT_EQ(plane_elevation(flat, 5, 0), 1);
 }
 
-TEST(PlaneTriangle, HoldsExtentsAndEdgeLines) {
-  const planetriangle p = makeplanetriangle({{{0, 0, 3}, {0, 10, 1}, {4, 2, 2}}});
-  EXPECT_EQ(p.xmin, 0);
-  EXPECT_EQ(p.xmax, 4);
-  EXPECT_EQ(p.ymin, 0);
-  EXPECT_EQ(p.ymax, 10);
-  EXPECT_EQ(p.zmin, 1);
-  EXPECT_EQ(p.zmax, 3);
-  EXPECT_EQ(p.slope12, noslope);  // vertical edge
-  EXPECT_EQ(p.icpt12, noslope);
-  EXPECT_EQ(p.slope23, -2);       // (10 - 2) / (0 - 4)
-  EXPECT_EQ(p.icpt23, 10);
-  EXPECT_EQ(p.slope31, 0.5);      // (2 - 0) / (4 - 0)
-  EXPECT_EQ(p.icpt31, 0);
+TEST(PlaneTriangle, GivesExtentsAndEdgeLines) {
+  const triangle t{{{0, 0, 3}, {0, 10, 1}, {4, 2, 2}}};
+  const plan_box box = plan_box_of(t);
+  EXPECT_EQ(box.xmin, 0);
+  EXPECT_EQ(box.xmax, 4);
+  EXPECT_EQ(box.ymin, 0);
+  EXPECT_EQ(box.ymax, 10);
+  // Level at the lowest z once the plane is dropped: a triangle without
+  // extent in plan between the same elevations.
+  EXPECT_EQ(plane_elevation({{{0, 0, 3}, {0, 10, 1}, {0, 2, 2}}}, 0, 5), 1);
+  const edge_line l12 = edge_line_of(t.v[0], t.v[1]);
+  const edge_line l23 = edge_line_of(t.v[1], t.v[2]);
+  const edge_line l31 = edge_line_of(t.v[2], t.v[0]);
+  EXPECT_EQ(l12.slope, no_slope);  // vertical edge
+  EXPECT_EQ(l12.icpt, no_slope);
+  EXPECT_EQ(l23.slope, -2);        // (10 - 2) / (0 - 4)
+  EXPECT_EQ(l23.icpt, 10);
+  EXPECT_EQ(l31.slope, 0.5);       // (2 - 0) / (4 - 0)
+  EXPECT_EQ(l31.icpt, 0);
 }
 
 TEST(PlaneTriangle, SurveyCoordinatesKeepTheirDecimals) {
   // The plane constants of absolute coordinates put this triangle's own
   // first vertex at 100.0477.
-  const planetriangle p = makeplanetriangle(
-      {{{500000, 4500000, 100}, {500000, 4500000.5, 100.15}, {500000.5, 4500000, 100.05}}});
-  EXPECT_NEAR(planeelevation(p, 500000, 4500000), 100, 1e-9);
-  EXPECT_NEAR(planeelevation(p, 500000, 4500000.5), 100.15, 1e-9);
-  EXPECT_NEAR(planeelevation(p, 500000.5, 4500000), 100.05, 1e-9);
-  EXPECT_NEAR(planeelevation(p, 500000.25, 4500000.25), 100.1, 1e-9);
+  const triangle p{
+      {{500000, 4500000, 100}, {500000, 4500000.5, 100.15}, {500000.5, 4500000, 100.05}}};
+  EXPECT_NEAR(plane_elevation(p, 500000, 4500000), 100, 1e-9);
+  EXPECT_NEAR(plane_elevation(p, 500000, 4500000.5), 100.15, 1e-9);
+  EXPECT_NEAR(plane_elevation(p, 500000.5, 4500000), 100.05, 1e-9);
+  EXPECT_NEAR(plane_elevation(p, 500000.25, 4500000.25), 100.1, 1e-9);
 }
 
 TEST(PlanTests, InTriangleCountsRightEdgesAndOnEdgeTakesTheRest) {
   // Clockwise (0,0) (0,10) (10,0): the hypotenuse is its right-hand edge.
-  const planetriangle p = makeplanetriangle({{{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}});
+  const triangle p{{{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}};
   struct Case {
     double x, y;
     int in, on;
@@ -126,8 +125,8 @@ TEST(PlanTests, InTriangleCountsRightEdgesAndOnEdgeTakesTheRest) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(shortest(c.x) + "," + shortest(c.y));
-    EXPECT_EQ(intriangle(p.t, c.x, c.y), c.in);
-    EXPECT_EQ(ontriangleedge(p, c.x, c.y), c.on);
+    EXPECT_EQ(in_triangle(p, c.x, c.y), c.in);
+    EXPECT_EQ(on_triangle_edge(p, c.x, c.y), c.on);
   }
   // The extents test keeps the far point of the hypotenuse's line out.
   EXPECT_FALSE(qualifies(p, 6, 6));
@@ -135,16 +134,16 @@ TEST(PlanTests, InTriangleCountsRightEdgesAndOnEdgeTakesTheRest) {
 }
 
 TEST(TriangleIndex, AgreesWithTheScansOnARandomTin) {
-  const std::vector<planetriangle> tin = planes(randomtin(
-      7, 400, 60, [](double x, double y, std::mt19937&) { return 10 + 0.1 * x - 0.05 * y; }));
+  const std::vector<triangle> tin = randomtin(
+      7, 400, 60, [](double x, double y, std::mt19937&) { return 10 + 0.1 * x - 0.05 * y; });
   ASSERT_GT(tin.size(), 600u);
   const TriangleIndex index(tin);
   // Half units: many points on vertices and on vertical, horizontal and
   // diagonal edges; the walk reaches past the TIN on every side.
   for (double x = -1; x <= 61; x += 0.5)
     for (double y = -1; y <= 61; y += 0.5) {
-      ASSERT_EQ(index.first(x, y), firstqualifying(tin, x, y)) << x << "," << y;
-      ASSERT_EQ(index.last(x, y), lastqualifying(tin, x, y)) << x << "," << y;
+      ASSERT_EQ(index.first(x, y), first_qualifying(tin, x, y)) << x << "," << y;
+      ASSERT_EQ(index.last(x, y), last_qualifying(tin, x, y)) << x << "," << y;
     }
 }
 
@@ -158,7 +157,7 @@ TEST(TriangleIndex, KeepsFileOrderAmongOverlappingAndHugeTriangles) {
     const double x = at(rng), y = at(rng), s = i % 100 == 0 ? 150 : size(rng);
     soup.push_back({{{x, y, double(i)}, {x + s * 0.2, y + s, double(i)}, {x + s, y - s * 0.3, 0}}});
   }
-  const std::vector<planetriangle> tin = planes(soup);
+  const std::vector<triangle>& tin = soup;
   const TriangleIndex index(tin);
   std::uniform_real_distribution<double> q(-10, 160);
   for (int k = 0; k < 20000; ++k) {
@@ -168,16 +167,16 @@ TEST(TriangleIndex, KeepsFileOrderAmongOverlappingAndHugeTriangles) {
       x = v.x;
       y = v.y;
     }
-    ASSERT_EQ(index.first(x, y), firstqualifying(tin, x, y)) << x << "," << y;
-    ASSERT_EQ(index.last(x, y), lastqualifying(tin, x, y)) << x << "," << y;
+    ASSERT_EQ(index.first(x, y), first_qualifying(tin, x, y)) << x << "," << y;
+    ASSERT_EQ(index.last(x, y), last_qualifying(tin, x, y)) << x << "," << y;
   }
 }
 
 TEST(TriangleIndex, AnEmptyTinHasNoHit) {
-  const std::vector<planetriangle> none;
+  const std::vector<triangle> none;
   const TriangleIndex index(none);
-  EXPECT_EQ(index.first(0, 0), nohit);
-  EXPECT_EQ(index.last(0, 0), nohit);
+  EXPECT_EQ(index.first(0, 0), no_hit);
+  EXPECT_EQ(index.last(0, 0), no_hit);
 }
 
 }  // namespace
