@@ -18,7 +18,7 @@ read_result readtriangles(const std::string& path, tin_store& tin) {
   return r;
 }
 
-void buildedges(const profile_host& host, const tin_store& tin, edge_store& edges) {
+void buildedges(profile_host& host, const tin_store& tin, edge_store& edges) {
   host.print("\nReading TIN ....");
   edges.reserve(3 * tin.triangles.size());
   bool first = true;
