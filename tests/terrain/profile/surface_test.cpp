@@ -42,7 +42,7 @@ class RayInside : public testing::TestWithParam<insidecase> {};
 
 TEST_P(RayInside, CountsOneCrossing) {
   const insidecase& c = GetParam();
-  EXPECT_EQ(profile::ray_inside(c.px, c.py, c.ray_end, c.t), c.inside);
+  EXPECT_EQ(profile::rayinside(c.px, c.py, c.ray_end, c.t), c.inside);
 }
 
 const triangle tip{{{4, -5, 1}, {4, 5, 1}, {20, 0, 1}}};  // its vertex (20, 0) on the ray's line
@@ -70,9 +70,9 @@ TEST(TinElevation, LastMatchingTriangleWins) {
                    {{{0, 0, 2}, {0, 10, 2}, {10, 0, 2}}},
                    {{{20, 0, 9}, {20, 10, 9}, {30, 0, 9}}}};
   tin.largest_x = 30;
-  EXPECT_EQ(profile::tin_elevation(tin, 2, 2), 2.0);
-  EXPECT_EQ(profile::tin_elevation(tin, 21, 1), 9.0);
-  EXPECT_FALSE(profile::tin_elevation(tin, 15, 1));  // outside every triangle
+  EXPECT_EQ(profile::tinelevation(tin, 2, 2), 2.0);
+  EXPECT_EQ(profile::tinelevation(tin, 21, 1), 9.0);
+  EXPECT_FALSE(profile::tinelevation(tin, 15, 1));  // outside every triangle
 }
 
 TEST(EndLines, OnlyAboveOneTenth) {
@@ -134,11 +134,11 @@ TEST(TriangleLocator, SameAnswersAsThePlainScan) {
     for (auto [x, y] : probes) {
       std::vector<uint32_t> want;
       for (size_t i = 0; i < tin.triangles.size(); ++i)
-        if (profile::ray_inside(x, y, 2 * tin.largest_x, tin.triangles[i]))
+        if (profile::rayinside(x, y, 2 * tin.largest_x, tin.triangles[i]))
           want.push_back(uint32_t(i));
       grid.holding(x, y, got);
       ASSERT_EQ(got, want) << shift << " " << x << " " << y;
-      EXPECT_EQ(grid.elevation(x, y), profile::tin_elevation(tin, x, y));
+      EXPECT_EQ(grid.elevation(x, y), profile::tinelevation(tin, x, y));
     }
   }
 }
