@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "plan_grid.h"
+#include "plane.h"
 
 namespace overlay {
 
@@ -44,7 +45,7 @@ void clipbyedge(clippoly& poly, planpoint a, planpoint b, clippoly& work) {
 }
 
 double planediff(const triangle& proposed, const triangle& existing, double x, double y) {
-  return profile::planez(proposed, x, y) - profile::planez(existing, x, y);
+  return terrain::plane_z(proposed, x, y) - terrain::plane_z(existing, x, y);
 }
 
 void fanprisms(const clippoly& poly, const triangle& proposed, const triangle& existing,

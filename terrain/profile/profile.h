@@ -11,7 +11,7 @@
 //
 // Used by the profile cutter of srf (ztexsec), the cross sections and spot
 // elevations of ztxcut, the alignment profiles of ZTQXptdump and ZTptdumpa,
-// and (planez only) the overlay volumes of zt. The library knows no host: the
+// and the overlay volumes of zt. The library knows no host: the
 // few host services it needs come in through `profile_host`, which each
 // plug-in fills with its own family's calls (profile_host_sds.h,
 // profile_host_acad.h).
@@ -209,10 +209,8 @@ double arc_station(const profile_host& host, const arc_state& arc, const double 
 
 // ---- steps: surface elevation ---------------------------------------------
 
-// z of the triangle's plane at (x, y), evaluated relative to its first vertex
-// (at survey coordinates the absolute form loses the elevation's decimals).
-// A triangle without plan area has no defined elevation (division by 0).
-double planez(const terrain::triangle& t, double x, double y);
+// The elevation of a triangle's plane is the kernel's terrain::plane_z
+// (plane.h), relative to the first vertex.
 
 // True when the plan point (px, py) lies in the triangle: of the ray from it
 // to (ray_end_x, py), exactly one triangle edge is crossed. An edge counts when

@@ -1,5 +1,5 @@
-// Surface elevation at a plan point: the inside test, the plane, the last
-// matching triangle, and the grid that answers the same.
+// Surface elevation at a plan point: the inside test, the last matching
+// triangle's plane, and the grid that answers the same.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,24 +12,6 @@ namespace {
 using testcases::PrintTo;
 
 using terrain::triangle;
-
-TEST(PlaneZ, PlaneThroughThreeVertices) {
-  // z = 2x + 3y + 1
-  triangle t{{{0, 0, 1}, {0, 10, 31}, {10, 0, 21}}};
-  EXPECT_DOUBLE_EQ(profile::planez(t, 0, 0), 1);
-  EXPECT_DOUBLE_EQ(profile::planez(t, 2, 3), 14);
-  EXPECT_DOUBLE_EQ(profile::planez(t, 10, 0), 21);
-}
-
-TEST(PlaneZ, KeepsItsDecimalsAtSurveyCoordinates) {
-  // z = 100 + 0.01 (x - x0) - 0.02 (y - y0), vertices at (500000, 4500000).
-  double x0 = 500000, y0 = 4500000;
-  auto z = [&](double x, double y) { return 100 + 0.01 * (x - x0) - 0.02 * (y - y0); };
-  triangle t{{{x0, y0, z(x0, y0)}, {x0, y0 + 10, z(x0, y0 + 10)}, {x0 + 10, y0, z(x0 + 10, y0)}}};
-  EXPECT_NEAR(profile::planez(t, x0 + 2.5, y0 + 3.25), z(x0 + 2.5, y0 + 3.25), 1e-9);
-  EXPECT_NEAR(profile::planez(t, x0 + 0.123456, y0 + 7.654321), z(x0 + 0.123456, y0 + 7.654321),
-              1e-9);
-}
 
 struct insidecase {
   const char* name;
