@@ -5,7 +5,7 @@
 #include <iterator>
 #include <cmath>
 
-#include "plan_grid.h"
+#include "plan_index.h"
 #include "plane.h"
 
 namespace overlay {
@@ -84,7 +84,7 @@ void overlayplain(const std::vector<triangle>& proposed, const std::vector<trian
 namespace {
 
 using terrain::plan_box;
-using terrain::plan_grid;
+using terrain::plan_index;
 
 // A triangle's plan box widened by a margin far above the rounding of the
 // clip. Every corner of a clipped piece lies within the existing triangle's
@@ -106,14 +106,6 @@ plan_box widenedbox(const triangle& t) {
   return {b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m};
 }
 
-bool meet(const plan_box& a, const plan_box& b) {
-  return !(a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0);
-}
-
-}  // namespace
-
-namespace {
-
 // The candidate pairs of the overlay: for each proposed triangle in file
 // order, the existing triangles in file order whose widened boxes meet its
 // own (all of them for a box that is not finite). `pair(p, e)` answers
@@ -125,59 +117,24 @@ void forpairs(const std::vector<triangle>& proposed, const std::vector<triangle>
   std::vector<plan_box> boxes;
   boxes.reserve(existing.size());
   for (const triangle& t : existing) boxes.push_back(widenedbox(t));
-  plan_grid grid;
-  grid.setup(boxes);
   // Listed for every proposed triangle: boxes that are not finite, and the
   // largest boxes beyond a budget of cell entries (a few per triangle), so
   // that no box fills the grid. Slivers along the hull of a large TIN cross
   // many cells but few in all: they stay in the grid.
-  std::vector<uint32_t> everywhere;
-  std::vector<char> listed(existing.size(), 1);
-  std::vector<std::pair<size_t, uint32_t>> large;  // cells covered, triangle
-  for (size_t i = 0; i < existing.size(); ++i) {
-    if (!boxes[i].valid()) {
-      listed[i] = 0;
-    } else if (const size_t cells = grid.cells_of(boxes[i]); cells > 64) {
-      large.emplace_back(cells, static_cast<uint32_t>(i));
-    }
-  }
-  std::sort(large.begin(), large.end());
-  size_t budget = 4 * existing.size() + 4096;
-  for (const auto& [cells, i] : large) {
-    if (cells <= budget) {
-      budget -= cells;
-    } else {
-      listed[i] = 0;
-    }
-  }
-  for (size_t i = 0; i < existing.size(); ++i) {
-    if (listed[i])
-      grid.add(static_cast<uint32_t>(i), boxes[i]);
-    else
-      everywhere.push_back(static_cast<uint32_t>(i));
-  }
+  plan_index index;
+  index.build(boxes, {plan_index::default_wide_cells, 4 * existing.size() + 4096});
 
-  std::vector<uint32_t> found, merged;
+  std::vector<uint32_t> found;
   for (size_t k = 0; k < proposed.size(); ++k) {
     plan_box pb = widenedbox(proposed[k]);
     if (!pb.valid()) {
       for (size_t i = 0; i < existing.size(); ++i)
         if (!pair(k, i)) return;
     } else {
-      found.clear();
-      grid.visit(pb, [&](uint32_t i) { found.push_back(i); });
       // File order of the existing triangles, each once.
-      std::sort(found.begin(), found.end());
-      found.erase(std::unique(found.begin(), found.end()), found.end());
-      const std::vector<uint32_t>* candidates = &found;
-      if (!everywhere.empty()) {
-        merged.clear();
-        std::set_union(found.begin(), found.end(), everywhere.begin(), everywhere.end(),
-                       std::back_inserter(merged));
-        candidates = &merged;
-      }
-      for (uint32_t i : *candidates)
-        if ((!boxes[i].valid() || meet(boxes[i], pb)) && !pair(k, i)) return;
+      index.query(pb, found);
+      for (uint32_t i : found)
+        if ((!boxes[i].valid() || boxes[i].meets(pb)) && !pair(k, i)) return;
     }
     if (!done(k)) return;
   }

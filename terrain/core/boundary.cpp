@@ -114,28 +114,10 @@ bool insideboundary(const triangle& t, const edge* segments, std::size_t count) 
 }
 
 BoundaryIndex::BoundaryIndex(std::vector<edge> segments) : segments_(std::move(segments)) {
-  if (segments_.empty()) return;
-  double low = segments_[0].a.y, high = low;
-  for (const edge& s : segments_) {
-    low = std::min({low, s.a.y, s.b.y});
-    high = std::max({high, s.a.y, s.b.y});
-  }
-  const std::size_t count = std::min<std::size_t>(4096, segments_.size());
-  bands_.resize(count);
-  low_ = low;
-  scale_ = high > low ? static_cast<double>(count) / (high - low) : 0;
-  for (std::size_t i = 0; i < segments_.size(); ++i) {
-    const edge& s = segments_[i];
-    const std::size_t first = band(std::min(s.a.y, s.b.y)), last = band(std::max(s.a.y, s.b.y));
-    for (std::size_t b = first; b <= last; ++b) bands_[b].push_back(i);
-  }
-  seen_.assign(segments_.size(), 0);
-}
-
-std::size_t BoundaryIndex::band(double y) const {
-  const double b = (y - low_) * scale_;
-  if (!(b > 0)) return 0;
-  return std::min(bands_.size() - 1, static_cast<std::size_t>(b));
+  std::vector<plan_segment> plan;
+  plan.reserve(segments_.size());
+  for (const edge& s : segments_) plan.push_back({s.a.x, s.a.y, s.b.x, s.b.y});
+  index_.build(plan);
 }
 
 bool BoundaryIndex::crosses(const triangle& t) const {
@@ -144,13 +126,13 @@ bool BoundaryIndex::crosses(const triangle& t) const {
   const double xhi = std::max({t.v[0].x, t.v[1].x, t.v[2].x});
   const double ylo = std::min({t.v[0].y, t.v[1].y, t.v[2].y});
   const double yhi = std::max({t.v[0].y, t.v[1].y, t.v[2].y});
-  ++stamp_;
-  for (std::size_t b = band(ylo), last = band(yhi); b <= last; ++b) {
-    for (std::size_t i : bands_[b]) {
-      if (seen_[i] == stamp_) continue;
-      seen_[i] = stamp_;
-      if (!clearof(segments_[i], xlo, xhi, ylo, yhi) && crossesone(t, segments_[i])) return true;
-    }
+  // A segment that crosses the triangle has a point in its extent; a NaN
+  // vertex leaves no extent to narrow by.
+  bool nan = false;
+  for (const point3& v : t.v) nan = nan || std::isnan(v.x) || std::isnan(v.y);
+  index_.query(nan ? plan_box::none() : plan_box{xlo, ylo, xhi, yhi}, found_);
+  for (std::uint32_t i : found_) {
+    if (!clearof(segments_[i], xlo, xhi, ylo, yhi) && crossesone(t, segments_[i])) return true;
   }
   return false;
 }
@@ -158,9 +140,11 @@ bool BoundaryIndex::crosses(const triangle& t) const {
 bool BoundaryIndex::inside(const triangle& t) const {
   if (segments_.empty()) return false;
   const point3 p = interiorpoint(t);
-  // A segment that counts spans p.y, so it is filed in p.y's band.
+  // A segment that counts passes through the level of p.y at or right of p,
+  // or less than 0.001 left of it.
+  index_.query(plan_box{p.x - 0.002, p.y, INFINITY, p.y}, found_);
   int crossings = 0;
-  for (std::size_t i : bands_[band(p.y)]) crossings += countsfor(segments_[i], p) ? 1 : 0;
+  for (std::uint32_t i : found_) crossings += countsfor(segments_[i], p) ? 1 : 0;
   return crossings % 2 == 1;
 }
 

@@ -8,9 +8,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "plan_index.h"
 #include "records.h"
 
 namespace terrain {
@@ -31,8 +33,8 @@ bool crossesboundary(const triangle& t, const std::vector<edge>& segments);
 bool insideboundary(const triangle& t, const edge* segments, std::size_t count);
 
 // Both tests against one boundary/void file for many triangles: the segments
-// are filed by horizontal bands, so a triangle meets only the segments of the
-// bands it spans. Same answers as crossesboundary and insideboundary.
+// are filed in the plan index along their length, so a triangle meets only
+// the segments near it. Same answers as crossesboundary and insideboundary.
 class BoundaryIndex {
  public:
   explicit BoundaryIndex(std::vector<edge> segments);
@@ -41,13 +43,9 @@ class BoundaryIndex {
   const std::vector<edge>& segments() const { return segments_; }
 
  private:
-  std::size_t band(double y) const;
   std::vector<edge> segments_;
-  double low_ = 0;
-  double scale_ = 0;
-  std::vector<std::vector<std::size_t>> bands_;  // segment numbers by band
-  mutable std::vector<std::size_t> seen_;
-  mutable std::size_t stamp_ = 0;
+  plan_index index_;
+  mutable std::vector<std::uint32_t> found_;
 };
 
 }  // namespace terrain

@@ -128,109 +128,51 @@ void snaptovertex(const std::vector<triangle>& list, point3& p) {
 
 // ---- TriangleGrid -----------------------------------------------------------------
 
-TriangleGrid::TriangleGrid(const std::vector<triangle>& list) {
-  if (list.empty()) return;
-  xlo_ = xhi_ = list[0].v[0].x;
-  ylo_ = yhi_ = list[0].v[0].y;
-  for (const triangle& t : list) {
-    for (const point3& v : t.v) {
-      xlo_ = std::min(xlo_, v.x);
-      xhi_ = std::max(xhi_, v.x);
-      ylo_ = std::min(ylo_, v.y);
-      yhi_ = std::max(yhi_, v.y);
-    }
-  }
-  // About two triangles a cell.
-  std::size_t side = 1;
-  while (side * side * 2 < list.size() && side < 4096) ++side;
-  columns_ = rows_ = side;
-  cellx_ = xhi_ > xlo_ ? static_cast<double>(side) / (xhi_ - xlo_) : 0;
-  celly_ = yhi_ > ylo_ ? static_cast<double>(side) / (yhi_ - ylo_) : 0;
-  cells_.resize(columns_ * rows_);
-  append(list);
+namespace {
+
+plan_box boxof(const triangle& t) {
+  return {std::min({t.v[0].x, t.v[1].x, t.v[2].x}), std::min({t.v[0].y, t.v[1].y, t.v[2].y}),
+          std::max({t.v[0].x, t.v[1].x, t.v[2].x}), std::max({t.v[0].y, t.v[1].y, t.v[2].y})};
 }
 
-std::size_t TriangleGrid::column(double x) const {
-  const double c = (x - xlo_) * cellx_;
-  if (!(c > 0)) return 0;
-  return std::min(columns_ - 1, static_cast<std::size_t>(c));
+// A box for the index: a triangle with a NaN coordinate has none, and every
+// query lists it.
+plan_box indexbox(const triangle& t) {
+  for (const point3& v : t.v)
+    if (std::isnan(v.x) || std::isnan(v.y)) return plan_box::none();
+  return boxof(t);
 }
 
-std::size_t TriangleGrid::row(double y) const {
-  const double r = (y - ylo_) * celly_;
-  if (!(r > 0)) return 0;
-  return std::min(rows_ - 1, static_cast<std::size_t>(r));
+}  // namespace
+
+TriangleGrid::TriangleGrid(const std::vector<triangle>& list) : tris_(list), count_(list.size()) {
+  index_.build(list.size(), [&](std::size_t i) { return indexbox(list[i]); });
 }
 
 void TriangleGrid::append(const std::vector<triangle>& more) {
   for (const triangle& t : more) {
-    const auto id = static_cast<std::uint32_t>(tris_.size());
     tris_.push_back(t);
-    alive_.push_back(true);
+    index_.append(indexbox(t));
     ++count_;
-    if (cells_.empty()) continue;
-    const double xl = std::min({t.v[0].x, t.v[1].x, t.v[2].x});
-    const double xh = std::max({t.v[0].x, t.v[1].x, t.v[2].x});
-    const double yl = std::min({t.v[0].y, t.v[1].y, t.v[2].y});
-    const double yh = std::max({t.v[0].y, t.v[1].y, t.v[2].y});
-    for (std::size_t r = row(yl); r <= row(yh); ++r) {
-      for (std::size_t c = column(xl); c <= column(xh); ++c) cells_[r * columns_ + c].push_back(id);
-    }
   }
-}
-
-void TriangleGrid::collect(std::size_t r, std::size_t c0, std::size_t c1,
-                           std::vector<std::uint32_t>& ids) const {
-  for (std::size_t c = c0; c <= c1; ++c) {
-    for (std::uint32_t id : cells_[r * columns_ + c]) {
-      if (alive_[id]) ids.push_back(id);
-    }
-  }
-}
-
-// Triangles are numbered in list order: later ones were appended later.
-static std::vector<std::uint32_t> inorder(std::vector<std::uint32_t> ids) {
-  std::sort(ids.begin(), ids.end());
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
 }
 
 std::vector<std::uint32_t> TriangleGrid::near(double xl, double yl, double xh, double yh) const {
   std::vector<std::uint32_t> ids;
-  if (cells_.empty()) return ids;
-  for (std::size_t r = row(yl); r <= row(yh); ++r) collect(r, column(xl), column(xh), ids);
-  return inorder(std::move(ids));
+  index_.query(plan_box{xl, yl, xh, yh}, ids);
+  return ids;
 }
 
 std::vector<std::uint32_t> TriangleGrid::along(const point3& a, const point3& b) const {
+  // A triangle that meets the segment has the meeting point in its extent,
+  // so it is listed in a cell along the segment.
   std::vector<std::uint32_t> ids;
-  if (cells_.empty()) return ids;
-  // Row by row, the cells of the segment's x range within the row, one more
-  // on each side for rounding. A triangle that meets the segment has the
-  // meeting point in its extent, so it is filed in one of these cells.
-  const std::size_t r0 = row(std::min(a.y, b.y)), r1 = row(std::max(a.y, b.y));
-  for (std::size_t r = r0; r <= r1; ++r) {
-    double xl = std::min(a.x, b.x), xh = std::max(a.x, b.x);
-    if (a.y != b.y && celly_ > 0) {
-      const double y0 = std::max(std::min(a.y, b.y), ylo_ + static_cast<double>(r) / celly_);
-      const double y1 = std::min(std::max(a.y, b.y), ylo_ + static_cast<double>(r + 1) / celly_);
-      const double x0 = a.x + (y0 - a.y) * (b.x - a.x) / (b.y - a.y);
-      const double x1 = a.x + (y1 - a.y) * (b.x - a.x) / (b.y - a.y);
-      xl = std::max(xl, std::min(x0, x1));
-      xh = std::min(xh, std::max(x0, x1));
-    }
-    std::size_t c0 = column(xl), c1 = column(xh);
-    if (c0 > 0) --c0;
-    if (c1 + 1 < columns_) ++c1;
-    if (r > 0 && r == r0) collect(r - 1, c0, c1, ids);
-    collect(r, c0, c1, ids);
-    if (r + 1 < rows_ && r == r1) collect(r + 1, c0, c1, ids);
-  }
-  return inorder(std::move(ids));
+  index_.query(plan_segment{a.x, a.y, b.x, b.y}, ids);
+  return ids;
 }
 
 void TriangleGrid::remove(std::uint32_t id) {
-  alive_[id] = false;
+  index_.remove(id);
   --count_;
 }
 
@@ -238,7 +180,7 @@ std::vector<triangle> TriangleGrid::triangles() const {
   std::vector<triangle> out;
   out.reserve(count_);
   for (std::size_t i = 0; i < tris_.size(); ++i) {
-    if (alive_[i]) out.push_back(tris_[i]);
+    if (!index_.removed(std::uint32_t(i))) out.push_back(tris_[i]);
   }
   return out;
 }

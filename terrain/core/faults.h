@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "terrain_host.h"
+#include "plan_index.h"
 #include "records.h"
 #include "variant.h"
 #include "status.h"
@@ -41,7 +42,7 @@ using HeldFaults = std::vector<edge>;
 status insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int ordinal,
                 CircleRule rule, HeldFaults& held);
 
-// The triangle list of the fault step, filed in a grid of cells so that each
+// The triangle list of the fault step, filed in the plan index so that each
 // fault looks only at the triangles near it. The list order is kept:
 // triangles appended come after all others.
 class TriangleGrid {
@@ -59,16 +60,9 @@ class TriangleGrid {
   std::vector<triangle> triangles() const;
 
  private:
-  std::size_t column(double x) const;
-  std::size_t row(double y) const;
-  void collect(std::size_t r, std::size_t c0, std::size_t c1, std::vector<std::uint32_t>& ids) const;
   std::vector<triangle> tris_;  // numbered in list order
-  std::vector<bool> alive_;
   std::size_t count_ = 0;
-  double xlo_ = 0, ylo_ = 0, xhi_ = 0, yhi_ = 0;
-  double cellx_ = 0, celly_ = 0;  // cells per unit
-  std::size_t columns_ = 0, rows_ = 0;
-  std::vector<std::vector<std::uint32_t>> cells_;
+  plan_index index_;
 };
 
 // The same insertion on the grid: the same list results.

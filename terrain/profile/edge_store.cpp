@@ -1,12 +1,12 @@
 // The edge store: edges in insertion order, an exact hash lookup for the
-// repeats of a TIN's shared edges, and a plan grid that lists the edges a
+// repeats of a TIN's shared edges, and a plan index that lists the edges a
 // segment may cross.
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
-#include "plan_grid.h"
+#include "plan_index.h"
 #include "profile.h"
 
 namespace profile {
@@ -85,11 +85,8 @@ struct edge_store::lookup {
 };
 
 struct edge_store::grid {
-  terrain::plan_grid cells;
+  terrain::plan_index index;
   std::vector<terrain::plan_box> boxes;   // each edge's plan box, widened by its reach
-  std::vector<uint32_t> always;  // edges with a coordinate that is not finite
-  std::vector<uint32_t> stamp;
-  uint32_t round = 0;
 };
 
 edge_store::edge_store() : lookup_(new lookup), grid_(nullptr) { lookup_->grow(edges_, 0); }
@@ -145,48 +142,6 @@ bool finite4(double a, double b, double c, double d) {
   return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
 }
 
-// Calls f(box) for the pieces of the plan segment (x1, y1)-(x2, y2), each
-// no longer than step and widened by m. Neighbouring pieces overlap by the
-// margin, so the rounding of the split points leaves no gap.
-template <class F>
-void pieces(double x1, double y1, double x2, double y2, double m, double step, F f) {
-  double len = std::hypot(x2 - x1, y2 - y1);
-  long count = 1;
-  if (step > 0 && len > step) count = static_cast<long>(std::min(len / step, 1e7)) + 1;
-  for (long k = 0; k < count; ++k) {
-    double t0 = double(k) / double(count), t1 = double(k + 1) / double(count);
-    double ax = k == 0 ? x1 : x1 + (x2 - x1) * t0;
-    double ay = k == 0 ? y1 : y1 + (y2 - y1) * t0;
-    double bx = k + 1 == count ? x2 : x1 + (x2 - x1) * t1;
-    double by = k + 1 == count ? y2 : y1 + (y2 - y1) * t1;
-    f(terrain::plan_box{std::min(ax, bx) - m, std::min(ay, by) - m, std::max(ax, bx) + m,
-               std::max(ay, by) + m});
-  }
-}
-
-// Clips the plan segment to the box (Liang-Barsky); false when it misses.
-bool clip(double& x1, double& y1, double& x2, double& y2, const terrain::plan_box& b) {
-  double t0 = 0, t1 = 1, dx = x2 - x1, dy = y2 - y1;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x1 - b.x0, b.x1 - x1, y1 - b.y0, b.y1 - y1};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    double t = q[i] / p[i];
-    if (p[i] < 0)
-      t0 = std::max(t0, t);
-    else
-      t1 = std::min(t1, t);
-  }
-  if (t0 > t1) return false;
-  double ax = x1 + t0 * dx, ay = y1 + t0 * dy, bx = x1 + t1 * dx, by = y1 + t1 * dy;
-  if (t0 > 0) x1 = ax, y1 = ay;
-  if (t1 < 1) x2 = bx, y2 = by;
-  return true;
-}
-
 }  // namespace
 
 void edge_store::candidates(const double p[3], const double q[3],
@@ -202,71 +157,35 @@ void edge_store::candidates(const double p[3], const double q[3],
     grid_ = new grid;
     grid& g = *grid_;
     g.boxes.reserve(n);
+    std::vector<terrain::plan_segment> segments;
+    segments.reserve(n);
     for (size_t i = 0; i < n; ++i) {
       const terrain::point3 &a = edges_[i].a, &b = edges_[i].b;
+      // An edge with a coordinate that is not finite is listed for every
+      // segment; a long edge only in the cells along it, not in all of its box.
       if (!finite4(a.x, a.y, b.x, b.y)) {
-        g.always.push_back(static_cast<uint32_t>(i));
         g.boxes.push_back(terrain::plan_box::none());
+        segments.push_back({a.x, a.y, b.x, b.y});
         continue;
       }
       double m = reach(a.x, a.y, b.x, b.y);
       g.boxes.push_back({std::min(a.x, b.x) - m, std::min(a.y, b.y) - m, std::max(a.x, b.x) + m,
                          std::max(a.y, b.y) + m});
+      segments.push_back({a.x, a.y, b.x, b.y, m});
     }
-    g.cells.setup(g.boxes);
-    // A long edge is listed only in the cells along it, not in all of its box.
-    for (size_t i = 0; i < n; ++i) {
-      if (!g.boxes[i].valid()) continue;
-      const terrain::point3 &a = edges_[i].a, &b = edges_[i].b;
-      double m = reach(a.x, a.y, b.x, b.y);
-      pieces(a.x, a.y, b.x, b.y, m, g.cells.cell_size(),
-             [&](const terrain::plan_box& piece) { g.cells.add(static_cast<uint32_t>(i), piece); });
-    }
-    g.stamp.assign(n, 0);
+    g.index.build(segments);
   }
-  grid& g = *grid_;
-  if (++g.round == 0) {
-    std::fill(g.stamp.begin(), g.stamp.end(), 0);
-    g.round = 1;
-  }
+  const grid& g = *grid_;
   double m = reach(p[0], p[1], q[0], q[1]);
   terrain::plan_box whole{std::min(p[0], q[0]) - m, std::min(p[1], q[1]) - m,
-                 std::max(p[0], q[0]) + m, std::max(p[1], q[1]) + m};
-  // Only the part of the segment near the edges' extent can meet one: a
-  // segment far longer than the TIN is not cut into pieces outside it. The
-  // clip box is widened by the margin and a rounding allowance.
-  terrain::plan_box ext = g.cells.extent();
-  double slack = m + 1e-12 * (std::fabs(ext.x0) + std::fabs(ext.x1) + std::fabs(ext.y0) +
-                              std::fabs(ext.y1) + std::hypot(q[0] - p[0], q[1] - p[1]));
-  ext = {ext.x0 - slack, ext.y0 - slack, ext.x1 + slack, ext.y1 + slack};
-  double x1 = p[0], y1 = p[1], x2 = q[0], y2 = q[1];
-  bool near = clip(x1, y1, x2, y2, ext);
-  auto take = [&](uint32_t i) {
-    if (g.stamp[i] == g.round) return;
-    g.stamp[i] = g.round;
-    const terrain::plan_box& b = g.boxes[i];
-    if (b.x0 <= whole.x1 && whole.x0 <= b.x1 && b.y0 <= whole.y1 && whole.y0 <= b.y1)
-      out.push_back(i);
-  };
-  if (near) {
-    // The margin grows with the segment's length: for a segment far longer
-    // than the cells (a vertex at a wild coordinate) each piece covers many
-    // cells, and the pieces together would visit the grid many times over.
-    // Then one visit of the cells under the segment's box costs less and
-    // lists every edge the pieces would.
-    const double step = g.cells.cell_size();
-    const double len = std::hypot(x2 - x1, y2 - y1);
-    const double count = step > 0 && len > step ? std::min(len / step, 1e7) + 1 : 1;
-    const terrain::plan_box piece{x1 - m, y1 - m, x1 + step + m, y1 + step + m};
-    if (count * double(g.cells.cells_of(piece)) > double(g.cells.cells_of(ext)))
-      g.cells.visit({std::max(whole.x0, ext.x0), std::max(whole.y0, ext.y0),
-                     std::min(whole.x1, ext.x1), std::min(whole.y1, ext.y1)},
-                    take);
-    else
-      pieces(x1, y1, x2, y2, m, step, [&](const terrain::plan_box& b) { g.cells.visit(b, take); });
-  }
-  for (uint32_t i : g.always) out.push_back(i);
-  std::sort(out.begin(), out.end());
+                          std::max(p[0], q[0]) + m, std::max(p[1], q[1]) + m};
+  g.index.query(terrain::plan_segment{p[0], p[1], q[0], q[1], m}, out);
+  out.erase(std::remove_if(out.begin(), out.end(),
+                           [&](uint32_t i) {
+                             const terrain::plan_box& b = g.boxes[i];
+                             return b.valid() && !b.meets(whole);
+                           }),
+            out.end());
 }
 
 }  // namespace profile

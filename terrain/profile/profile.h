@@ -115,7 +115,7 @@ class edge_store {
   bool add_unique(const terrain::edge& e);
 
   // The edges a plan segment p-q may cross, as ascending store positions.
-  // Indexed by a plan grid built on first use; with plain_scan every edge is
+  // Indexed by the plan index, built on first use; with plain_scan every edge is
   // listed (the plain form the grid is checked against).
   void candidates(const double p[3], const double q[3], std::vector<uint32_t>& out) const;
   void set_plain_scan(bool on) { plain_scan_ = on; }
@@ -223,7 +223,7 @@ bool ray_inside(double px, double py, double ray_end_x, const terrain::triangle&
 std::optional<double> tin_elevation(const tin_store& tin, double px, double py);
 
 // The same answers as ray_inside over a whole store (ray end twice its
-// largest x), from a plan grid: the positions of the triangles holding a
+// largest x), from the plan index: the positions of the triangles holding a
 // point, ascending. For the commands that ask for many points (sections,
 // picks). The store must outlive the locator and stay unchanged.
 class triangle_locator {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plan_grid.h"
+#include "plan_index.h"
 #include "plane.h"
 #include "profile.h"
 
@@ -46,59 +46,47 @@ std::optional<double> tin_elevation(const tin_store& tin, double px, double py) 
 // exactly one of its edges to the right of the point and (the crossings of a
 // closed outline being even in number) another one to its left, each within
 // its edge's x range, and the point's y lies between the vertices' y. So the
-// grid cell of the point lists every triangle that can hold it.
+// index lists every triangle that can hold it.
 struct triangle_locator::impl {
   const tin_store& tin;
-  terrain::plan_grid cells;
-  std::vector<uint32_t> extra;  // listed in every answer: huge or not finite
+  terrain::plan_index index;
   explicit impl(const tin_store& t) : tin(t) {}
 };
 
 triangle_locator::triangle_locator(const tin_store& tin) : impl_(new impl(tin)) {
   const std::vector<terrain::triangle>& ts = tin.triangles;
-  std::vector<terrain::plan_box> boxes;
-  boxes.reserve(ts.size());
-  for (const terrain::triangle& t : ts) {
-    const terrain::point3* v = t.v;
+  impl_->index.build(ts.size(), [&](size_t i) {
+    const terrain::point3* v = ts[i].v;
     terrain::plan_box b{std::min({v[0].x, v[1].x, v[2].x}), std::min({v[0].y, v[1].y, v[2].y}),
                         std::max({v[0].x, v[1].x, v[2].x}), std::max({v[0].y, v[1].y, v[2].y})};
     bool finite = std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) &&
                   std::isfinite(b.y1);
-    boxes.push_back(finite ? b : terrain::plan_box::none());
-  }
-  impl_->cells.setup(boxes);
-  for (size_t i = 0; i < ts.size(); ++i) {
-    // A sliver across much of the TIN would fill many cells: it is tested
-    // for every point instead. So is a triangle reaching beyond the ray's end
-    // (a store whose largest x was not taken from its triangles), for which
-    // the box argument above does not hold.
-    if (!boxes[i].valid() || impl_->cells.cells_of(boxes[i]) > 64 ||
-        boxes[i].x1 > 2 * tin.largest_x)
-      impl_->extra.push_back(static_cast<uint32_t>(i));
-    else
-      impl_->cells.add(static_cast<uint32_t>(i), boxes[i]);
-  }
+    // A triangle reaching beyond the ray's end (a store whose largest x was
+    // not taken from its triangles), for which the box argument above does
+    // not hold, is tested for every point, as is one that is not finite.
+    if (!finite || b.x1 > 2 * tin.largest_x) return terrain::plan_box::none();
+    return b;
+  });
 }
 
 triangle_locator::~triangle_locator() { delete impl_; }
 
 void triangle_locator::holding(double px, double py, std::vector<uint32_t>& out) const {
   out.clear();
-  const std::vector<uint32_t>& cell = impl_->cells.at(px, py);
-  std::vector<uint32_t> merged;
-  merged.reserve(cell.size() + impl_->extra.size());
-  std::merge(cell.begin(), cell.end(), impl_->extra.begin(), impl_->extra.end(),
-             std::back_inserter(merged));
   double ray_end = 2 * impl_->tin.largest_x;
-  for (uint32_t i : merged)
+  impl_->index.first_at(px, py, [&](uint32_t i) {
     if (ray_inside(px, py, ray_end, impl_->tin.triangles[i])) out.push_back(i);
+    return false;
+  });
 }
 
 std::optional<double> triangle_locator::elevation(double px, double py) const {
-  std::vector<uint32_t> found;
-  holding(px, py, found);
-  if (found.empty()) return std::nullopt;
-  return terrain::plane_z(impl_->tin.triangles[found.back()], px, py);
+  double ray_end = 2 * impl_->tin.largest_x;
+  const std::vector<terrain::triangle>& ts = impl_->tin.triangles;
+  std::ptrdiff_t last =
+      impl_->index.last_at(px, py, [&](uint32_t i) { return ray_inside(px, py, ray_end, ts[i]); });
+  if (last < 0) return std::nullopt;
+  return terrain::plane_z(ts[size_t(last)], px, py);
 }
 
 }  // namespace profile
