@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "commands.h"
+#include "family_profile_host.h"
 #include "output_file.h"
-#include "profile_host_sds.h"
 #include "sds.h"
 #include "sections.h"
 
@@ -37,7 +37,7 @@ bool projectpath(std::string& base) {
 }  // namespace
 
 int crosssections() {
-  const profile::profile_host host = profile::sds_profile_host();
+  profile::family_profile_host<plugin_shell::irx_family> host;
   profile::tin_store tin;
   if (std::optional<int> rc = choosetin(tin)) return *rc;
   profile::edge_store edges;

@@ -38,7 +38,7 @@ lineread readsectionline(std::FILE* f, sectionline& s, long* line) {
   }
 }
 
-size_t cutsection(const profile::profile_host& host, const double left[3], const double right[3],
+size_t cutsection(profile::profile_host& host, const double left[3], const double right[3],
                   double leftdistance, const profile::edge_store& edges,
                   std::vector<profile::profile_point>& points) {
   // A straight cut from L whose station starts at the left end's offset:

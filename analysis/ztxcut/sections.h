@@ -46,7 +46,7 @@ struct sectionends {
 // with the edges, in edge store order; the offset is distance(I, L) minus
 // the left distance. A crossing exactly at an end counts. Answers the number
 // of crossings appended.
-size_t cutsection(const profile::profile_host& host, const double left[3], const double right[3],
+size_t cutsection(profile::profile_host& host, const double left[3], const double right[3],
                   double leftdistance, const profile::edge_store& edges,
                   std::vector<profile::profile_point>& points);
 

@@ -64,6 +64,20 @@ struct irx_family {
     return sds_getfiled(title, def, ext, flags, result);
   }
 
+  // Entity data, picks and plan geometry (the profile technique's walk).
+  static resbuf* entget(const int64_t* ent) { return sds_entget(ent); }
+  static int entnext(const int64_t* ent, int64_t* next) { return sds_entnext(ent, next); }
+  static int entsel(const wchar_t* prompt, int64_t* ent, double* picked) {
+    return sds_entsel(prompt, ent, picked);
+  }
+  static int getreal(const wchar_t* prompt, double* value) { return sds_getreal(prompt, value); }
+  static int getvar(const wchar_t* name, resbuf* result) { return sds_getvar(name, result); }
+  static int inters(const double* a1, const double* a2, const double* b1, const double* b2,
+                    int teston, double* result) {
+    return sds_inters(a1, a2, b1, b2, teston, result);
+  }
+  static double distance(const double* a, const double* b) { return sds_distance(a, b); }
+
   // Dialogs.
   using dialog_handle = sds_hdlg;
   using callback_packet = sds_callback_packet;
@@ -158,6 +172,20 @@ struct arx_family {
                       resbuf* result) {
     return acedGetFileD(title, def, ext, flags, result);
   }
+
+  // Entity data, picks and plan geometry (the profile technique's walk).
+  static resbuf* entget(const int64_t* ent) { return acdbEntGet(ent); }
+  static int entnext(const int64_t* ent, int64_t* next) { return acdbEntNext(ent, next); }
+  static int entsel(const Char* prompt, int64_t* ent, double* picked) {
+    return acedEntSel(prompt, ent, picked);
+  }
+  static int getreal(const Char* prompt, double* value) { return acedGetReal(prompt, value); }
+  static int getvar(const Char* name, resbuf* result) { return acedGetVar(name, result); }
+  static int inters(const double* a1, const double* a2, const double* b1, const double* b2,
+                    int teston, double* result) {
+    return acdbInters(a1, a2, b1, b2, teston, result);
+  }
+  static double distance(const double* a, const double* b) { return acutDistance(a, b); }
 
   // Dialogs (8-bit text only).
   using dialog_handle = ads_hdlg;

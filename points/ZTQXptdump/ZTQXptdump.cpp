@@ -3,9 +3,9 @@
 // table (functions of the same names, called directly), both read by the
 // host's application class. Text is wide.
 #include "alignmentprofile.h"
+#include "family_profile_host.h"
 #include "plugin_shell.h"
 #include "pointdump.h"
-#include "profile_host_acad.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ using plugin_shell::arguments;
 using plugin_shell::guarded_command;
 using plugin_shell::void_lisp_form;
 
-const profile::profile_host& host() {
-  static const profile::profile_host h = profile::acad_profile_host(profile::acad_text::wide);
+profile::profile_host& host() {
+  static profile::family_profile_host<plugin_shell::arx18_family> h;
   return h;
 }
 

@@ -4,14 +4,14 @@
 // application class, no command table, nothing undefined on any message.
 // Text is 8-bit.
 #include "alignmentprofile.h"
+#include "family_profile_host.h"
 #include "plugin_shell.h"
 #include "pointdump.h"
-#include "profile_host_acad.h"
 
 namespace {
 
-const profile::profile_host& host() {
-  static const profile::profile_host h = profile::acad_profile_host(profile::acad_text::narrow);
+profile::profile_host& host() {
+  static profile::family_profile_host<plugin_shell::arx15_family> h;
   return h;
 }
 

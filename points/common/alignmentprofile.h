@@ -28,7 +28,7 @@ inline const char* const cant_open = "\nCan't open point file. Command Terminate
 
 // The edge store of the triangle file and its triangles. Answers RTNORM, or
 // RTERROR after its message.
-inline int readtin(const profile::profile_host& host, const std::string& path,
+inline int readtin(profile::profile_host& host, const std::string& path,
                    profile::tin_store& tin, profile::edge_store& edges) {
   profile::read_result r = profile::read_triangles(path, tin);
   if (r.status == profile::read_status::cannotopen) {
@@ -50,7 +50,7 @@ inline int readtin(const profile::profile_host& host, const std::string& path,
 // Answers RTERROR when the triangle file cannot be opened or holds text that
 // is not numbers, RTNORM in every other case (nothing picked, not a
 // polyline, a dialog dismissed, no crossing, the profile written).
-inline int extractprofile(const profile::profile_host& host, tin_reading reading) {
+inline int extractprofile(profile::profile_host& host, tin_reading reading) {
   int64_t ent[2] = {0, 0};
   double picked[3] = {0, 0, 0};
   if (host.entsel("\nSelect an alignment: ", ent, picked) != RTNORM) {

@@ -44,7 +44,7 @@ std::vector<vertex> lw_vertices(const resbuf* list) {
 // POLYLINE: the VERTEX entities that follow the head, each with its first
 // group 10 and first group 42, up to SEQEND. Answers false when the entity
 // after the head is not a VERTEX.
-bool poly_vertices(const profile_host& host, const int64_t head[2], std::vector<vertex>& v) {
+bool poly_vertices(profile_host& host, const int64_t head[2], std::vector<vertex>& v) {
   int64_t ent[2];
   if (host.entnext(head, ent) != RTNORM) return false;
   bool first = true;
@@ -91,7 +91,7 @@ std::string entity_type(const resbuf* list) {
   return {};
 }
 
-bool cross_edge(const profile_host& host, const double s1[3], const double s2[3],
+bool cross_edge(profile_host& host, const double s1[3], const double s2[3],
                const terrain::edge& e, double crossing[3], double& elevation) {
   const double e1[3] = {e.a.x, e.a.y, 0}, e2[3] = {e.b.x, e.b.y, 0};
   if (host.inters(s1, s2, e1, e2, 1, crossing) != RTNORM) return false;
@@ -110,7 +110,7 @@ double cut_segment(const cut_context& ctx, const double a[3], const double b[3],
   return station + ctx.host.distance(p, q);
 }
 
-double arc_station(const profile_host& host, const arc_state& arc, const double crossing[3]) {
+double arc_station(profile_host& host, const arc_state& arc, const double crossing[3]) {
   double a = host.angle(arc.centre, crossing);
   double a0 = arc.start_angle;
   double f = 0;  // swept angle in degrees, in the arc's direction
@@ -154,7 +154,7 @@ constexpr double chord_bulge = 2e-10;
 // worked within its own chord. Same chords as the walk from the centre.
 double cut_flat_arc(const cut_context& ctx, const double pa[3], const double pb[3], double bulge,
                   double station) {
-  const profile_host& host = ctx.host;
+  profile_host& host = ctx.host;
   const double theta = 4 * std::atan(std::fabs(bulge));
   const double h = 0.5 * host.distance(pa, pb);
   const double r = h / std::sin(theta * 0.5);
@@ -193,7 +193,7 @@ double cut_flat_arc(const cut_context& ctx, const double pa[3], const double pb[
 
 double cut_arc(const cut_context& ctx, const double a[3], const double b[3], double bulge,
               double station) {
-  const profile_host& host = ctx.host;
+  profile_host& host = ctx.host;
   const double pa[3] = {a[0], a[1], 0}, pb[3] = {b[0], b[1], 0};
   if (std::fabs(bulge) < chord_bulge) return cut_segment(ctx, a, b, station);
   if (std::fabs(bulge) < flat_bulge) return cut_flat_arc(ctx, pa, pb, bulge, station);

@@ -17,7 +17,7 @@ std::string entity_type(const resbuf* list);
 // An entity's data list for one scope, released through the host.
 class entity_data {
  public:
-  entity_data(const profile_host& host, const int64_t ent[2]) : host_(host), list_(host.entget(ent)) {}
+  entity_data(profile_host& host, const int64_t ent[2]) : host_(host), list_(host.entget(ent)) {}
   ~entity_data() {
     if (list_) host_.relrb(list_);
   }
@@ -26,7 +26,7 @@ class entity_data {
   const resbuf* list() const { return list_; }
 
  private:
-  const profile_host& host_;
+  profile_host& host_;
   resbuf* list_;
 };
 

@@ -13,13 +13,11 @@
 // elevations of ztxcut, the alignment profiles of ZTQXptdump and ZTptdumpa,
 // and the overlay volumes of zt. The library knows no host: the
 // few host services it needs come in through `profile_host`, which each
-// plug-in fills with its own family's calls (profile_host_sds.h,
-// profile_host_acad.h).
+// plug-in fills with its own family's calls (family_profile_host.h).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,35 +40,38 @@ struct profile_point {
 
 // ---- host services -------------------------------------------------------
 
-// The host calls the profile steps make. Text crosses this interface as
-// UTF-8; each binding converts to its family's text (wide or 8-bit). Points
-// are the host's three doubles. Status answers are host codes (RTNORM, ...).
-struct profile_host {
+// The host calls the profile steps make, asked as the terrain core asks
+// its host (terrain_host.h): each plug-in fills this class with its own
+// family's calls (family_profile_host.h); tests pass a recording fake. Text
+// crosses this interface as UTF-8; each filling converts to its family's
+// text (wide or 8-bit). Points are the host's three doubles. Status answers
+// are host codes (RTNORM, ...).
+class profile_host {
+ public:
+  virtual ~profile_host() = default;
+
   // sds_inters / acdbInters: teston 1 takes both as bounded segments, 0 as
   // unbounded lines.
-  std::function<int(const double a1[3], const double a2[3], const double b1[3],
-                    const double b2[3], int teston, double result[3])>
-      inters;
-  std::function<double(const double a[3], const double b[3])> distance;  // 3-D
-  std::function<double(const double from[3], const double to[3])> angle;  // [0, 2pi)
-  std::function<void(const double from[3], double angle, double dist, double result[3])>
-      polar;
+  virtual int inters(const double a1[3], const double a2[3], const double b1[3],
+                     const double b2[3], int teston, double result[3]) = 0;
+  virtual double distance(const double a[3], const double b[3]) = 0;     // 3-D
+  virtual double angle(const double from[3], const double to[3]) = 0;   // [0, 2pi)
+  virtual void polar(const double from[3], double angle, double dist, double result[3]) = 0;
   // Entity data: sds_entget / acdbEntGet (the list is released with relrb)
   // and sds_entnext / acdbEntNext.
-  std::function<resbuf*(const int64_t ent[2])> entget;
-  std::function<int(const int64_t ent[2], int64_t next[2])> entnext;
-  std::function<void(resbuf* list)> relrb;
+  virtual resbuf* entget(const int64_t ent[2]) = 0;
+  virtual int entnext(const int64_t ent[2], int64_t next[2]) = 0;
+  virtual void relrb(resbuf* list) = 0;
   // sds_printf / acutPrintf of the text as it is (no format).
-  std::function<void(const std::string& text)> print;
+  virtual void print(const std::string& text) = 0;
   // sds_getfiled / acedGetFileD; on RTNORM `path` holds the chosen file.
-  std::function<int(const std::string& title, const std::string& defname,
-                    const std::string& ext, int flags, std::string& path)>
-      getfiled;
-  // Used by the profile cutter only: sds_entsel, sds_getreal and the text of
-  // a string system variable (DWGPREFIX) through sds_getvar.
-  std::function<int(const std::string& prompt, int64_t ent[2], double picked[3])> entsel;
-  std::function<int(const std::string& prompt, double& value)> getreal;
-  std::function<int(const std::string& name, std::string& value)> getvar;
+  virtual int getfiled(const std::string& title, const std::string& defname,
+                       const std::string& ext, int flags, std::string& path) = 0;
+  // Used by the profile commands: sds_entsel, sds_getreal and the text of a
+  // string system variable (DWGPREFIX) through sds_getvar.
+  virtual int entsel(const std::string& prompt, int64_t ent[2], double picked[3]) = 0;
+  virtual int getreal(const std::string& prompt, double& value) = 0;
+  virtual int getvar(const std::string& name, std::string& value) = 0;
 };
 
 // ---- stores --------------------------------------------------------------
@@ -143,7 +144,7 @@ read_result read_triangles(const std::string& path, tin_store& tin);
 // P3P1 of the first triangle and of each further one those not stored before
 // that triangle (same_edge), in that order, start vertex first; prints
 // ".... Done!".
-void build_edges(const profile_host& host, const tin_store& tin, edge_store& edges);
+void build_edges(profile_host& host, const tin_store& tin, edge_store& edges);
 
 // The edge file of the profile cutter: records x1 y1 z1 x2 y2 z2; the first
 // becomes the first edge, each further one is appended in the direction read
@@ -158,7 +159,7 @@ bool same_edge(const terrain::edge& a, const terrain::edge& b);
 
 // Where crossings go, with the edges they are sought among.
 struct cut_context {
-  const profile_host& host;
+  profile_host& host;
   const edge_store& edges;
   std::vector<profile_point>& points;
 };
@@ -187,7 +188,7 @@ double cut_arc(const cut_context& ctx, const double a[3], const double b[3], dou
 
 // cross_edge: the bounded plan crossing I of s1-s2 with the edge, and the
 // edge's elevation there (the edge's 3-D line met by the vertical through I).
-bool cross_edge(const profile_host& host, const double s1[3], const double s2[3],
+bool cross_edge(profile_host& host, const double s1[3], const double s2[3],
                const terrain::edge& e, double crossing[3], double& elevation);
 
 // The arc being walked, as cut_arc derives it.
@@ -205,7 +206,7 @@ struct arc_state {
 // arc_station: station of a crossing on a chord of the arc, from the swept
 // angle between the start vertex and the crossing seen from the centre; kept
 // between the arc's start and end stations.
-double arc_station(const profile_host& host, const arc_state& arc, const double crossing[3]);
+double arc_station(profile_host& host, const arc_state& arc, const double crossing[3]);
 
 // ---- steps: surface elevation ---------------------------------------------
 
@@ -280,7 +281,7 @@ enum class write_status {
 // the file dialog "Name of PROFILE file to create" (pfl, flags 5) and the
 // file: the start line, the points in order_stations order, the end line,
 // each end line only when end_line_wanted. ends null: no end lines.
-write_status write_profile(const profile_host& host, const std::vector<profile_point>& points,
+write_status write_profile(profile_host& host, const std::vector<profile_point>& points,
                          const profile_ends* ends);
 
 // ---- commands ------------------------------------------------------------
@@ -289,7 +290,7 @@ write_status write_profile(const profile_host& host, const std::vector<profile_p
 // without VERTEX gives "\nUnable to extract profile!". With tin, the start and
 // end lines come from tin_elevation at the alignment's ends (ztexpro of
 // ZTQXptdump); without, none are written (ztexsec, ztexpro of ZTptdumpa).
-write_status profile_alignment(const profile_host& host, const int64_t ent[2],
+write_status profile_alignment(profile_host& host, const int64_t ent[2],
                              double start_station, const edge_store& edges,
                              const tin_store* tin);
 
@@ -297,7 +298,7 @@ write_status profile_alignment(const profile_host& host, const int64_t ent[2],
 // file zttin.asc in the drawing's folder and replaces that file with a
 // one-line marker once it is read. Messages and prompts go through the host;
 // the LISP result (nil) is the binding's.
-void cut_profile(const profile_host& host);
+void cut_profile(profile_host& host);
 
 // The line left in zttin.asc once it is read (no line end).
 extern const char* const edge_file_marker;

@@ -30,7 +30,7 @@ bool holds_marker(const std::string& path) {
   return marked;
 }
 
-void report_bad_record(const profile_host& host, const std::string& path, const std::string& fault) {
+void report_bad_record(profile_host& host, const std::string& path, const std::string& fault) {
   if (holds_marker(path))
     host.print("\nThe edge file zttin.asc was used by an earlier cut: write a fresh one. "
                "Command Terminates.");
@@ -40,7 +40,7 @@ void report_bad_record(const profile_host& host, const std::string& path, const 
 
 }  // namespace
 
-void cut_profile(const profile_host& host) {
+void cut_profile(profile_host& host) {
   std::string folder;
   if (host.getvar("DWGPREFIX", folder) != RTNORM) folder.clear();
   std::string path = folder + "zttin.asc";

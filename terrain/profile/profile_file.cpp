@@ -102,7 +102,7 @@ std::string profile_line(double station, double elevation) {
   return text;
 }
 
-write_status write_profile(const profile_host& host, const std::vector<profile_point>& points,
+write_status write_profile(profile_host& host, const std::vector<profile_point>& points,
                          const profile_ends* ends) {
   if (points.empty()) {
     host.print("\nUnable to extract profile!");
@@ -131,7 +131,7 @@ write_status write_profile(const profile_host& host, const std::vector<profile_p
   return write_status::written;
 }
 
-write_status profile_alignment(const profile_host& host, const int64_t ent[2],
+write_status profile_alignment(profile_host& host, const int64_t ent[2],
                              double start_station, const edge_store& edges,
                              const tin_store* tin) {
   std::vector<profile_point> points;  // grows: every crossing is kept

@@ -18,7 +18,7 @@ read_result read_triangles(const std::string& path, tin_store& tin) {
   return r;
 }
 
-void build_edges(const profile_host& host, const tin_store& tin, edge_store& edges) {
+void build_edges(profile_host& host, const tin_store& tin, edge_store& edges) {
   host.print("\nReading TIN ....");
   edges.reserve(3 * tin.triangles.size());
   bool first = true;

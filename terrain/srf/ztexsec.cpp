@@ -1,12 +1,13 @@
 // ztexsec in srf: the profile cutter on the profile library.
 #include "commands.h"
+#include "family_profile_host.h"
 #include "profile.h"
-#include "profile_host_sds.h"
 
 namespace srf {
 
 int cutprofile() {
-  profile::cut_profile(profile::sds_profile_host());
+  profile::family_profile_host<plugin_shell::irx_family> host;
+  profile::cut_profile(host);
   return RTNORM;
 }
 

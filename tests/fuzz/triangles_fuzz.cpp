@@ -2,6 +2,7 @@
 // technique's store with the edge list it builds from the triangles.
 #include <vector>
 
+#include "fakehost.h"
 #include "fuzzinput.h"
 #include "profile.h"
 #include "triangle_file.h"
@@ -11,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<terrain::triangle> triangles;
   terrain::readtrianglefile(path, triangles);
 
-  profile::profile_host host;
-  host.print = [](const std::string&) {};
+  fake::host host;
   profile::tin_store tin;
   profile::read_triangles(path, tin);
   profile::edge_store fromtin;

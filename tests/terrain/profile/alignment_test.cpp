@@ -202,7 +202,7 @@ TEST(CutArc, HalfCircleHasItsCentreAtTheChordMidpoint) {
 // per chord, in walk order.
 std::vector<fake::interscall> chords(const fake::host& h) {
   std::vector<fake::interscall> c;
-  for (const fake::interscall& call : h.inters)
+  for (const fake::interscall& call : h.interscalls)
     if (call.teston == 1) c.push_back(call);
   return c;
 }

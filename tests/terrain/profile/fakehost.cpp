@@ -38,99 +38,107 @@ int intersect(const double a1[3], const double a2[3], const double b1[3], const 
   return RTNORM;
 }
 
-host::host() {
-  profile::profile_host& h = services_;
-  h.inters = [this](const double* a1, const double* a2, const double* b1, const double* b2,
-                    int teston, double* out) {
-    if (!recordinters) return intersect(a1, a2, b1, b2, teston, out);
-    interscall call;
-    for (int i = 0; i < 3; ++i) {
-      call.a1[i] = a1[i];
-      call.a2[i] = a2[i];
-      call.b1[i] = b1[i];
-      call.b2[i] = b2[i];
-    }
-    call.teston = teston;
-    inters.push_back(call);
-    return intersect(a1, a2, b1, b2, teston, out);
-  };
-  h.distance = [](const double* a, const double* b) {
-    double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-  };
-  h.angle = [](const double* from, const double* to) {
-    double a = std::atan2(to[1] - from[1], to[0] - from[0]);
-    if (a < 0) a += 2 * M_PI;
-    if (a >= 2 * M_PI) a = 0;
-    return a;
-  };
-  h.polar = [](const double* from, double angle, double dist, double* out) {
-    out[0] = from[0] + dist * std::cos(angle);
-    out[1] = from[1] + dist * std::sin(angle);
-    out[2] = from[2];
-  };
-  h.entget = [this](const int64_t ent[2]) -> resbuf* {
-    if (ent[0] < 1 || ent[0] > int64_t(entities_.size())) return nullptr;
-    ++gets;
-    resbuf* head = nullptr;
-    resbuf** tail = &head;
-    for (const group& g : entities_[size_t(ent[0] - 1)]) {
-      auto* rb = new resbuf;
-      rb->restype = g.code;
-      rb->resval = g.value;
-      *tail = rb;
-      tail = &rb->rbnext;
-    }
-    return head;
-  };
-  h.entnext = [this](const int64_t ent[2], int64_t next[2]) {
-    if (ent[0] < 1 || ent[0] >= int64_t(entities_.size())) return int(RTERROR);
-    next[0] = ent[0] + 1;
-    next[1] = 1;
-    return int(RTNORM);
-  };
-  h.relrb = [this](resbuf* list) {
-    ++releases;
-    while (list) {
-      resbuf* next = list->rbnext;
-      delete list;
-      list = next;
-    }
-  };
-  h.print = [this](const std::string& text) { transcript += text; };
-  h.getfiled = [this](const std::string& title, const std::string& def, const std::string& ext,
-                      int flags, std::string& path) {
-    transcript += "[getfiled " + title + "|" + def + "|" + ext + "|" + std::to_string(flags) + "]";
-    if (files.empty()) return int(RTCAN);
-    answer a = files.front();
-    files.pop_front();
-    if (a.status == RTNORM) path = a.text;
-    return a.status;
-  };
-  h.entsel = [this](const std::string& prompt, int64_t ent[2], double picked[3]) {
-    transcript += "[entsel " + prompt + "]";
-    if (entsels.empty()) return int(RTCAN);
-    answer a = entsels.front();
-    entsels.pop_front();
-    ent[0] = a.entity;
-    ent[1] = 1;
-    picked[0] = picked[1] = picked[2] = 0;
-    return a.status;
-  };
-  h.getreal = [this](const std::string& prompt, double& value) {
-    transcript += "[getreal " + prompt + "]";
-    if (reals.empty()) return int(RTNONE);
-    answer a = reals.front();
-    reals.pop_front();
-    if (a.status == RTNORM) value = a.value;
-    return a.status;
-  };
-  h.getvar = [this](const std::string& name, std::string& value) {
-    auto it = vars.find(name);
-    if (it == vars.end()) return int(RTERROR);
-    value = it->second;
-    return int(RTNORM);
-  };
+int host::inters(const double* a1, const double* a2, const double* b1, const double* b2,
+                 int teston, double* out) {
+  if (!recordinters) return intersect(a1, a2, b1, b2, teston, out);
+  interscall call;
+  for (int i = 0; i < 3; ++i) {
+    call.a1[i] = a1[i];
+    call.a2[i] = a2[i];
+    call.b1[i] = b1[i];
+    call.b2[i] = b2[i];
+  }
+  call.teston = teston;
+  interscalls.push_back(call);
+  return intersect(a1, a2, b1, b2, teston, out);
+}
+
+double host::distance(const double* a, const double* b) {
+  double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+double host::angle(const double* from, const double* to) {
+  double a = std::atan2(to[1] - from[1], to[0] - from[0]);
+  if (a < 0) a += 2 * M_PI;
+  if (a >= 2 * M_PI) a = 0;
+  return a;
+}
+
+void host::polar(const double* from, double angle, double dist, double* out) {
+  out[0] = from[0] + dist * std::cos(angle);
+  out[1] = from[1] + dist * std::sin(angle);
+  out[2] = from[2];
+}
+
+resbuf* host::entget(const int64_t ent[2]) {
+  if (ent[0] < 1 || ent[0] > int64_t(entities_.size())) return nullptr;
+  ++gets;
+  resbuf* head = nullptr;
+  resbuf** tail = &head;
+  for (const group& g : entities_[size_t(ent[0] - 1)]) {
+    auto* rb = new resbuf;
+    rb->restype = g.code;
+    rb->resval = g.value;
+    *tail = rb;
+    tail = &rb->rbnext;
+  }
+  return head;
+}
+
+int host::entnext(const int64_t ent[2], int64_t next[2]) {
+  if (ent[0] < 1 || ent[0] >= int64_t(entities_.size())) return int(RTERROR);
+  next[0] = ent[0] + 1;
+  next[1] = 1;
+  return int(RTNORM);
+}
+
+void host::relrb(resbuf* list) {
+  ++releases;
+  while (list) {
+    resbuf* next = list->rbnext;
+    delete list;
+    list = next;
+  }
+}
+
+void host::print(const std::string& text) { transcript += text; }
+
+int host::getfiled(const std::string& title, const std::string& def, const std::string& ext,
+                   int flags, std::string& path) {
+  transcript += "[getfiled " + title + "|" + def + "|" + ext + "|" + std::to_string(flags) + "]";
+  if (files.empty()) return int(RTCAN);
+  answer a = files.front();
+  files.pop_front();
+  if (a.status == RTNORM) path = a.text;
+  return a.status;
+}
+
+int host::entsel(const std::string& prompt, int64_t ent[2], double picked[3]) {
+  transcript += "[entsel " + prompt + "]";
+  if (entsels.empty()) return int(RTCAN);
+  answer a = entsels.front();
+  entsels.pop_front();
+  ent[0] = a.entity;
+  ent[1] = 1;
+  picked[0] = picked[1] = picked[2] = 0;
+  return a.status;
+}
+
+int host::getreal(const std::string& prompt, double& value) {
+  transcript += "[getreal " + prompt + "]";
+  if (reals.empty()) return int(RTNONE);
+  answer a = reals.front();
+  reals.pop_front();
+  if (a.status == RTNORM) value = a.value;
+  return a.status;
+}
+
+int host::getvar(const std::string& name, std::string& value) {
+  auto it = vars.find(name);
+  if (it == vars.end()) return int(RTERROR);
+  value = it->second;
+  return int(RTNORM);
 }
 
 int64_t host::add(entity e) {

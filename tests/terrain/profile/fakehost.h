@@ -28,12 +28,25 @@ struct interscall {
   int teston;
 };
 
-class host {
+class host : public profile::profile_host {
  public:
-  host();
+  // The services, answered by this fake.
+  profile::profile_host& services() { return *this; }
 
-  // The services, bound to this fake.
-  const profile::profile_host& services() const { return services_; }
+  int inters(const double a1[3], const double a2[3], const double b1[3], const double b2[3],
+             int teston, double result[3]) override;
+  double distance(const double a[3], const double b[3]) override;
+  double angle(const double from[3], const double to[3]) override;
+  void polar(const double from[3], double angle, double dist, double result[3]) override;
+  resbuf* entget(const int64_t ent[2]) override;
+  int entnext(const int64_t ent[2], int64_t next[2]) override;
+  void relrb(resbuf* list) override;
+  void print(const std::string& text) override;
+  int getfiled(const std::string& title, const std::string& defname, const std::string& ext,
+               int flags, std::string& path) override;
+  int entsel(const std::string& prompt, int64_t ent[2], double picked[3]) override;
+  int getreal(const std::string& prompt, double& value) override;
+  int getvar(const std::string& name, std::string& value) override;
 
   // ---- drawing: entity names are {position + 1, 1}, entnext is the next one.
   int64_t add(entity e);
@@ -58,7 +71,7 @@ class host {
 
   // ---- what happened
   std::string transcript;  // printed text, and prompts as [prompt ...]
-  std::vector<interscall> inters;
+  std::vector<interscall> interscalls;  // every inters call, while recordinters
   bool recordinters = true;  // off for the long comparisons
   long gets = 0, releases = 0;
   // Shift added to every plan coordinate (survey coordinates).
@@ -66,7 +79,6 @@ class host {
 
  private:
   std::vector<entity> entities_;
-  profile::profile_host services_;
 };
 
 // Real geometry, as a host computes it.

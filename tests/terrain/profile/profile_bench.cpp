@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   v.push_back({x, y, 0});
   const int64_t ent[2] = {host.addlwpolyline(v), 1};
   std::vector<profile::profile_point> points;
-  host.inters.reserve(1 << 20);
+  host.interscalls.reserve(1 << 20);
   t = std::chrono::steady_clock::now();
   profile::walk_result w = profile::walk_alignment({host.services(), edges, points}, ent, 0);
   double twalk = seconds(t);
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   double torder = seconds(t);
   std::printf("triangles %zu, edges %zu, alignment %.1f m, crossings %zu, host intersections %zu\n",
               tin.triangles.size(), edges.size(), w.final_station, points.size(),
-              host.inters.size());
+              host.interscalls.size());
   std::printf("read_triangles %.2f s, build_edges %.2f s, walk %.2f s, order+elevation %.3f s\n",
               tread, tedges, twalk, torder);
   // The same walk over every edge, as the plain scan does it, on the first
