@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "plan_index.h"
-#include "plane.h"
 
 namespace overlay {
 
@@ -45,7 +44,7 @@ void clipbyedge(clippoly& poly, planpoint a, planpoint b, clippoly& work) {
 }
 
 double planediff(const triangle& proposed, const triangle& existing, double x, double y) {
-  return terrain::plane_z(proposed, x, y) - terrain::plane_z(existing, x, y);
+  return profile::planez(proposed, x, y) - profile::planez(existing, x, y);
 }
 
 void fanprisms(const clippoly& poly, const triangle& proposed, const triangle& existing,

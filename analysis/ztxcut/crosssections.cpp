@@ -41,7 +41,7 @@ int crosssections() {
   profile::tin_store tin;
   if (std::optional<int> rc = choosetin(tin)) return *rc;
   profile::edge_store edges;
-  profile::build_edges(host, tin, edges);
+  profile::buildedges(host, tin, edges);
   // Inside tests with the ray to twice the largest x, the last holding
   // triangle giving the elevation.
   profile::triangle_locator locate(tin);
@@ -78,7 +78,7 @@ int crosssections() {
     sds_printf(L"\nUnable to extract sections!");
     return exs.commit() ? RTNORM : cannotwrite();
   }
-  std::vector<profile::profile_point> crossings;  // grows: every crossing is kept
+  std::vector<profile::profilepoint> crossings;  // grows: every crossing is kept
   bool lastcrossed = true;
   while (got == sections::lineread::used) {
     if (sds_usrbrk()) {

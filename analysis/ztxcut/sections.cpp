@@ -4,7 +4,7 @@
 // Section output file (.exs), 8-bit text, one block per section line:
 //   "%lf\n"      station             (only with crossings)
 //   "%lf %lf\n"  left end            (only with crossings, elevation > 0.1)
-//   "%lf %lf\n"  each crossing       (offset, elevation, order_stations order)
+//   "%lf %lf\n"  each crossing       (offset, elevation, orderstations order)
 //   "%lf %lf\n"  right end           (elevation > 0.1)
 //   "X\n"
 #include "sections.h"
@@ -40,23 +40,23 @@ lineread readsectionline(std::FILE* f, sectionline& s, long* line) {
 
 size_t cutsection(profile::profile_host& host, const double left[3], const double right[3],
                   double leftdistance, const profile::edge_store& edges,
-                  std::vector<profile::profile_point>& points) {
+                  std::vector<profile::profilepoint>& points) {
   // A straight cut from L whose station starts at the left end's offset:
   // -d + distance(I, L) is distance(I, L) - d to the last bit.
   size_t before = points.size();
-  profile::cut_segment({host, edges, points}, left, right, -leftdistance);
+  profile::cutsegment({host, edges, points}, left, right, -leftdistance);
   return points.size() - before;
 }
 
 std::string sectionblock(double station, const sectionends& ends,
-                         const std::vector<profile::profile_point>& crossings) {
+                         const std::vector<profile::profilepoint>& crossings) {
   std::string text;
   if (!crossings.empty()) {
     char line[400];
     std::snprintf(line, sizeof line, "%lf\n", station);
     text += line;
     if (profile::end_line_wanted(ends.left)) text += profile::profile_line(ends.leftoffset, *ends.left);
-    for (size_t i : profile::order_stations(crossings))
+    for (size_t i : profile::orderstations(crossings))
       text += profile::profile_line(crossings[i].station, crossings[i].elevation);
   }
   if (profile::end_line_wanted(ends.right)) text += profile::profile_line(ends.rightoffset, *ends.right);

@@ -48,13 +48,13 @@ struct sectionends {
 // of crossings appended.
 size_t cutsection(profile::profile_host& host, const double left[3], const double right[3],
                   double leftdistance, const profile::edge_store& edges,
-                  std::vector<profile::profile_point>& points);
+                  std::vector<profile::profilepoint>& points);
 
 // One block of the section output file: with crossings, the station line,
 // the left end line (when its elevation is above 0.1) and the crossings in
 // station order; then, crossings or not, the right end line under the same
 // rule and "X".
 std::string sectionblock(double station, const sectionends& ends,
-                         const std::vector<profile::profile_point>& crossings);
+                         const std::vector<profile::profilepoint>& crossings);
 
 }  // namespace sections

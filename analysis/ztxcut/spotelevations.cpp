@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "commands.h"
-#include "plane.h"
 #include "sds.h"
 
 namespace ztxcut {
@@ -22,7 +21,7 @@ int spotelevations() {
     // shared edge or vertex may lie in more than one).
     locate.holding(p[0], p[1], holding);
     for (uint32_t i : holding) {
-      double elevation = terrain::plane_z(tin.triangles[i], p[0], p[1]);
+      double elevation = profile::planez(tin.triangles[i], p[0], p[1]);
       sds_printf(L"\nThe elevation is %lf\n", elevation);
       // Decimal units at the drawing's precision (LUPREC).
       wchar_t text[512] = L"";

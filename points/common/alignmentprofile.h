@@ -30,7 +30,7 @@ inline const char* const cant_open = "\nCan't open point file. Command Terminate
 // RTERROR after its message.
 inline int readtin(profile::profile_host& host, const std::string& path,
                    profile::tin_store& tin, profile::edge_store& edges) {
-  profile::read_result r = profile::read_triangles(path, tin);
+  profile::read_result r = profile::readtriangles(path, tin);
   if (r.status == profile::read_status::cannotopen) {
     host.print(cant_open);
     return RTERROR;
@@ -39,7 +39,7 @@ inline int readtin(profile::profile_host& host, const std::string& path,
     host.print("\n" + r.fault);
     return RTERROR;
   }
-  profile::build_edges(host, tin, edges);
+  profile::buildedges(host, tin, edges);
   return RTNORM;
 }
 

@@ -39,7 +39,7 @@ edge_line edge_line_of(const point3& u, const point3& v) {
   return {slope, u.y - u.x * slope};
 }
 
-int in_triangle(const triangle& t, double px, double py) {
+int intriangle(const triangle& t, double px, double py) {
   int count = 0;
   if (crosses(t.v[0], t.v[1], px, py)) ++count;
   if (crosses(t.v[1], t.v[2], px, py)) ++count;
@@ -47,7 +47,7 @@ int in_triangle(const triangle& t, double px, double py) {
   return count % 2;
 }
 
-int on_triangle_edge(const triangle& t, double px, double py) {
+int ontriangleedge(const triangle& t, double px, double py) {
   const point3* v = t.v;
   if (on_edge(v[0], v[1], px, py)) return 1;
   if (on_edge(v[1], v[2], px, py)) return 1;
@@ -58,7 +58,7 @@ int on_triangle_edge(const triangle& t, double px, double py) {
 bool qualifies(const triangle& t, double px, double py) {
   const plan_box box = plan_box_of(t);
   if (!(box.xmin <= px && px <= box.xmax && box.ymin <= py && py <= box.ymax)) return false;
-  return in_triangle(t, px, py) != 0 || on_triangle_edge(t, px, py) != 0;
+  return intriangle(t, px, py) != 0 || ontriangleedge(t, px, py) != 0;
 }
 
 double plane_elevation(const triangle& t, double px, double py) {
@@ -93,7 +93,7 @@ void widen_extents(tin_extents& e, const std::vector<triangle>& tin) {
   }
 }
 
-load_status load_plane_triangles(const std::string& path, std::vector<triangle>& tin,
+load_status load_plane_triangles(const std::string& path, std::vector<planetriangle>& tin,
                                  std::string* fault) {
   tin.clear();
   TriangleReader in;

@@ -3,8 +3,8 @@
 //
 // A triangle qualifies for a plan point (x, y) when the point lies within the
 // triangle's own extents (closed) and then inside it by crossing parity
-// (in_triangle) or, failing that, exactly on one of its edges
-// (on_triangle_edge). The mesh takes the first qualifying triangle in file
+// (intriangle) or, failing that, exactly on one of its edges
+// (ontriangleedge). The mesh takes the first qualifying triangle in file
 // order, the volumes the last. Every comparison is exact, so a point on an
 // edge shared by two triangles qualifies for both and the file order decides.
 #pragma once
@@ -24,6 +24,9 @@ namespace terrain {
 // edge lines and the plane of a triangle are worked out when a query needs
 // them, always by the same operations in the same order, so a query gives
 // the same bits as when they were kept beside each triangle.
+
+// One TIN triangle prepared for elevation queries: held as its nine reals.
+using planetriangle = triangle;
 
 // Plan extents of one triangle (closed).
 struct plan_box {
@@ -46,16 +49,16 @@ edge_line edge_line_of(const point3& u, const point3& v);
 // counts when min(yu, yv) < py <= max(yu, yv), px <= max(xu, xv), yu != yv
 // and the point lies on or left of the edge's crossing x. Points on the
 // right-hand edges count as inside, those on the left-hand and horizontal
-// edges do not (on_triangle_edge takes them).
-int in_triangle(const triangle& t, double px, double py);
+// edges do not (ontriangleedge takes them).
+int intriangle(const triangle& t, double px, double py);
 
 // 1 when (px, py) lies exactly on one of the edges 1-2, 2-3, 3-1: a vertical
 // edge by its x and y range, a horizontal one by its y and x range, any other
 // by its slope and intercept without a range test (callers have tested the
 // triangle's extents).
-int on_triangle_edge(const triangle& t, double px, double py);
+int ontriangleedge(const triangle& t, double px, double py);
 
-// The extents test, then in_triangle or on_triangle_edge.
+// The extents test, then intriangle or ontriangleedge.
 bool qualifies(const triangle& t, double px, double py);
 
 // Elevation of the triangle's plane at (px, py): the lowest z when
@@ -79,7 +82,7 @@ enum class load_status { loaded, cannot_open, no_memory, bad_record };
 // Reads every triangle of the file, in file order (tin is replaced). At a
 // line that is no triangle tin is emptied and fault (optional) receives the
 // message that names the line.
-load_status load_plane_triangles(const std::string& path, std::vector<triangle>& tin,
+load_status load_plane_triangles(const std::string& path, std::vector<planetriangle>& tin,
                                  std::string* fault = nullptr);
 
 // ---- finding the qualifying triangle ---------------------------------------

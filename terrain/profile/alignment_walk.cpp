@@ -71,7 +71,7 @@ void crossings(const cut_context& ctx, const double p[3], const double q[3], S s
   const std::vector<terrain::edge>& edges = ctx.edges.edges();
   for (uint32_t i : list) {
     double crossing[3], elevation;
-    if (cross_edge(ctx.host, p, q, edges[i], crossing, elevation))
+    if (crossedge(ctx.host, p, q, edges[i], crossing, elevation))
       ctx.points.push_back({station(crossing), elevation});
   }
 }
@@ -91,7 +91,7 @@ std::string entity_type(const resbuf* list) {
   return {};
 }
 
-bool cross_edge(profile_host& host, const double s1[3], const double s2[3],
+bool crossedge(profile_host& host, const double s1[3], const double s2[3],
                const terrain::edge& e, double crossing[3], double& elevation) {
   const double e1[3] = {e.a.x, e.a.y, 0}, e2[3] = {e.b.x, e.b.y, 0};
   if (host.inters(s1, s2, e1, e2, 1, crossing) != RTNORM) return false;
@@ -104,13 +104,13 @@ bool cross_edge(profile_host& host, const double s1[3], const double s2[3],
   return true;
 }
 
-double cut_segment(const cut_context& ctx, const double a[3], const double b[3], double station) {
+double cutsegment(const cut_context& ctx, const double a[3], const double b[3], double station) {
   const double p[3] = {a[0], a[1], 0}, q[3] = {b[0], b[1], 0};
   crossings(ctx, p, q, [&](const double* i) { return station + ctx.host.distance(i, p); });
   return station + ctx.host.distance(p, q);
 }
 
-double arc_station(profile_host& host, const arc_state& arc, const double crossing[3]) {
+double arcstation(profile_host& host, const arc_state& arc, const double crossing[3]) {
   double a = host.angle(arc.centre, crossing);
   double a0 = arc.start_angle;
   double f = 0;  // swept angle in degrees, in the arc's direction
@@ -191,11 +191,11 @@ double cut_flat_arc(const cut_context& ctx, const double pa[3], const double pb[
 
 }  // namespace
 
-double cut_arc(const cut_context& ctx, const double a[3], const double b[3], double bulge,
+double cutarc(const cut_context& ctx, const double a[3], const double b[3], double bulge,
               double station) {
   profile_host& host = ctx.host;
   const double pa[3] = {a[0], a[1], 0}, pb[3] = {b[0], b[1], 0};
-  if (std::fabs(bulge) < chord_bulge) return cut_segment(ctx, a, b, station);
+  if (std::fabs(bulge) < chord_bulge) return cutsegment(ctx, a, b, station);
   if (std::fabs(bulge) < flat_bulge) return cut_flat_arc(ctx, pa, pb, bulge, station);
   arc_state arc;
   arc.bulge = bulge;
@@ -225,7 +225,7 @@ double cut_arc(const cut_context& ctx, const double a[3], const double b[3], dou
   double w = bulge > 0 ? arc.start_angle + delta : arc.start_angle - delta;
 
   auto chord = [&](const double* p, const double* q) {
-    crossings(ctx, p, q, [&](const double* i) { return arc_station(host, arc, i); });
+    crossings(ctx, p, q, [&](const double* i) { return arcstation(host, arc, i); });
   };
   double from[3] = {pa[0], pa[1], pa[2]};
   long k = 1;
@@ -244,7 +244,7 @@ double cut_arc(const cut_context& ctx, const double a[3], const double b[3], dou
   return station + arc.length;
 }
 
-walk_result walk_alignment(const cut_context& ctx, const int64_t ent[2], double start_station) {
+walk_result walkalignment(const cut_context& ctx, const int64_t ent[2], double start_station) {
   walk_result w;
   w.final_station = start_station;
   std::vector<vertex> v;
@@ -262,9 +262,9 @@ walk_result walk_alignment(const cut_context& ctx, const int64_t ent[2], double 
     const vertex& a = v[i - 1];
     const vertex& b = v[i];
     if (a.bulge == 0)
-      station = cut_segment(ctx, a.p, b.p, station);
+      station = cutsegment(ctx, a.p, b.p, station);
     else
-      station = cut_arc(ctx, a.p, b.p, a.bulge, station);
+      station = cutarc(ctx, a.p, b.p, a.bulge, station);
     if (!w.have_ends) {
       w.have_ends = true;
       w.start_x = a.p[0];

@@ -42,7 +42,7 @@ constexpr uint32_t empty_slot = UINT32_MAX;
 
 }  // namespace
 
-bool same_edge(const terrain::edge& a, const terrain::edge& b) {
+bool sameedge(const terrain::edge& a, const terrain::edge& b) {
   // Exact equality of x, y and z (so -0 equals 0), as hash_point makes it.
   auto same = [](const terrain::point3& p, const terrain::point3& q) {
     return p.x == q.x && p.y == q.y && p.z == q.z;
@@ -50,8 +50,8 @@ bool same_edge(const terrain::edge& a, const terrain::edge& b) {
   return (same(a.a, b.a) && same(a.b, b.b)) || (same(a.a, b.b) && same(a.b, b.a));
 }
 
-// Open addressing over store positions; equality is same_edge itself, so the
-// lookup answers exactly what a scan of the store with same_edge would.
+// Open addressing over store positions; equality is sameedge itself, so the
+// lookup answers exactly what a scan of the store with sameedge would.
 struct edge_store::lookup {
   std::vector<uint32_t> slots;
   size_t used = 0;
@@ -60,7 +60,7 @@ struct edge_store::lookup {
     size_t mask = slots.size() - 1;
     size_t i = hash_edge(e) & mask;
     while (slots[i] != empty_slot) {
-      if (same_edge(edges[slots[i]], e)) {
+      if (sameedge(edges[slots[i]], e)) {
         found = true;
         return i;
       }

@@ -11,7 +11,7 @@
 //
 // Used by the profile cutter of srf (ztexsec), the cross sections and spot
 // elevations of ztxcut, the alignment profiles of ZTQXptdump and ZTptdumpa,
-// and the overlay volumes of zt. The library knows no host: the
+// and (planez only) the overlay volumes of zt. The library knows no host: the
 // few host services it needs come in through `profile_host`, which each
 // plug-in fills with its own family's calls (family_profile_host.h).
 #pragma once
@@ -34,7 +34,7 @@ namespace profile {
 // file line is a terrain::triangle, a TIN edge a terrain::edge.
 
 // A station (or a section's offset) and an elevation.
-struct profile_point {
+struct profilepoint {
   double station, elevation;
 };
 
@@ -136,24 +136,24 @@ class edge_store {
 // (triangle_file.h): one record a line, blank lines skipped, a last line
 // without its line end used; the first bad line ends the reading.
 
-// read_triangles: every record into tin in file order with the largest x; at
+// readtriangles: every record into tin in file order with the largest x; at
 // a bad line tin is left empty.
-read_result read_triangles(const std::string& path, tin_store& tin);
+read_result readtriangles(const std::string& path, tin_store& tin);
 
-// build_edges: prints "\nReading TIN ....", stores the three edges P1P2, P2P3,
+// buildedges: prints "\nReading TIN ....", stores the three edges P1P2, P2P3,
 // P3P1 of the first triangle and of each further one those not stored before
-// that triangle (same_edge), in that order, start vertex first; prints
+// that triangle (sameedge), in that order, start vertex first; prints
 // ".... Done!".
-void build_edges(profile_host& host, const tin_store& tin, edge_store& edges);
+void buildedges(profile_host& host, const tin_store& tin, edge_store& edges);
 
 // The edge file of the profile cutter: records x1 y1 z1 x2 y2 z2; the first
 // becomes the first edge, each further one is appended in the direction read
-// unless same_edge finds it stored.
+// unless sameedge finds it stored.
 read_result read_edge_file(const std::string& path, edge_store& edges);
 
 // Edges a and b join the same two points, in either direction; points equal
 // when x, y and z are exactly equal.
-bool same_edge(const terrain::edge& a, const terrain::edge& b);
+bool sameedge(const terrain::edge& a, const terrain::edge& b);
 
 // ---- steps: walking ------------------------------------------------------
 
@@ -161,7 +161,7 @@ bool same_edge(const terrain::edge& a, const terrain::edge& b);
 struct cut_context {
   profile_host& host;
   const edge_store& edges;
-  std::vector<profile_point>& points;
+  std::vector<profilepoint>& points;
 };
 
 struct walk_result {
@@ -172,26 +172,26 @@ struct walk_result {
   double end_x = 0, end_y = 0;      // end vertex of the last segment
 };
 
-// walk_alignment: walks the LWPOLYLINE or POLYLINE `ent` from start_station,
+// walkalignment: walks the LWPOLYLINE or POLYLINE `ent` from start_station,
 // segment by segment in vertex order (a closed polyline gets no closing
 // segment), appending every crossing to ctx.points.
-walk_result walk_alignment(const cut_context& ctx, const int64_t ent[2], double start_station);
+walk_result walkalignment(const cut_context& ctx, const int64_t ent[2], double start_station);
 
-// cut_segment: the straight segment A-B; answers the running station advanced
+// cutsegment: the straight segment A-B; answers the running station advanced
 // by its plan length.
-double cut_segment(const cut_context& ctx, const double a[3], const double b[3], double station);
+double cutsegment(const cut_context& ctx, const double a[3], const double b[3], double station);
 
-// cut_arc: the arc A-B of bulge b (not 0) walked in chords of one unit of arc
+// cutarc: the arc A-B of bulge b (not 0) walked in chords of one unit of arc
 // length; answers the running station advanced by the arc length.
-double cut_arc(const cut_context& ctx, const double a[3], const double b[3], double bulge,
+double cutarc(const cut_context& ctx, const double a[3], const double b[3], double bulge,
               double station);
 
-// cross_edge: the bounded plan crossing I of s1-s2 with the edge, and the
+// crossedge: the bounded plan crossing I of s1-s2 with the edge, and the
 // edge's elevation there (the edge's 3-D line met by the vertical through I).
-bool cross_edge(profile_host& host, const double s1[3], const double s2[3],
+bool crossedge(profile_host& host, const double s1[3], const double s2[3],
                const terrain::edge& e, double crossing[3], double& elevation);
 
-// The arc being walked, as cut_arc derives it.
+// The arc being walked, as cutarc derives it.
 struct arc_state {
   double theta = 0;   // included angle, radians
   double length = 0;  // arc length L
@@ -203,27 +203,30 @@ struct arc_state {
   double start_station = 0;   // station at the arc start
 };
 
-// arc_station: station of a crossing on a chord of the arc, from the swept
+// arcstation: station of a crossing on a chord of the arc, from the swept
 // angle between the start vertex and the crossing seen from the centre; kept
 // between the arc's start and end stations.
-double arc_station(profile_host& host, const arc_state& arc, const double crossing[3]);
+double arcstation(profile_host& host, const arc_state& arc, const double crossing[3]);
 
 // ---- steps: surface elevation ---------------------------------------------
 
-// The elevation of a triangle's plane is the kernel's terrain::plane_z
-// (plane.h), relative to the first vertex.
+// z of the triangle's plane at (x, y): the kernel's plane evaluation
+// relative to the first vertex (terrain::plane_z of plane.h; at survey
+// coordinates the absolute form loses the elevation's decimals). A triangle
+// without plan area has no defined elevation (division by 0).
+double planez(const terrain::triangle& t, double x, double y);
 
 // True when the plan point (px, py) lies in the triangle: of the ray from it
 // to (ray_end_x, py), exactly one triangle edge is crossed. An edge counts when
 // its ends lie on either side of the ray's line, one end strictly above and
 // the other at or below (half-open), so a ray through a vertex counts once.
-bool ray_inside(double px, double py, double ray_end_x, const terrain::triangle& t);
+bool rayinside(double px, double py, double ray_end_x, const terrain::triangle& t);
 
-// tin_elevation: the elevation of the last triangle of the store (file order)
+// tinelevation: the elevation of the last triangle of the store (file order)
 // that holds the plan point; none outside every triangle.
-std::optional<double> tin_elevation(const tin_store& tin, double px, double py);
+std::optional<double> tinelevation(const tin_store& tin, double px, double py);
 
-// The same answers as ray_inside over a whole store (ray end twice its
+// The same answers as rayinside over a whole store (ray end twice its
 // largest x), from the plan index: the positions of the triangles holding a
 // point, ascending. For the commands that ask for many points (sections,
 // picks). The store must outlive the locator and stay unchanged.
@@ -234,7 +237,7 @@ class triangle_locator {
   triangle_locator(const triangle_locator&) = delete;
   triangle_locator& operator=(const triangle_locator&) = delete;
   void holding(double px, double py, std::vector<uint32_t>& out) const;
-  std::optional<double> elevation(double px, double py) const;  // as tin_elevation
+  std::optional<double> elevation(double px, double py) const;  // as tinelevation
 
  private:
   struct impl;
@@ -243,17 +246,17 @@ class triangle_locator {
 
 // ---- steps: output -------------------------------------------------------
 
-// order_stations: the positions of the points to write, as the profile file
+// orderstations: the positions of the points to write, as the profile file
 // lists them: the first point with the lowest station, then n - 2 middle
 // lines (each distinct station strictly between lowest and highest, in
 // increasing order, as the first point recorded with it; the remaining lines
 // repeat the last middle point written, or point 0 when none was), then the
 // first point with the highest station. One point gives two lines, none
 // gives none. Also orders a section's offsets.
-std::vector<size_t> order_stations(const std::vector<profile_point>& points);
+std::vector<size_t> orderstations(const std::vector<profilepoint>& points);
 // The same sequence by the plain passes over the store, quadratic: the
-// oracle order_stations is tested against.
-std::vector<size_t> order_stations_plain(const std::vector<profile_point>& points);
+// oracle orderstations is tested against.
+std::vector<size_t> order_stations_plain(const std::vector<profilepoint>& points);
 
 // An end line (start or end of an alignment, end of a section) is written
 // only when its point lies in the TIN at an elevation above 0.1.
@@ -265,9 +268,9 @@ std::string profile_line(double station, double elevation);
 // The optional first and last lines of a profile file.
 struct profile_ends {
   double start_station = 0;
-  std::optional<double> start_elevation;  // tin_elevation at the alignment start
+  std::optional<double> start_elevation;  // tinelevation at the alignment start
   double end_station = 0;
-  std::optional<double> end_elevation;    // tin_elevation at the alignment end
+  std::optional<double> end_elevation;    // tinelevation at the alignment end
 };
 
 enum class write_status {
@@ -277,18 +280,18 @@ enum class write_status {
   cannot_create,  // the chosen file could not be created (message shown)
 };
 
-// write_profile: no points gives "\nUnable to extract profile!"; otherwise
+// writeprofile: no points gives "\nUnable to extract profile!"; otherwise
 // the file dialog "Name of PROFILE file to create" (pfl, flags 5) and the
-// file: the start line, the points in order_stations order, the end line,
+// file: the start line, the points in orderstations order, the end line,
 // each end line only when end_line_wanted. ends null: no end lines.
-write_status write_profile(profile_host& host, const std::vector<profile_point>& points,
+write_status writeprofile(profile_host& host, const std::vector<profilepoint>& points,
                          const profile_ends* ends);
 
 // ---- commands ------------------------------------------------------------
 
 // Walk, then write: the common tail of the profile commands. A POLYLINE
 // without VERTEX gives "\nUnable to extract profile!". With tin, the start and
-// end lines come from tin_elevation at the alignment's ends (ztexpro of
+// end lines come from tinelevation at the alignment's ends (ztexpro of
 // ZTQXptdump); without, none are written (ztexsec, ztexpro of ZTptdumpa).
 write_status profile_alignment(profile_host& host, const int64_t ent[2],
                              double start_station, const edge_store& edges,

@@ -17,14 +17,14 @@ namespace {
 
 // The first point with the lowest and with the highest station; a later
 // point replaces the choice only when strictly lower (higher).
-size_t first_lowest(const std::vector<profile_point>& p) {
+size_t first_lowest(const std::vector<profilepoint>& p) {
   size_t k = 0;
   for (size_t i = 1; i < p.size(); ++i)
     if (p[i].station < p[k].station) k = i;
   return k;
 }
 
-size_t first_highest(const std::vector<profile_point>& p) {
+size_t first_highest(const std::vector<profilepoint>& p) {
   size_t k = 0;
   for (size_t i = 1; i < p.size(); ++i)
     if (p[i].station > p[k].station) k = i;
@@ -33,7 +33,7 @@ size_t first_highest(const std::vector<profile_point>& p) {
 
 }  // namespace
 
-std::vector<size_t> order_stations_plain(const std::vector<profile_point>& p) {
+std::vector<size_t> order_stations_plain(const std::vector<profilepoint>& p) {
   std::vector<size_t> seq;
   size_t n = p.size();
   if (n == 0) return seq;
@@ -59,12 +59,12 @@ std::vector<size_t> order_stations_plain(const std::vector<profile_point>& p) {
   return seq;
 }
 
-std::vector<size_t> order_stations(const std::vector<profile_point>& p) {
+std::vector<size_t> orderstations(const std::vector<profilepoint>& p) {
   size_t n = p.size();
   if (n == 0) return {};
   // Unordered values (NaN) break the sort's ordering: the plain passes
   // decide for them.
-  for (const profile_point& q : p)
+  for (const profilepoint& q : p)
     if (std::isnan(q.station)) return order_stations_plain(p);
   size_t lo = first_lowest(p), hi = first_highest(p);
   double lowest = p[lo].station, highest = p[hi].station;
@@ -102,7 +102,7 @@ std::string profile_line(double station, double elevation) {
   return text;
 }
 
-write_status write_profile(profile_host& host, const std::vector<profile_point>& points,
+write_status writeprofile(profile_host& host, const std::vector<profilepoint>& points,
                          const profile_ends* ends) {
   if (points.empty()) {
     host.print("\nUnable to extract profile!");
@@ -120,7 +120,7 @@ write_status write_profile(profile_host& host, const std::vector<profile_point>&
   std::string text;
   if (ends && end_line_wanted(ends->start_elevation))
     text += profile_line(ends->start_station, *ends->start_elevation);
-  for (size_t i : order_stations(points))
+  for (size_t i : orderstations(points))
     text += profile_line(points[i].station, points[i].elevation);
   if (ends && end_line_wanted(ends->end_elevation))
     text += profile_line(ends->end_station, *ends->end_elevation);
@@ -134,21 +134,21 @@ write_status write_profile(profile_host& host, const std::vector<profile_point>&
 write_status profile_alignment(profile_host& host, const int64_t ent[2],
                              double start_station, const edge_store& edges,
                              const tin_store* tin) {
-  std::vector<profile_point> points;  // grows: every crossing is kept
-  walk_result w = walk_alignment({host, edges, points}, ent, start_station);
+  std::vector<profilepoint> points;  // grows: every crossing is kept
+  walk_result w = walkalignment({host, edges, points}, ent, start_station);
   if (!w.walked) {
     host.print("\nUnable to extract profile!");
     return write_status::no_profile;
   }
-  if (!tin) return write_profile(host, points, nullptr);
+  if (!tin) return writeprofile(host, points, nullptr);
   profile_ends e;
   e.start_station = start_station;
   e.end_station = w.final_station;
   if (w.have_ends) {
-    e.start_elevation = tin_elevation(*tin, w.start_x, w.start_y);
-    e.end_elevation = tin_elevation(*tin, w.end_x, w.end_y);
+    e.start_elevation = tinelevation(*tin, w.start_x, w.start_y);
+    e.end_elevation = tinelevation(*tin, w.end_x, w.end_y);
   }
-  return write_profile(host, points, &e);
+  return writeprofile(host, points, &e);
 }
 
 }  // namespace profile

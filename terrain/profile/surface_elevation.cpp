@@ -25,7 +25,9 @@ bool ray_crosses(double px, double py, double ray_end_x, double ax, double ay, d
 
 }  // namespace
 
-bool ray_inside(double px, double py, double ray_end_x, const terrain::triangle& t) {
+double planez(const terrain::triangle& t, double x, double y) { return terrain::plane_z(t, x, y); }
+
+bool rayinside(double px, double py, double ray_end_x, const terrain::triangle& t) {
   const terrain::point3 &p1 = t.v[0], &p2 = t.v[1], &p3 = t.v[2];
   int count = 0;
   count += ray_crosses(px, py, ray_end_x, p1.x, p1.y, p2.x, p2.y);
@@ -34,11 +36,11 @@ bool ray_inside(double px, double py, double ray_end_x, const terrain::triangle&
   return count == 1;
 }
 
-std::optional<double> tin_elevation(const tin_store& tin, double px, double py) {
+std::optional<double> tinelevation(const tin_store& tin, double px, double py) {
   std::optional<double> z;
   double ray_end = 2 * tin.largest_x;
   for (const terrain::triangle& t : tin.triangles)
-    if (ray_inside(px, py, ray_end, t)) z = terrain::plane_z(t, px, py);  // the last match wins
+    if (rayinside(px, py, ray_end, t)) z = planez(t, px, py);  // the last match wins
   return z;
 }
 
@@ -75,7 +77,7 @@ void triangle_locator::holding(double px, double py, std::vector<uint32_t>& out)
   out.clear();
   double ray_end = 2 * impl_->tin.largest_x;
   impl_->index.first_at(px, py, [&](uint32_t i) {
-    if (ray_inside(px, py, ray_end, impl_->tin.triangles[i])) out.push_back(i);
+    if (rayinside(px, py, ray_end, impl_->tin.triangles[i])) out.push_back(i);
     return false;
   });
 }
@@ -84,9 +86,9 @@ std::optional<double> triangle_locator::elevation(double px, double py) const {
   double ray_end = 2 * impl_->tin.largest_x;
   const std::vector<terrain::triangle>& ts = impl_->tin.triangles;
   std::ptrdiff_t last =
-      impl_->index.last_at(px, py, [&](uint32_t i) { return ray_inside(px, py, ray_end, ts[i]); });
+      impl_->index.last_at(px, py, [&](uint32_t i) { return rayinside(px, py, ray_end, ts[i]); });
   if (last < 0) return std::nullopt;
-  return terrain::plane_z(ts[size_t(last)], px, py);
+  return planez(ts[size_t(last)], px, py);
 }
 
 }  // namespace profile

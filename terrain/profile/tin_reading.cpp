@@ -7,7 +7,7 @@
 
 namespace profile {
 
-read_result read_triangles(const std::string& path, tin_store& tin) {
+read_result readtriangles(const std::string& path, tin_store& tin) {
   tin.triangles.clear();
   tin.largest_x = 0;
   read_result r;
@@ -18,7 +18,7 @@ read_result read_triangles(const std::string& path, tin_store& tin) {
   return r;
 }
 
-void build_edges(profile_host& host, const tin_store& tin, edge_store& edges) {
+void buildedges(profile_host& host, const tin_store& tin, edge_store& edges) {
   host.print("\nReading TIN ....");
   edges.reserve(3 * tin.triangles.size());
   bool first = true;

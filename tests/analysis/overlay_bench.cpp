@@ -29,7 +29,7 @@ void writetin(const std::string& path, const std::vector<terrain::triangle>& tin
 
 std::vector<terrain::triangle> readtin(const std::string& path) {
   profile::tin_store tin;
-  profile::read_triangles(path, tin);
+  profile::readtriangles(path, tin);
   return std::move(tin.triangles);
 }
 

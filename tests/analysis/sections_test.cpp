@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct blockcase {
   const char* name;
   sections::sectionends ends;
-  std::vector<profile::profile_point> crossings;
+  std::vector<profile::profilepoint> crossings;
   const char* block;
 };
 

@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   fake::host host;
   profile::tin_store tin;
-  profile::read_triangles(path, tin);
+  profile::readtriangles(path, tin);
   profile::edge_store fromtin;
-  profile::build_edges(host, tin, fromtin);
+  profile::buildedges(host, tin, fromtin);
   return 0;
 }

@@ -43,8 +43,8 @@ TEST(CompactPlanes, AnswerBitForBitAsThePrecomputedRecord) {
 
       for (const point3& q : probes(t, rng)) {
         SCOPED_TRACE(::testing::Message() << "triangle " << n << " at " << q.x << "," << q.y);
-        ASSERT_EQ(on_triangle_edge(t, q.x, q.y), precomputed::ontriangleedge(old, q.x, q.y));
-        ASSERT_EQ(qualifies(t, q.x, q.y), precomputed::qualifies(old, q.x, q.y, in_triangle));
+        ASSERT_EQ(ontriangleedge(t, q.x, q.y), precomputed::ontriangleedge(old, q.x, q.y));
+        ASSERT_EQ(qualifies(t, q.x, q.y), precomputed::qualifies(old, q.x, q.y, intriangle));
         ASSERT_EQ(bits(plane_elevation(t, q.x, q.y)), bits(precomputed::planeelevation(old, q.x, q.y)));
       }
     }

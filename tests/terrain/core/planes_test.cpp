@@ -125,8 +125,8 @@ TEST(PlanTests, InTriangleCountsRightEdgesAndOnEdgeTakesTheRest) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(shortest(c.x) + "," + shortest(c.y));
-    EXPECT_EQ(in_triangle(p, c.x, c.y), c.in);
-    EXPECT_EQ(on_triangle_edge(p, c.x, c.y), c.on);
+    EXPECT_EQ(intriangle(p, c.x, c.y), c.in);
+    EXPECT_EQ(ontriangleedge(p, c.x, c.y), c.on);
   }
   // The extents test keeps the far point of the hypotenuse's line out.
   EXPECT_FALSE(qualifies(p, 6, 6));

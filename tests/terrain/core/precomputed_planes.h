@@ -69,7 +69,7 @@ inline int ontriangleedge(const planetriangle& p, double px, double py) {
   return 0;
 }
 
-// in_triangle took the bare triangle then as now.
+// intriangle took the bare triangle then as now.
 template <class InTriangle>
 bool qualifies(const planetriangle& p, double px, double py, InTriangle intriangle) {
   if (!(p.xmin <= px && px <= p.xmax && p.ymin <= py && py <= p.ymax)) return false;

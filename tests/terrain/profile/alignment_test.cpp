@@ -13,7 +13,7 @@ namespace {
 using testcases::PrintTo;
 
 using fake::polyvertex;
-using profile::profile_point;
+using profile::profilepoint;
 
 // A vertical edge at x = c from (c, -20, 0) to (c, 20, 40): its elevation at
 // a crossing is the crossing's y + 20.
@@ -24,12 +24,12 @@ terrain::edge vertical(double c, double sx = 0, double sy = 0) {
 struct walk {
   fake::host host;
   profile::edge_store edges;
-  std::vector<profile_point> points;
+  std::vector<profilepoint> points;
   profile::walk_result result;
 
   void run(int64_t ent, double start) {
     const int64_t name[2] = {ent, 1};
-    result = profile::walk_alignment({host.services(), edges, points}, name, start);
+    result = profile::walkalignment({host.services(), edges, points}, name, start);
   }
 };
 
@@ -253,14 +253,14 @@ TEST(CutArc, CrossingAtArcStartTakesTheArcStartStation) {
   ASSERT_EQ(w.points.size(), 2u);
   double arcend = w.result.final_station;
   EXPECT_NEAR(arcend, 9.896, 0.001);
-  for (const profile_point& p : w.points) {
+  for (const profilepoint& p : w.points) {
     EXPECT_NEAR(p.station, 8, 1e-9);
     EXPECT_LE(p.station, arcend);
     EXPECT_EQ(p.elevation, 7);
   }
 }
 
-// arc_station kept within the arc when rounding puts the crossing's angle a
+// arcstation kept within the arc when rounding puts the crossing's angle a
 // hair outside the sweep.
 struct stationcase {
   const char* name;
@@ -284,7 +284,7 @@ TEST_P(ArcStation, StaysBetweenArcStartAndEnd) {
   arc.start_station = 50;
   double a = arc.start_angle + c.offset;
   double crossing[3] = {10 * std::cos(a), 10 * std::sin(a), 0};
-  EXPECT_NEAR(profile::arc_station(h.services(), arc, crossing), c.want, 1e-6);
+  EXPECT_NEAR(profile::arcstation(h.services(), arc, crossing), c.want, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -303,12 +303,12 @@ TEST(CrossEdge, SegmentEndOnTheEdgeCounts) {
   fake::host h;
   double s1[3] = {0, 0, 0}, s2[3] = {4, 0, 0}, i[3];
   double z = 0;
-  EXPECT_TRUE(profile::cross_edge(h.services(), s1, s2, {{4, -5, 0}, {4, 5, 10}}, i, z));
+  EXPECT_TRUE(profile::crossedge(h.services(), s1, s2, {{4, -5, 0}, {4, 5, 10}}, i, z));
   EXPECT_DOUBLE_EQ(i[0], 4);
   EXPECT_DOUBLE_EQ(z, 5);
-  EXPECT_FALSE(profile::cross_edge(h.services(), s1, s2, {{4.5, -5, 0}, {4.5, 5, 10}}, i, z));
+  EXPECT_FALSE(profile::crossedge(h.services(), s1, s2, {{4.5, -5, 0}, {4.5, 5, 10}}, i, z));
   // Parallel: no crossing.
-  EXPECT_FALSE(profile::cross_edge(h.services(), s1, s2, {{0, 1, 0}, {4, 1, 0}}, i, z));
+  EXPECT_FALSE(profile::crossedge(h.services(), s1, s2, {{0, 1, 0}, {4, 1, 0}}, i, z));
 }
 
 // The grid must answer what the plain scan answers, crossing for crossing.
@@ -334,14 +334,14 @@ TEST(EdgeGrid, SameCrossingsAsThePlainScan) {
       grid.append(e);
       plain.append(e);
     }
-    std::vector<profile_point> a, b;
+    std::vector<profilepoint> a, b;
     for (int k = 0; k < 300; ++k) {
       double len = k % 10 == 0 ? 150 : 3;
       double p[3] = {shift + std::floor(rnd(-10, 110)), shift + std::floor(rnd(-10, 110)), 0};
       double q[3] = {p[0] + rnd(-len, len), p[1] + rnd(-len, len), 0};
       if (k % 3 == 0) q[0] = p[0] + std::floor(rnd(-len, len));  // through lattice points
-      profile::cut_segment({h.services(), grid, a}, p, q, 0);
-      profile::cut_segment({h.services(), plain, b}, p, q, 0);
+      profile::cutsegment({h.services(), grid, a}, p, q, 0);
+      profile::cutsegment({h.services(), plain, b}, p, q, 0);
     }
     ASSERT_EQ(a.size(), b.size()) << shift;
     EXPECT_GT(a.size(), 300u);

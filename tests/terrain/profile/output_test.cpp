@@ -9,10 +9,10 @@ namespace {
 
 using testcases::PrintTo;
 
-using profile::profile_point;
+using profile::profilepoint;
 
-std::vector<profile_point> withstations(const std::vector<double>& stations) {
-  std::vector<profile_point> p;
+std::vector<profilepoint> withstations(const std::vector<double>& stations) {
+  std::vector<profilepoint> p;
   for (size_t i = 0; i < stations.size(); ++i) p.push_back({stations[i], double(i)});
   return p;
 }
@@ -27,8 +27,8 @@ class OrderStations : public testing::TestWithParam<ordercase> {};
 
 TEST_P(OrderStations, WritesThePartsSequence) {
   const ordercase& c = GetParam();
-  std::vector<profile_point> p = withstations(c.stations);
-  EXPECT_EQ(profile::order_stations(p), c.written);
+  std::vector<profilepoint> p = withstations(c.stations);
+  EXPECT_EQ(profile::orderstations(p), c.written);
   EXPECT_EQ(profile::order_stations_plain(p), c.written);
 }
 
@@ -58,8 +58,8 @@ TEST(OrderStations, SortMatchesThePlainPasses) {
       seed = seed * 1664525u + 1013904223u;
       s.push_back(double((seed >> 10) % (1 + round % 12)));  // many repeats
     }
-    std::vector<profile_point> p = withstations(s);
-    ASSERT_EQ(profile::order_stations(p), profile::order_stations_plain(p)) << round;
+    std::vector<profilepoint> p = withstations(s);
+    ASSERT_EQ(profile::orderstations(p), profile::order_stations_plain(p)) << round;
   }
 }
 
@@ -86,8 +86,8 @@ TEST_P(WriteProfile, EndLinesAboveOneTenthOnly) {
   ends.start_elevation = c.start;
   ends.end_station = 130;
   ends.end_elevation = c.end;
-  std::vector<profile_point> p = {{110, 7.5}, {105, 6.25}, {120, 8}};
-  EXPECT_EQ(profile::write_profile(h.services(), p, &ends), profile::write_status::written);
+  std::vector<profilepoint> p = {{110, 7.5}, {105, 6.25}, {120, 8}};
+  EXPECT_EQ(profile::writeprofile(h.services(), p, &ends), profile::write_status::written);
   EXPECT_EQ(h.transcript, "[getfiled Name of PROFILE file to create||pfl|5]");
   EXPECT_EQ(fake::readfile(path), c.text);
 }
@@ -110,14 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WriteProfile, NoCrossingGivesTheMessageAndNoDialog) {
   fake::host h;
-  EXPECT_EQ(profile::write_profile(h.services(), {}, nullptr), profile::write_status::no_profile);
+  EXPECT_EQ(profile::writeprofile(h.services(), {}, nullptr), profile::write_status::no_profile);
   EXPECT_EQ(h.transcript, "\nUnable to extract profile!");
 }
 
 TEST(WriteProfile, DismissedDialogWritesNothing) {
   fake::host h;
   h.files.push_back({RTCAN});
-  EXPECT_EQ(profile::write_profile(h.services(), {{1, 2}}, nullptr),
+  EXPECT_EQ(profile::writeprofile(h.services(), {{1, 2}}, nullptr),
             profile::write_status::dismissed);
   EXPECT_EQ(h.transcript, "[getfiled Name of PROFILE file to create||pfl|5]");
 }
@@ -125,7 +125,7 @@ TEST(WriteProfile, DismissedDialogWritesNothing) {
 TEST(WriteProfile, FileThatCannotBeCreated) {
   fake::host h;
   h.files.push_back({RTNORM, 0, 0, fake::tempfolder() + "missing/out.pfl"});
-  EXPECT_EQ(profile::write_profile(h.services(), {{1, 2}}, nullptr),
+  EXPECT_EQ(profile::writeprofile(h.services(), {{1, 2}}, nullptr),
             profile::write_status::cannot_create);
   EXPECT_EQ(h.transcript,
             "[getfiled Name of PROFILE file to create||pfl|5]"
@@ -136,7 +136,7 @@ TEST(WriteProfile, OneCrossingIsWrittenTwice) {
   fake::host h;
   std::string path = fake::tempfolder() + "one.pfl";
   h.files.push_back({RTNORM, 0, 0, path});
-  profile::write_profile(h.services(), {{104, 5}}, nullptr);
+  profile::writeprofile(h.services(), {{104, 5}}, nullptr);
   EXPECT_EQ(fake::readfile(path), "104.000000 5.000000\n104.000000 5.000000\n");
 }
 
@@ -147,8 +147,8 @@ TEST(ProfileAlignment, EndLineWhereTheRayMeetsAVertex) {
   fake::host h;
   profile::tin_store tin;
   profile::edge_store edges;
-  ASSERT_TRUE(profile::read_triangles(fake::tempfile("t.tin", "4 -5 1 4 5 1 20 0 1\n"), tin).ok());
-  profile::build_edges(h.services(), tin, edges);
+  ASSERT_TRUE(profile::readtriangles(fake::tempfile("t.tin", "4 -5 1 4 5 1 20 0 1\n"), tin).ok());
+  profile::buildedges(h.services(), tin, edges);
   std::string path = fake::tempfolder() + "a.pfl";
   h.files.push_back({RTNORM, 0, 0, path});
   const int64_t ent[2] = {h.addlwpolyline({{0, 0, 0}, {10, 0, 0}}), 1};

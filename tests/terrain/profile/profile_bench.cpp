@@ -53,10 +53,10 @@ int main(int argc, char** argv) {
   auto t = std::chrono::steady_clock::now();
   profile::tin_store tin;
   profile::edge_store edges;
-  profile::read_triangles(path, tin);
+  profile::readtriangles(path, tin);
   double tread = seconds(t);
   t = std::chrono::steady_clock::now();
-  profile::build_edges(host.services(), tin, edges);
+  profile::buildedges(host.services(), tin, edges);
   double tedges = seconds(t);
 
   // A zig-zag of straight runs and arcs of bulge 0.3, 1 and -2, about 5 km.
@@ -70,32 +70,32 @@ int main(int argc, char** argv) {
   }
   v.push_back({x, y, 0});
   const int64_t ent[2] = {host.addlwpolyline(v), 1};
-  std::vector<profile::profile_point> points;
+  std::vector<profile::profilepoint> points;
   host.interscalls.reserve(1 << 20);
   t = std::chrono::steady_clock::now();
-  profile::walk_result w = profile::walk_alignment({host.services(), edges, points}, ent, 0);
+  profile::walk_result w = profile::walkalignment({host.services(), edges, points}, ent, 0);
   double twalk = seconds(t);
   t = std::chrono::steady_clock::now();
-  std::vector<size_t> order = profile::order_stations(points);
-  auto ends = profile::tin_elevation(tin, w.start_x, w.start_y);
+  std::vector<size_t> order = profile::orderstations(points);
+  auto ends = profile::tinelevation(tin, w.start_x, w.start_y);
   double torder = seconds(t);
   std::printf("triangles %zu, edges %zu, alignment %.1f m, crossings %zu, host intersections %zu\n",
               tin.triangles.size(), edges.size(), w.final_station, points.size(),
               host.interscalls.size());
-  std::printf("read_triangles %.2f s, build_edges %.2f s, walk %.2f s, order+elevation %.3f s\n",
+  std::printf("readtriangles %.2f s, buildedges %.2f s, walk %.2f s, order+elevation %.3f s\n",
               tread, tedges, twalk, torder);
   // The same walk over every edge, as the plain scan does it, on the first
   // three spans of the alignment.
   std::vector<fake::polyvertex> shortv(v.begin(), v.begin() + 4);
   const int64_t shortent[2] = {host.addlwpolyline(shortv), 1};
-  std::vector<profile::profile_point> a, b;
+  std::vector<profile::profilepoint> a, b;
   host.recordinters = false;
   t = std::chrono::steady_clock::now();
-  double shortlength = profile::walk_alignment({host.services(), edges, a}, shortent, 0).final_station;
+  double shortlength = profile::walkalignment({host.services(), edges, a}, shortent, 0).final_station;
   double tgrid = seconds(t);
   edges.set_plain_scan(true);
   t = std::chrono::steady_clock::now();
-  profile::walk_alignment({host.services(), edges, b}, shortent, 0);
+  profile::walkalignment({host.services(), edges, b}, shortent, 0);
   double tplain = seconds(t);
   bool same = a.size() == b.size();
   for (size_t i = 0; same && i < a.size(); ++i)

@@ -25,7 +25,7 @@ TEST(ReadTriangles, LoadsRecordsInFileOrderWithLargestX) {
   // Tabs, CR LF and a last line without its line end.
   std::string path = file("0 0 1 0 10 2 10 0 3\r\n\n5\t5 4 5 15 5 15 5 6\n-3 0 0 -2 1 0 -1 0 0");
   profile::tin_store tin;
-  ASSERT_TRUE(profile::read_triangles(path, tin).ok());
+  ASSERT_TRUE(profile::readtriangles(path, tin).ok());
   ASSERT_EQ(tin.triangles.size(), 3u);
   EXPECT_EQ(tin.triangles[1].v[0].x, 5);
   EXPECT_EQ(tin.triangles[1].v[2].z, 6);
@@ -35,7 +35,7 @@ TEST(ReadTriangles, LoadsRecordsInFileOrderWithLargestX) {
 
 TEST(ReadTriangles, LargestXIsZeroWhenEveryXIsNegative) {
   profile::tin_store tin;
-  ASSERT_TRUE(profile::read_triangles(file("-3 0 0 -2 1 0 -1 0 0\n"), tin).ok());
+  ASSERT_TRUE(profile::readtriangles(file("-3 0 0 -2 1 0 -1 0 0\n"), tin).ok());
   EXPECT_EQ(tin.triangles.size(), 1u);
   EXPECT_EQ(tin.largest_x, 0);
 }
@@ -44,8 +44,8 @@ TEST(ReadTriangles, EmptyFileGivesEmptyStores) {
   fake::host h;
   profile::tin_store tin;
   profile::edge_store edges;
-  EXPECT_TRUE(profile::read_triangles(file(""), tin).ok());
-  profile::build_edges(h.services(), tin, edges);
+  EXPECT_TRUE(profile::readtriangles(file(""), tin).ok());
+  profile::buildedges(h.services(), tin, edges);
   EXPECT_TRUE(tin.triangles.empty());
   EXPECT_EQ(edges.size(), 0u);
 }
@@ -53,13 +53,13 @@ TEST(ReadTriangles, EmptyFileGivesEmptyStores) {
 TEST(ReadTriangles, ABadLineEndsTheReadingWithNothingKept) {
   profile::tin_store tin;
   profile::read_result r =
-      profile::read_triangles(file("0 0 1 0 10 2 10 0 3\n0 0 1 zero 10 2 10 0 3\n"), tin);
+      profile::readtriangles(file("0 0 1 0 10 2 10 0 3\n0 0 1 zero 10 2 10 0 3\n"), tin);
   EXPECT_EQ(r.status, profile::read_status::badrecord);
   EXPECT_EQ(r.fault,
             "Triangle file f.txt line 2 holds \"zero\", which is not a number.  Command "
             "terminates.");
   EXPECT_TRUE(tin.triangles.empty());
-  EXPECT_EQ(profile::read_triangles(fake::tempfolder() + "missing.tin", tin).status,
+  EXPECT_EQ(profile::readtriangles(fake::tempfolder() + "missing.tin", tin).status,
             profile::read_status::cannotopen);
 }
 
@@ -73,8 +73,8 @@ TEST(BuildEdges, SharedEdgesAreStoredOnceInRecordOrder) {
   fake::host h;
   profile::tin_store tin;
   profile::edge_store edges;
-  ASSERT_TRUE(profile::read_triangles(path, tin).ok());
-  profile::build_edges(h.services(), tin, edges);
+  ASSERT_TRUE(profile::readtriangles(path, tin).ok());
+  profile::buildedges(h.services(), tin, edges);
   EXPECT_EQ(h.transcript, "\nReading TIN ........ Done!");
   const std::vector<terrain::edge> want = {{{0, 0, 1}, {0, 10, 2}},
                                            {{0, 10, 2}, {10, 0, 3}},
@@ -83,7 +83,7 @@ TEST(BuildEdges, SharedEdgesAreStoredOnceInRecordOrder) {
                                            {{10, 10, 4}, {10, 0, 3}}};
   ASSERT_EQ(edges.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
-    EXPECT_TRUE(profile::same_edge(edges.edges()[i], want[i])) << i;
+    EXPECT_TRUE(profile::sameedge(edges.edges()[i], want[i])) << i;
     EXPECT_EQ(edges.edges()[i].a.x, want[i].a.x) << i;  // direction kept
   }
 }
@@ -99,11 +99,11 @@ TEST(ReadEdgeFile, ABadLineIsNamed) {
 
 TEST(SameEdge, ExactPointsInEitherDirection) {
   terrain::edge a{{1, 2, 3}, {4, 5, 6}};
-  EXPECT_TRUE(profile::same_edge(a, {{1, 2, 3}, {4, 5, 6}}));
-  EXPECT_TRUE(profile::same_edge(a, {{4, 5, 6}, {1, 2, 3}}));
-  EXPECT_FALSE(profile::same_edge(a, {{1, 2, 3}, {4, 5, 6.000001}}));
-  EXPECT_FALSE(profile::same_edge(a, {{1, 2, 3}, {1, 2, 3}}));
-  EXPECT_TRUE(profile::same_edge({{-0.0, 0, 0}, {1, 1, 1}}, {{0.0, 0, 0}, {1, 1, 1}}));
+  EXPECT_TRUE(profile::sameedge(a, {{1, 2, 3}, {4, 5, 6}}));
+  EXPECT_TRUE(profile::sameedge(a, {{4, 5, 6}, {1, 2, 3}}));
+  EXPECT_FALSE(profile::sameedge(a, {{1, 2, 3}, {4, 5, 6.000001}}));
+  EXPECT_FALSE(profile::sameedge(a, {{1, 2, 3}, {1, 2, 3}}));
+  EXPECT_TRUE(profile::sameedge({{-0.0, 0, 0}, {1, 1, 1}}, {{0.0, 0, 0}, {1, 1, 1}}));
 }
 
 TEST(ReadEdgeFile, RepeatsInEitherDirectionAreStoredOnceAtTheirFirstPlace) {
@@ -135,7 +135,7 @@ TEST(EdgeStore, LookupMatchesAScanWithSameEdge) {
   for (int i = 0; i < 3000; ++i) {
     terrain::edge e{{next(), next(), next()}, {next(), next(), next()}};
     bool known = false;
-    for (const terrain::edge& p : plain) known = known || profile::same_edge(p, e);
+    for (const terrain::edge& p : plain) known = known || profile::sameedge(p, e);
     if (!known) plain.push_back(e);
     EXPECT_EQ(store.add_unique(e), !known);
   }

@@ -1,5 +1,5 @@
-// Surface elevation at a plan point: the inside test, the last matching
-// triangle's plane, and the grid that answers the same.
+// Surface elevation at a plan point: the inside test, the plane, the last
+// matching triangle, and the grid that answers the same.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +13,24 @@ using testcases::PrintTo;
 
 using terrain::triangle;
 
+TEST(PlaneZ, PlaneThroughThreeVertices) {
+  // z = 2x + 3y + 1
+  triangle t{{{0, 0, 1}, {0, 10, 31}, {10, 0, 21}}};
+  EXPECT_DOUBLE_EQ(profile::planez(t, 0, 0), 1);
+  EXPECT_DOUBLE_EQ(profile::planez(t, 2, 3), 14);
+  EXPECT_DOUBLE_EQ(profile::planez(t, 10, 0), 21);
+}
+
+TEST(PlaneZ, KeepsItsDecimalsAtSurveyCoordinates) {
+  // z = 100 + 0.01 (x - x0) - 0.02 (y - y0), vertices at (500000, 4500000).
+  double x0 = 500000, y0 = 4500000;
+  auto z = [&](double x, double y) { return 100 + 0.01 * (x - x0) - 0.02 * (y - y0); };
+  triangle t{{{x0, y0, z(x0, y0)}, {x0, y0 + 10, z(x0, y0 + 10)}, {x0 + 10, y0, z(x0 + 10, y0)}}};
+  EXPECT_NEAR(profile::planez(t, x0 + 2.5, y0 + 3.25), z(x0 + 2.5, y0 + 3.25), 1e-9);
+  EXPECT_NEAR(profile::planez(t, x0 + 0.123456, y0 + 7.654321), z(x0 + 0.123456, y0 + 7.654321),
+              1e-9);
+}
+
 struct insidecase {
   const char* name;
   triangle t;
@@ -24,7 +42,7 @@ class RayInside : public testing::TestWithParam<insidecase> {};
 
 TEST_P(RayInside, CountsOneCrossing) {
   const insidecase& c = GetParam();
-  EXPECT_EQ(profile::ray_inside(c.px, c.py, c.ray_end, c.t), c.inside);
+  EXPECT_EQ(profile::rayinside(c.px, c.py, c.ray_end, c.t), c.inside);
 }
 
 const triangle tip{{{4, -5, 1}, {4, 5, 1}, {20, 0, 1}}};  // its vertex (20, 0) on the ray's line
@@ -52,9 +70,9 @@ TEST(TinElevation, LastMatchingTriangleWins) {
                    {{{0, 0, 2}, {0, 10, 2}, {10, 0, 2}}},
                    {{{20, 0, 9}, {20, 10, 9}, {30, 0, 9}}}};
   tin.largest_x = 30;
-  EXPECT_EQ(profile::tin_elevation(tin, 2, 2), 2.0);
-  EXPECT_EQ(profile::tin_elevation(tin, 21, 1), 9.0);
-  EXPECT_FALSE(profile::tin_elevation(tin, 15, 1));  // outside every triangle
+  EXPECT_EQ(profile::tinelevation(tin, 2, 2), 2.0);
+  EXPECT_EQ(profile::tinelevation(tin, 21, 1), 9.0);
+  EXPECT_FALSE(profile::tinelevation(tin, 15, 1));  // outside every triangle
 }
 
 TEST(EndLines, OnlyAboveOneTenth) {
@@ -116,11 +134,11 @@ TEST(TriangleLocator, SameAnswersAsThePlainScan) {
     for (auto [x, y] : probes) {
       std::vector<uint32_t> want;
       for (size_t i = 0; i < tin.triangles.size(); ++i)
-        if (profile::ray_inside(x, y, 2 * tin.largest_x, tin.triangles[i]))
+        if (profile::rayinside(x, y, 2 * tin.largest_x, tin.triangles[i]))
           want.push_back(uint32_t(i));
       grid.holding(x, y, got);
       ASSERT_EQ(got, want) << shift << " " << x << " " << y;
-      EXPECT_EQ(grid.elevation(x, y), profile::tin_elevation(tin, x, y));
+      EXPECT_EQ(grid.elevation(x, y), profile::tinelevation(tin, x, y));
     }
   }
 }

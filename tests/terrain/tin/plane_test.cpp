@@ -1,6 +1,6 @@
-// The plane of a triangle relative to its first vertex: known planes, survey
-// coordinates, and the two forms it replaced (the surface elevation's
-// determinant form and the mesh's plane record) as oracles, bit for bit.
+// The plane of a triangle relative to its first vertex against the surface
+// elevation's determinant form it replaced (the mesh's plane record is the
+// oracle of the core's compact planes test).
 #include "plane.h"
 
 #include <gtest/gtest.h>
@@ -16,23 +16,6 @@ namespace terrain::test {
 namespace {
 
 std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
-
-TEST(PlaneZ, PlaneThroughThreeVertices) {
-  // z = 2x + 3y + 1
-  triangle t{{{0, 0, 1}, {0, 10, 31}, {10, 0, 21}}};
-  EXPECT_DOUBLE_EQ(plane_z(t, 0, 0), 1);
-  EXPECT_DOUBLE_EQ(plane_z(t, 2, 3), 14);
-  EXPECT_DOUBLE_EQ(plane_z(t, 10, 0), 21);
-}
-
-TEST(PlaneZ, KeepsItsDecimalsAtSurveyCoordinates) {
-  // z = 100 + 0.01 (x - x0) - 0.02 (y - y0), vertices at (500000, 4500000).
-  double x0 = 500000, y0 = 4500000;
-  auto z = [&](double x, double y) { return 100 + 0.01 * (x - x0) - 0.02 * (y - y0); };
-  triangle t{{{x0, y0, z(x0, y0)}, {x0, y0 + 10, z(x0, y0 + 10)}, {x0 + 10, y0, z(x0 + 10, y0)}}};
-  EXPECT_NEAR(plane_z(t, x0 + 2.5, y0 + 3.25), z(x0 + 2.5, y0 + 3.25), 1e-9);
-  EXPECT_NEAR(plane_z(t, x0 + 0.123456, y0 + 7.654321), z(x0 + 0.123456, y0 + 7.654321), 1e-9);
-}
 
 // The surface elevation's former form: the plane through three points in
 // determinant form, the first vertex at the origin, solved for z.
