@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "plan_index.h"
 #include "plane.h"
 #include "records.h"
 
@@ -29,9 +30,6 @@ namespace terrain {
 using planetriangle = triangle;
 
 // Plan extents of one triangle (closed).
-struct plan_box {
-  double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-};
 plan_box plan_box_of(const triangle& t);
 
 // Marker of the slope and intercept of an edge whose two x are equal; no test
@@ -94,13 +92,10 @@ inline constexpr std::ptrdiff_t no_hit = -1;
 std::ptrdiff_t first_qualifying(const std::vector<triangle>& tin, double px, double py);
 std::ptrdiff_t last_qualifying(const std::vector<triangle>& tin, double px, double py);
 
-// A uniform plan grid over the triangles' extents. A triangle is listed in
-// every cell its extents touch, in file order; the cell of a coordinate is a
-// monotone function of it, so the cell of a point lists every triangle whose
-// extents hold the point, and only those can qualify. The exact test then
-// runs on the candidates in file order, so first and last give the plain
-// scans' answers. Triangles whose extents cover many cells (slivers across
-// the site, a few huge triangles) sit in one list that every query merges in.
+// The triangles filed in the plan index by their extents: the cell of a
+// point lists every triangle whose extents hold the point, and only those can
+// qualify. The exact test then runs on the candidates in file order, so first
+// and last give the plain scans' answers.
 class TriangleIndex {
  public:
   explicit TriangleIndex(const std::vector<triangle>& tin);
@@ -109,18 +104,8 @@ class TriangleIndex {
   std::ptrdiff_t last(double px, double py) const;
 
  private:
-  template <bool fromend>
-  std::ptrdiff_t find(double px, double py) const;
-  std::size_t cell(double px, double py) const;
-  std::size_t column(double x) const;
-  std::size_t row(double y) const;
-
   const std::vector<triangle>& tin_;
-  double x0_ = 0, y0_ = 0, cw_ = 0, ch_ = 0;
-  std::size_t nx_ = 1, ny_ = 1;
-  std::vector<std::uint32_t> start_;  // cell k lists items_[start_[k] .. start_[k+1])
-  std::vector<std::uint32_t> items_;
-  std::vector<std::uint32_t> wide_;
+  plan_index index_;
 };
 
 // The search a command uses: the index, or the plain scan when asked for

@@ -271,8 +271,8 @@ void plan_index::build_items(std::size_t n, BoxOf box_of, RowsOf rows_of, option
   }
 }
 
-// The merge of the point's cell (its own list, then the appended items, all
-// later) with the wide list, from the front or from the end.
+// The point's cell (its own list, then the appended items, all later) merged
+// with the wide list, from the front or from the end.
 template <bool fromend, class Accept>
 std::ptrdiff_t plan_index::find_at(double x, double y, Accept& accept) const {
   if (std::isnan(x) || std::isnan(y)) {  // no cell: every item is a candidate
@@ -283,41 +283,41 @@ std::ptrdiff_t plan_index::find_at(double x, double y, Accept& accept) const {
     return -1;
   }
   const std::size_t k = row_lo(y) * nx_ + col_lo(x);
-  const std::uint32_t* lo[3] = {items_.data() + start_[k], nullptr, wide_.data()};
-  const std::uint32_t* hi[3] = {items_.data() + start_[k + 1], nullptr,
-                                wide_.data() + wide_.size()};
-  std::vector<std::uint32_t> added;  // the cell's appended items, ascending
+  const std::uint32_t* lo = items_.data() + start_[k];
+  const std::uint32_t* hi = items_.data() + start_[k + 1];
+  std::vector<std::uint32_t> cell;  // with appended items: the whole cell, ascending
   if (!added_head_.empty() && added_head_[k] != no_link) {
+    cell.assign(lo, hi);
+    const std::size_t own = cell.size();
     for (std::uint32_t l = added_head_[k]; l != no_link; l = added_[l].next)
-      added.push_back(added_[l].item);
-    std::reverse(added.begin(), added.end());
-    lo[1] = added.data();
-    hi[1] = lo[1] + added.size();
+      cell.push_back(added_[l].item);
+    std::reverse(cell.begin() + std::ptrdiff_t(own), cell.end());
+    lo = cell.data();
+    hi = lo + cell.size();
   }
-  const bool anyremoved = !removed_.empty();
+  const std::uint32_t* wlo = wide_.data();
+  const std::uint32_t* whi = wlo + wide_.size();
+  const plan_box at{x, y, x, y};
   for (;;) {
-    int pick = -1;
-    std::uint32_t best = 0;
-    for (int l = 0; l < 3; ++l) {
-      if (lo[l] == hi[l]) continue;
-      const std::uint32_t v = fromend ? hi[l][-1] : *lo[l];
-      if (pick < 0 || (fromend ? v > best : v < best)) {
-        pick = l;
-        best = v;
-      }
-    }
-    if (pick < 0) return -1;
-    if (fromend) {
-      --hi[pick];
+    bool incell;
+    if (lo == hi) {
+      if (wlo == whi) return -1;
+      incell = false;
+    } else if (wlo == whi) {
+      incell = true;
     } else {
-      ++lo[pick];
+      incell = fromend ? hi[-1] > whi[-1] : *lo < *wlo;
     }
-    if (pick == 2) {
-      const plan_box& b = wide_box_[std::size_t((fromend ? hi[2] : lo[2] - 1) - wide_.data())];
-      if (!b.meets({x, y, x, y})) continue;
+    std::uint32_t i;
+    if (incell) {
+      i = fromend ? *--hi : *lo++;
+    } else {
+      const std::uint32_t* w = fromend ? --whi : wlo++;
+      if (!wide_box_[std::size_t(w - wide_.data())].meets(at)) continue;
+      i = *w;
     }
-    if (anyremoved && removed_[best]) continue;
-    if (accept(best)) return std::ptrdiff_t(best);
+    if (removed(i)) continue;
+    if (accept(i)) return std::ptrdiff_t(i);
   }
 }
 

@@ -31,10 +31,10 @@ TEST(CompactPlanes, AnswerBitForBitAsThePrecomputedRecord) {
       const precomputed::planetriangle old = precomputed::makeplanetriangle(t);
 
       const plan_box box = plan_box_of(t);
-      ASSERT_EQ(bits(box.xmin), bits(old.xmin));
-      ASSERT_EQ(bits(box.xmax), bits(old.xmax));
-      ASSERT_EQ(bits(box.ymin), bits(old.ymin));
-      ASSERT_EQ(bits(box.ymax), bits(old.ymax));
+      ASSERT_EQ(bits(box.x0), bits(old.xmin));
+      ASSERT_EQ(bits(box.x1), bits(old.xmax));
+      ASSERT_EQ(bits(box.y0), bits(old.ymin));
+      ASSERT_EQ(bits(box.y1), bits(old.ymax));
       const relative_plane plane = relative_plane_of(t);
       ASSERT_EQ(bits(plane.a), bits(old.a));
       ASSERT_EQ(bits(plane.b), bits(old.b));

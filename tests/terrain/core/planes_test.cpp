@@ -78,10 +78,10 @@ TEST(GridPoint, LevelTriangleGivesItsLowestElevation) {
 TEST(PlaneTriangle, GivesExtentsAndEdgeLines) {
   const triangle t{{{0, 0, 3}, {0, 10, 1}, {4, 2, 2}}};
   const plan_box box = plan_box_of(t);
-  EXPECT_EQ(box.xmin, 0);
-  EXPECT_EQ(box.xmax, 4);
-  EXPECT_EQ(box.ymin, 0);
-  EXPECT_EQ(box.ymax, 10);
+  EXPECT_EQ(box.x0, 0);
+  EXPECT_EQ(box.x1, 4);
+  EXPECT_EQ(box.y0, 0);
+  EXPECT_EQ(box.y1, 10);
   // Level at the lowest z once the plane is dropped: a triangle without
   // extent in plan between the same elevations.
   EXPECT_EQ(plane_elevation({{{0, 0, 3}, {0, 10, 1}, {0, 2, 2}}}, 0, 5), 1);
