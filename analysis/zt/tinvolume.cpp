@@ -30,7 +30,7 @@ std::string choosetin(const wchar_t* title) {
 // message that names the file and the line.
 bool load(const std::string& path, std::vector<terrain::triangle>& out) {
   std::string fault;
-  if (terrain::readtrianglefile(path, out, &fault) != terrain::TinRead::read) {
+  if (terrain::readtrianglefile(path, out, &fault) != terrain::tin_read::read) {
     sds_printf(L"\n%ls", widen(fault).c_str());
     return false;
   }

@@ -2,7 +2,7 @@
 // profile: a command table (typed commands ptdump and ztexpro) and a LISP
 // table (functions of the same names, called directly), both read by the
 // host's application class. Text is wide.
-#include "alignmentprofile.h"
+#include "alignment_profile.h"
 #include "family_profile_host.h"
 #include "plugin_shell.h"
 #include "point_dump.h"

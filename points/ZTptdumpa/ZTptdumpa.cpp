@@ -3,7 +3,7 @@
 // c:ztexpro for every drawing opened and runs them by function code. No
 // application class, no command table, nothing undefined on any message.
 // Text is 8-bit.
-#include "alignmentprofile.h"
+#include "alignment_profile.h"
 #include "family_profile_host.h"
 #include "plugin_shell.h"
 #include "point_dump.h"

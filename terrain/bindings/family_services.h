@@ -23,7 +23,7 @@ namespace terrain {
 // Messages, the user's break and the progress meter (where the family has
 // one), with reals formatted by the family's rtos in decimal mode.
 template <class Family>
-class family_host : public TerrainHost {
+class family_host : public terrain_host {
  public:
   void alert(const std::string& text) override { Family::alert(text); }
   void print(const std::string& text) override { Family::print(text); }
@@ -123,27 +123,27 @@ resbuf* grouplist(const dxfgroup& g) {
 
 // Entities made with the family's entmake; zooming is left to the binding.
 template <class Family>
-class family_entities : public ContourSink {
+class family_entities : public contour_sink {
  public:
-  MakeStatus make(const entitylist& list) override {
+  make_status make(const entitylist& list) override {
     resbuf* head = join_lists(
         list.size(), [&](std::size_t i) { return grouplist<Family>(list[i]); }, Family::release);
-    if (!head) return MakeStatus::nolist;
+    if (!head) return make_status::nolist;
     int rc = Family::entmake(head);
     Family::release(head);
-    return rc == RTNORM ? MakeStatus::made : MakeStatus::notmade;
+    return rc == RTNORM ? make_status::made : make_status::notmade;
   }
 
-  MakeStatus makepolylineheader(const std::string& layer, const point3& first,
+  make_status makepolylineheader(const std::string& layer, const point3& first,
                                 double width) override {
     const double pt[3] = {first.x, first.y, first.z};
     resbuf* rb = Family::buildlist(RTDXF0, Family::text("POLYLINE").c_str(), 8,
                                    Family::text(layer).c_str(), 10, pt, 40, width, 41, width, 66,
                                    1, RTNONE);
-    if (!rb) return MakeStatus::nolist;
+    if (!rb) return make_status::nolist;
     int rc = Family::entmake(rb);
     Family::release(rb);
-    return rc == RTNORM ? MakeStatus::made : MakeStatus::notmade;
+    return rc == RTNORM ? make_status::made : make_status::notmade;
   }
 
   // Every entity on the layer, found with an "X" selection, is deleted.
@@ -180,7 +180,7 @@ class family_plan : public plan_services {
 // srfvar: the open project's settings as the LISP result, or nil (and the
 // project's alert) when none is open.
 template <class Family>
-int return_settings(terrain_project& project, TerrainHost& host) {
+int return_settings(terrain_project& project, terrain_host& host) {
   std::vector<std::string> items;
   if (!project.listsettings(host, items)) {
     Family::retnil();

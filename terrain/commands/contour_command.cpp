@@ -10,30 +10,30 @@ namespace {
 std::string text16(const std::string& s) { return s.size() > 15 ? s.substr(0, 15) : s; }
 }  // namespace
 
-int makecontours(TerrainHost& host, dialog_host& dialogs, ContourSink& sink,
+int makecontours(terrain_host& host, dialog_host& dialogs, contour_sink& sink,
                  const plan_services& plan, terrain_project& p, dialog_texts& t,
-                 const ContourVariant& variant, const std::function<void()>& buildtin) {
+                 const contour_variant& variant, const std::function<void()>& buildtin) {
   if (!p.isopen()) {
     host.alert(terrain_project::no_project_command);
     return RTERROR;
   }
   const std::string path = derivedpath(p.settings.dpoints, ".tin");
-  ContourTin tin;
-  TinLoad load = loadcontourtin(host, path, tin);
-  if (load == TinLoad::cannotopen) {
+  contour_tin tin;
+  tin_load load = loadcontourtin(host, path, tin);
+  if (load == tin_load::cannot_open) {
     host.alert(kTriangleFileMissing);
     buildtin();
-    tin = ContourTin{};
+    tin = contour_tin{};
     load = loadcontourtin(host, path, tin);
-    if (load == TinLoad::cannotopen) {
+    if (load == tin_load::cannot_open) {
       host.alert(kTriangleFileUnopened);
       return RTERROR;
     }
   }
-  if (load == TinLoad::userbreak) return RTCAN;
-  if (load == TinLoad::badrecord) return RTERROR;
+  if (load == tin_load::userbreak) return RTCAN;
+  if (load == tin_load::badrecord) return RTERROR;
 
-  ProjectSettings& s = p.settings;
+  project_settings& s = p.settings;
   auto preset = [&](void* d) {
     std::string start = host.formatreal(tin.zmin), end = host.formatreal(tin.zmax);
     dialogs.set_tile(d, "start", start);

@@ -12,8 +12,8 @@
 namespace terrain {
 
 // RTNORM, RTERROR after a message, RTCAN after Cancel or a break.
-int makecontours(TerrainHost& host, dialog_host& dialogs, ContourSink& sink,
+int makecontours(terrain_host& host, dialog_host& dialogs, contour_sink& sink,
                  const plan_services& plan, terrain_project& project, dialog_texts& texts,
-                 const ContourVariant& variant, const std::function<void()>& buildtin);
+                 const contour_variant& variant, const std::function<void()>& buildtin);
 
 }  // namespace terrain

@@ -3,7 +3,7 @@
 namespace terrain {
 
 namespace {
-Source setting(terrain_project& p, std::string ProjectSettings::*field) {
+Source setting(terrain_project& p, std::string project_settings::*field) {
   return [&p, field] { return p.settings.*field; };
 }
 Source text(std::string& t) {
@@ -46,7 +46,7 @@ const field_rule* setting_rule(const std::string& key) {
 
 std::vector<tile_action> triangulate_bindings(dialog_host& h, terrain_project& p, dialog_texts& t,
                                             dialog_action accept) {
-  using P = ProjectSettings;
+  using P = project_settings;
   return {{"uelev", togglemode(h, {"mine", "maxe"})},
           {"mine", checknumeric(h, text(t.mine), numeric)},
           {"maxe", checknumeric(h, text(t.maxe), numeric)},

@@ -11,7 +11,7 @@
 
 namespace terrain {
 
-int generategrid(TerrainHost& host, dialog_host& dialogs, EntitySink& sink, terrain_project& p,
+int generategrid(terrain_host& host, dialog_host& dialogs, entity_sink& sink, terrain_project& p,
                  const std::function<void()>& buildtin) {
   if (!p.isopen()) {
     host.alert(terrain_project::no_project_command);
@@ -19,7 +19,7 @@ int generategrid(TerrainHost& host, dialog_host& dialogs, EntitySink& sink, terr
   }
   meshtin tin;
   if (int rc = host_code(loadmeshtin(host, p.settings.dpoints, buildtin, tin)); rc != 0) return rc;
-  ProjectSettings& s = p.settings;
+  project_settings& s = p.settings;
   assign_setting(s, *find_setting("dbe"), meshbasepreset(host, tin));
   auto preset = [&](void* d) {
     dialogs.set_tile(d, "dxi", s.dxi);
@@ -51,7 +51,7 @@ int generategrid(TerrainHost& host, dialog_host& dialogs, EntitySink& sink, terr
   return host_code(drawgridmesh(host, sink, tin, ms));
 }
 
-int drawtin(TerrainHost& host, dialog_host& dialogs, EntitySink& sink, terrain_project& p,
+int drawtin(terrain_host& host, dialog_host& dialogs, entity_sink& sink, terrain_project& p,
             dialog_texts& t) {
   if (!p.isopen()) {
     host.alert(terrain_project::no_project);
@@ -70,7 +70,7 @@ int drawtin(TerrainHost& host, dialog_host& dialogs, EntitySink& sink, terrain_p
   return host_code(draw_tin_faces(host, sink, p.settings.dpoints, t.tin_layer));
 }
 
-int computevolumes(TerrainHost& host, dialog_host& dialogs, terrain_project& p) {
+int computevolumes(terrain_host& host, dialog_host& dialogs, terrain_project& p) {
   volumesettings vs;
   auto preset = [&](void* d) {
     dialogs.set_tile(d, "vol_intrvl", "1.0000");

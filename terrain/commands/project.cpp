@@ -10,7 +10,7 @@ namespace terrain {
 
 std::string terrain_project::settings_path() const { return derivedpath(settings.dpoints, ".set"); }
 
-int terrain_project::savesettings(TerrainHost& host) {
+int terrain_project::savesettings(terrain_host& host) {
   if (!isopen()) return RTERROR;
   std::string path = settings_path();
   std::string reason;
@@ -59,10 +59,10 @@ std::vector<tile_action> terrain_project::srfopen_bindings(dialog_host& dialogs)
           {"cancel", canceldialog(dialogs, flags.srfopen)}};
 }
 
-int terrain_project::openproject(TerrainHost& host, dialog_host& dialogs, int flag,
+int terrain_project::openproject(terrain_host& host, dialog_host& dialogs, int flag,
                          const std::string& path) {
   if (isopen()) savesettings(host);
-  const ProjectSettings before = settings;
+  const project_settings before = settings;
   if (flag == 1) {
     assign_setting(settings, *find_setting("dpoints"), path);
   } else {
@@ -107,7 +107,7 @@ bool string_arg(const resbuf* args, int index, std::string& out) {
 }
 }  // namespace
 
-int terrain_project::setsetting_args(TerrainHost& host, dialog_host& dialogs, const resbuf* args) {
+int terrain_project::setsetting_args(terrain_host& host, dialog_host& dialogs, const resbuf* args) {
   std::string key, value;
   if (!string_arg(args, 0, key) || !string_arg(args, 1, value)) {
     host.errorline("srfset needs two strings: (srfset \"key\" \"value\").");
@@ -116,7 +116,7 @@ int terrain_project::setsetting_args(TerrainHost& host, dialog_host& dialogs, co
   return setsetting(host, dialogs, key, value);
 }
 
-int terrain_project::openproject_args(TerrainHost& host, dialog_host& dialogs, const resbuf* args) {
+int terrain_project::openproject_args(terrain_host& host, dialog_host& dialogs, const resbuf* args) {
   std::string path;
   if (!string_arg(args, 0, path) || path.empty()) {
     host.errorline("srfopen needs the point file's path as a string: (srfopen \"path\").");
@@ -126,7 +126,7 @@ int terrain_project::openproject_args(TerrainHost& host, dialog_host& dialogs, c
   return 0;
 }
 
-int terrain_project::setsetting(TerrainHost& host, dialog_host& dialogs, const std::string& key,
+int terrain_project::setsetting(terrain_host& host, dialog_host& dialogs, const std::string& key,
                         const std::string& value) {
   if (!isopen()) {
     host.alert(no_project);
@@ -152,7 +152,7 @@ int terrain_project::setsetting(TerrainHost& host, dialog_host& dialogs, const s
   const setting_field& field = *find_setting(key);
   // The value is checked as the setting would hold it, by the check of its
   // dialog field.
-  ProjectSettings trial = settings;
+  project_settings trial = settings;
   assign_setting(trial, field, value);
   if (const field_rule* rule = setting_rule(key)) {
     std::string complaint = field_complaint(dialogs, *rule, trial.*field.field);
@@ -167,7 +167,7 @@ int terrain_project::setsetting(TerrainHost& host, dialog_host& dialogs, const s
   return 0;
 }
 
-bool terrain_project::listsettings(TerrainHost& host, std::vector<std::string>& out) {
+bool terrain_project::listsettings(terrain_host& host, std::vector<std::string>& out) {
   if (!isopen()) {
     host.alert(no_project);
     return false;

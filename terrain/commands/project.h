@@ -31,7 +31,7 @@ struct dialog_flags {
 };
 
 struct terrain_project {
-  ProjectSettings settings;
+  project_settings settings;
   dialog_flags flags;
   project_variant variant;
 
@@ -40,21 +40,21 @@ struct terrain_project {
 
   // Handler of "c:srfopen" (flag 0: the dialog) and "srfopen" (flag 1: the
   // path given). RTNORM, or RTCAN when the dialog was not accepted.
-  int openproject(TerrainHost& host, dialog_host& dialogs, int flag, const std::string& path);
+  int openproject(terrain_host& host, dialog_host& dialogs, int flag, const std::string& path);
   // 0 after writing, RTERROR when no project is open or the file cannot be
   // written (with an alert).
-  int savesettings(TerrainHost& host);
+  int savesettings(terrain_host& host);
   // (srfset key value): 0, or 1 without an open project or when the key is
   // not one srfset sets or the value fails its dialog field's check (with a
   // message on the error line; nothing changes).
-  int setsetting(TerrainHost& host, dialog_host& dialogs, const std::string& key,
+  int setsetting(terrain_host& host, dialog_host& dialogs, const std::string& key,
                  const std::string& value);
   // srfset and srfopen from their LISP argument lists: a clear message on the
   // error line, and nothing changed, when the strings are missing.
-  int setsetting_args(TerrainHost& host, dialog_host& dialogs, const resbuf* args);
-  int openproject_args(TerrainHost& host, dialog_host& dialogs, const resbuf* args);
+  int setsetting_args(terrain_host& host, dialog_host& dialogs, const resbuf* args);
+  int openproject_args(terrain_host& host, dialog_host& dialogs, const resbuf* args);
   // (srfvar): the 36 strings, key then value; false without an open project.
-  bool listsettings(TerrainHost& host, std::vector<std::string>& out);
+  bool listsettings(terrain_host& host, std::vector<std::string>& out);
   // The refusal of every command without an open project.
   static constexpr const char* no_project = "You must open a project first!";
   static constexpr const char* no_project_command = "You must open a project first.";

@@ -33,8 +33,8 @@ void accepttriangulate(dialog_host& d, terrain_project& p, dialog_texts& t, void
 
 }  // namespace
 
-int buildtin(TerrainHost& host, dialog_host& dialogs, terrain_project& p, dialog_texts& t,
-             const TerrainVariant& variant) {
+int buildtin(terrain_host& host, dialog_host& dialogs, terrain_project& p, dialog_texts& t,
+             const terrain_variant& variant) {
   if (!p.isopen()) {
     host.alert(terrain_project::no_project_command);
     return RTERROR;
@@ -42,7 +42,7 @@ int buildtin(TerrainHost& host, dialog_host& dialogs, terrain_project& p, dialog
   // The point file must be read for the elevation presets; when it cannot
   // be, the alert has said why and nothing else happens.
   if (elevationrange(host, p.settings.dpoints, t.mine, t.maxe) == status::error) return RTERROR;
-  const ProjectSettings& s = p.settings;
+  const project_settings& s = p.settings;
   auto preset = [&](void* d) {
     dialogs.set_tile(d, "point_file", s.dpoints);
     dialogs.mode_tile(d, "point_file", 1);

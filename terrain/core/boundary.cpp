@@ -9,10 +9,10 @@
 namespace terrain {
 
 bool readboundary(const std::string& path, std::vector<edge>& segments) {
-  NumberReader in;
+  number_reader in;
   if (!in.open(path)) return false;
   edge e;
-  while (in.readedge(e) == ReadStatus::complete) segments.push_back(e);
+  while (in.readedge(e) == number_read_status::complete) segments.push_back(e);
   return true;
 }
 
@@ -113,14 +113,14 @@ bool insideboundary(const triangle& t, const edge* segments, std::size_t count) 
   return crossings % 2 == 1;
 }
 
-BoundaryIndex::BoundaryIndex(std::vector<edge> segments) : segments_(std::move(segments)) {
+boundary_index::boundary_index(std::vector<edge> segments) : segments_(std::move(segments)) {
   std::vector<plan_segment> plan;
   plan.reserve(segments_.size());
   for (const edge& s : segments_) plan.push_back({s.a.x, s.a.y, s.b.x, s.b.y});
   index_.build(plan);
 }
 
-bool BoundaryIndex::crosses(const triangle& t) const {
+bool boundary_index::crosses(const triangle& t) const {
   if (segments_.empty()) return false;
   const double xlo = std::min({t.v[0].x, t.v[1].x, t.v[2].x});
   const double xhi = std::max({t.v[0].x, t.v[1].x, t.v[2].x});
@@ -137,7 +137,7 @@ bool BoundaryIndex::crosses(const triangle& t) const {
   return false;
 }
 
-bool BoundaryIndex::inside(const triangle& t) const {
+bool boundary_index::inside(const triangle& t) const {
   if (segments_.empty()) return false;
   const point3 p = interiorpoint(t);
   // A segment that counts passes through the level of p.y at or right of p,

@@ -35,9 +35,9 @@ bool insideboundary(const triangle& t, const edge* segments, std::size_t count);
 // Both tests against one boundary/void file for many triangles: the segments
 // are filed in the plan index along their length, so a triangle meets only
 // the segments near it. Same answers as crossesboundary and insideboundary.
-class BoundaryIndex {
+class boundary_index {
  public:
-  explicit BoundaryIndex(std::vector<edge> segments);
+  explicit boundary_index(std::vector<edge> segments);
   bool crosses(const triangle& t) const;
   bool inside(const triangle& t) const;
   const std::vector<edge>& segments() const { return segments_; }

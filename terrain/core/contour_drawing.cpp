@@ -21,8 +21,8 @@ double whole_quotient(double a, double b) {
   return std::trunc(q);
 }
 
-ContourLevels contourlevels(double start, double end, double dci, double dii) {
-  ContourLevels lv;
+contour_levels contourlevels(double start, double end, double dci, double dii) {
+  contour_levels lv;
   lv.interval = dci;
   if (!(dci > 0)) return lv;
   const double k = dii / dci;
@@ -59,11 +59,11 @@ ContourLevels contourlevels(double start, double end, double dci, double dii) {
   return lv;
 }
 
-double contour_level(const ContourLevels& levels, std::int64_t i) {
+double contour_level(const contour_levels& levels, std::int64_t i) {
   return (levels.first_index + static_cast<double>(i)) * levels.units / levels.scale;
 }
 
-void forlevels(const ContourLevels& levels, const std::function<bool(double)>& visit) {
+void forlevels(const contour_levels& levels, const std::function<bool(double)>& visit) {
   if (levels.scale > 0) {
     for (std::int64_t i = 0; i < levels.count; ++i) {
       if (!visit(contour_level(levels, i))) return;
@@ -99,15 +99,15 @@ entitylist contour_seqend_list() { return {{0, std::string("SEQEND")}}; }
 namespace {
 
 // Reports a failed entity with the message of its kind; true when made.
-bool made(TerrainHost& host, MakeStatus status, const char* nolist, const char* notmade) {
-  if (status == MakeStatus::made) return true;
-  host.errorline(status == MakeStatus::nolist ? nolist : notmade);
+bool made(terrain_host& host, make_status status, const char* nolist, const char* notmade) {
+  if (status == make_status::made) return true;
+  host.errorline(status == make_status::nolist ? nolist : notmade);
   return false;
 }
 
 }  // namespace
 
-status drawcontour(TerrainHost& host, ContourSink& sink, const std::vector<edge>& chain,
+status drawcontour(terrain_host& host, contour_sink& sink, const std::vector<edge>& chain,
                 const contour_style& style) {
   if (chain.empty()) return status::normal;
   const point3& first = chain.front().a;
@@ -136,30 +136,30 @@ namespace {
 
 // Makes the two layers; false after the message of the list that could not be
 // built. Whether the host made a layer is not looked at.
-bool make_layers(TerrainHost& host, ContourSink& sink, const ProjectSettings& s) {
-  if (sink.make(layerlist(s.dcln, 3)) == MakeStatus::nolist) {
+bool make_layers(terrain_host& host, contour_sink& sink, const project_settings& s) {
+  if (sink.make(layerlist(s.dcln, 3)) == make_status::nolist) {
     host.errorline(kContourLayerListFailed);
     return false;
   }
-  if (sink.make(layerlist(s.diln, 5)) == MakeStatus::nolist) {
+  if (sink.make(layerlist(s.diln, 5)) == make_status::nolist) {
     host.errorline(kIndexLayerListFailed);
     return false;
   }
   return true;
 }
 
-void erase_layers(ContourSink& sink, const ProjectSettings& s) {
+void erase_layers(contour_sink& sink, const project_settings& s) {
   sink.eraselayer(s.dcln);
   sink.eraselayer(s.diln);
 }
 
 }  // namespace
 
-status drawcontours(TerrainHost& host, ContourSink& sink, const plan_services& plan,
-                 const ContourVariant& variant, const ContourTin& tin,
-                 const contour_request& request, ScanMethod method) {
-  ProjectSettings& s = *request.settings;
-  const ContourLevels levels = contourlevels(texttoreal(request.start), texttoreal(request.end),
+status drawcontours(terrain_host& host, contour_sink& sink, const plan_services& plan,
+                 const contour_variant& variant, const contour_tin& tin,
+                 const contour_request& request, scan_method method) {
+  project_settings& s = *request.settings;
+  const contour_levels levels = contourlevels(texttoreal(request.start), texttoreal(request.end),
                                              texttoreal(s.dci), texttoreal(s.dii));
   if (static_cast<double>(levels.count) > kMostLevels) {
     host.alert("Contours from " + request.start + " to " + request.end + " at interval " + s.dci +
@@ -177,9 +177,9 @@ status drawcontours(TerrainHost& host, ContourSink& sink, const plan_services& p
 
   const bool smooth = s.dcround != "0";
   status result = status::normal;
-  ContourWork work;
+  contour_work work;
   std::vector<edge> smoothed;
-  ProgressMeter meter(host);
+  progress_meter_type meter(host);
   double done = 0;
   forlevels(levels, [&](double d) {
     meter.at(done++, static_cast<double>(levels.count));

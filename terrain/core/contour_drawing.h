@@ -7,7 +7,7 @@
 // project check, opening the triangle file (running the triangulation first
 // when it is missing), loadcontourtin(), the dialog with its presets from the
 // TIN's elevation range, and, after status::normal, saving the settings where the
-// build's ContourVariant says so.
+// build's contour_variant says so.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,7 @@ namespace terrain {
 // (0.3 / 0.1 gives 2.9999999999999996) takes that whole number.
 double whole_quotient(double a, double b);
 
-struct ContourLevels {
+struct contour_levels {
   // A whole multiple of the contour interval; contours at whole multiples of
   // it are index contours. 0 when the index interval is below the contour
   // interval: then no contour is an index contour.
@@ -55,16 +55,16 @@ struct ContourLevels {
 // one higher when it falls short of the next whole number by less than
 // 0.0001; a step equal to dci becomes 2 dci (index_rewritten). A contour
 // interval that is not positive gives no elevation.
-ContourLevels contourlevels(double start, double end, double dci, double dii);
+contour_levels contourlevels(double start, double end, double dci, double dii);
 
 // The elevation of index i (0 the first) of levels whose interval has a few
 // decimals: the double nearest the decimal value.
-double contour_level(const ContourLevels& levels, std::int64_t i);
+double contour_level(const contour_levels& levels, std::int64_t i);
 
 // The elevations in order, count of them: for an interval of a few decimals
 // each from its index (contour_level), for any other the first and then each
 // the one before plus dci. visit() answers false to stop.
-void forlevels(const ContourLevels& levels, const std::function<bool(double)>& visit);
+void forlevels(const contour_levels& levels, const std::function<bool(double)>& visit);
 
 // True when a contour at elevation z is an index contour: z / step lies within
 // 0.0001 of a whole number (a quotient short of the next whole number by less
@@ -76,11 +76,11 @@ bool is_index_contour(double z, double index_step);
 // What the contour command makes in the drawing. A POLYLINE header carries
 // widths (groups 40 and 41, reals), which entitylist does not hold; the other
 // records (LAYER, VERTEX, SEQEND) go through make().
-class ContourSink : public EntitySink {
+class contour_sink : public entity_sink {
  public:
   // (0 "POLYLINE") (8 layer) (10 first point x y z) (40 width) (41 width)
   // (66 1): a 2-D polyline without flags, its vertices following.
-  virtual MakeStatus makepolylineheader(const std::string& layer, const point3& first,
+  virtual make_status makepolylineheader(const std::string& layer, const point3& first,
                                         double width) = 0;
 };
 
@@ -101,7 +101,7 @@ struct contour_style {
 // with a vertex for the first record's start and one for each record's end;
 // a closed chain's last vertex repeats its first. status::normal, or status::error after a
 // message on the error line.
-status drawcontour(TerrainHost& host, ContourSink& sink, const std::vector<edge>& chain,
+status drawcontour(terrain_host& host, contour_sink& sink, const std::vector<edge>& chain,
                 const contour_style& style);
 
 // What the command takes from its dialog and settings.
@@ -109,7 +109,7 @@ struct contour_request {
   std::string start;  // contour start text
   std::string end;    // contour end text
   // dci, dii (may be rewritten), dcw, diw, dcln, diln, dcround ("0": raw).
-  ProjectSettings* settings = nullptr;
+  project_settings* settings = nullptr;
 };
 
 // The drawing part of the command, for a loaded TIN and accepted settings:
@@ -119,9 +119,9 @@ struct contour_request {
 // every chain that is kept at every elevation, smoothed when dcround is not
 // "0". The user break is polled before each elevation. status::normal, status::cancel after a
 // break, status::error after a message on the error line.
-status drawcontours(TerrainHost& host, ContourSink& sink, const plan_services& plan,
-                 const ContourVariant& variant, const ContourTin& tin,
-                 const contour_request& request, ScanMethod method = ScanMethod::indexed);
+status drawcontours(terrain_host& host, contour_sink& sink, const plan_services& plan,
+                 const contour_variant& variant, const contour_tin& tin,
+                 const contour_request& request, scan_method method = scan_method::indexed);
 
 // The messages of the command, as it writes them.
 inline constexpr const char* kContourLayerListFailed =

@@ -32,13 +32,13 @@ bool matches(const point3& a, const point3& b) { return compare2dtol(a, b) == 0;
 
 // ---- loading ----------------------------------------------------------------
 
-TinLoad loadcontourtin(TerrainHost& host, const std::string& path, ContourTin& tin) {
-  tin = ContourTin{};
-  TriangleReader in;
-  if (!in.open(path)) return TinLoad::cannotopen;
+tin_load loadcontourtin(terrain_host& host, const std::string& path, contour_tin& tin) {
+  tin = contour_tin{};
+  triangle_reader in;
+  if (!in.open(path)) return tin_load::cannot_open;
   triangle t;
   while (in.next(t)) {
-    if (host.userbreak()) return TinLoad::userbreak;
+    if (host.userbreak()) return tin_load::userbreak;
     if (tin.triangles.empty()) tin.zmin = tin.zmax = t.v[0].z;
     for (const point3& v : t.v) {
       tin.zmin = std::min(tin.zmin, v.z);
@@ -48,11 +48,11 @@ TinLoad loadcontourtin(TerrainHost& host, const std::string& path, ContourTin& t
   }
   if (in.failed()) {
     host.alert(in.fault() + "\n");
-    tin = ContourTin{};
-    return TinLoad::badrecord;
+    tin = contour_tin{};
+    return tin_load::badrecord;
   }
-  tin.hull = hulledges(tin.triangles);
-  return TinLoad::loaded;
+  tin.hull = hull_edges(tin.triangles);
+  return tin_load::loaded;
 }
 
 namespace {
@@ -60,9 +60,9 @@ namespace {
 // Open addressing with linear probing over the unmatched edges; a matched
 // edge is taken out by moving the later entries of its run back, so no
 // marker of a removed entry is left behind.
-class OpenEdges {
+class open_edges {
  public:
-  OpenEdges() : slots_(1024) {}
+  open_edges() : slots_(1024) {}
 
   void toggle(const point3& a, const point3& b) {
     const bool forward = compare3d(a, b) <= 0;
@@ -146,8 +146,8 @@ class OpenEdges {
 
 }  // namespace
 
-std::vector<edge> hulledges(const std::vector<triangle>& triangles) {
-  OpenEdges open;
+std::vector<edge> hull_edges(const std::vector<triangle>& triangles) {
+  open_edges open;
   for (const triangle& t : triangles) {
     open.toggle(t.v[0], t.v[1]);
     open.toggle(t.v[1], t.v[2]);
@@ -343,9 +343,9 @@ int countfreesegs(const std::vector<contourseg>& segs) {
 
 // ---- the segment pool ---------------------------------------------------------
 
-SegmentPool::SegmentPool(std::vector<contourseg>& segs, ScanMethod method)
+segment_pool::segment_pool(std::vector<contourseg>& segs, scan_method method)
     : segs_(segs), method_(method), free_(countfreesegs(segs)) {
-  if (method_ != ScanMethod::indexed) return;
+  if (method_ != scan_method::indexed) return;
   for (std::size_t i = 0; i < segs_.size(); ++i) {
     starts_[bandof(segs_[i].start.x)].push_back(static_cast<std::int32_t>(i));
     ends_[bandof(segs_[i].end.x)].push_back(static_cast<std::int32_t>(i));
@@ -353,7 +353,7 @@ SegmentPool::SegmentPool(std::vector<contourseg>& segs, ScanMethod method)
 }
 
 template <class F>
-void SegmentPool::nearby(const point3& p, F&& visit) const {
+void segment_pool::nearby(const point3& p, F&& visit) const {
   const std::int64_t lo = bandof(p.x - bandreach);
   const std::int64_t hi = bandof(p.x + bandreach);
   for (std::int64_t k = lo; k <= hi; ++k) {
@@ -366,8 +366,8 @@ void SegmentPool::nearby(const point3& p, F&& visit) const {
   }
 }
 
-int SegmentPool::find(const point3& p) const {
-  if (method_ == ScanMethod::plain) {
+int segment_pool::find(const point3& p) const {
+  if (method_ == scan_method::plain) {
     for (std::size_t i = 0; i < segs_.size(); ++i) {
       const contourseg& s = segs_[i];
       if (s.state == segfree && (matches(s.start, p) || matches(s.end, p))) {
@@ -386,8 +386,8 @@ int SegmentPool::find(const point3& p) const {
   return best;
 }
 
-bool SegmentPool::touches(const point3& p) const {
-  if (method_ == ScanMethod::plain) {
+bool segment_pool::touches(const point3& p) const {
+  if (method_ == scan_method::plain) {
     for (const contourseg& s : segs_) {
       if (s.state != segtaken && (matches(p, s.start) || matches(p, s.end))) return true;
     }
@@ -401,7 +401,7 @@ bool SegmentPool::touches(const point3& p) const {
   return hit;
 }
 
-int SegmentPool::firstfree() const {
+int segment_pool::firstfree() const {
   while (firstfree_ < static_cast<int>(segs_.size()) &&
          segs_[static_cast<std::size_t>(firstfree_)].state != segfree) {
     ++firstfree_;
@@ -409,14 +409,14 @@ int SegmentPool::firstfree() const {
   return firstfree_ < static_cast<int>(segs_.size()) ? firstfree_ : -1;
 }
 
-void SegmentPool::take(int i) {
+void segment_pool::take(int i) {
   contourseg& s = segs_[static_cast<std::size_t>(i)];
   if (s.state == segfree) --free_;
   s.state = segtaken;
   taken_.push_back(i);
 }
 
-void SegmentPool::settle() {
+void segment_pool::settle() {
   for (std::int32_t i : taken_) segs_[static_cast<std::size_t>(i)].state = segused;
   taken_.clear();
 }
@@ -441,11 +441,11 @@ void Chain::clear() {
 }
 
 void Chain::index(const edge& e) {
-  if (method_ == ScanMethod::indexed) bystart_[bandof(e.a.x)].push_back(e);
+  if (method_ == scan_method::indexed) bystart_[bandof(e.a.x)].push_back(e);
 }
 
 void Chain::unindex(const edge& e) {
-  if (method_ != ScanMethod::indexed) return;
+  if (method_ != scan_method::indexed) return;
   std::vector<edge>& band = bystart_[bandof(e.a.x)];
   for (std::size_t i = 0; i < band.size(); ++i) {
     if (samepoint(band[i].a, e.a) && samepoint(band[i].b, e.b)) {
@@ -477,7 +477,7 @@ void Chain::popfront() {
 }
 
 int Chain::contains(const edge& candidate) const {
-  if (method_ == ScanMethod::plain) return segmentinchain(candidate, records_);
+  if (method_ == scan_method::plain) return segmentinchain(candidate, records_);
   // A record equal in the same direction starts at the candidate's start; one
   // equal reversed starts at the candidate's end.
   for (const point3* p : {&candidate.a, &candidate.b}) {
@@ -507,7 +507,7 @@ bool closedexactly(const Chain& chain) { return samepoint(chain.front().a, chain
 // first point, prepending. A segment found is oriented to run on from the
 // chain's end (or into its start); a near copy of a record is taken but not
 // added.
-bool grow(Chain& chain, SegmentPool& pool, bool atend) {
+bool grow(Chain& chain, segment_pool& pool, bool atend) {
   for (;;) {
     const point3 p = atend ? chain.back().b : chain.front().a;
     const int i = pool.find(p);
@@ -529,11 +529,11 @@ bool grow(Chain& chain, SegmentPool& pool, bool atend) {
 
 }  // namespace
 
-bool growatend(Chain& chain, SegmentPool& pool) { return grow(chain, pool, true); }
+bool growatend(Chain& chain, segment_pool& pool) { return grow(chain, pool, true); }
 
-bool growatstart(Chain& chain, SegmentPool& pool) { return grow(chain, pool, false); }
+bool growatstart(Chain& chain, segment_pool& pool) { return grow(chain, pool, false); }
 
-void growchain(Chain& chain, SegmentPool& pool) {
+void growchain(Chain& chain, segment_pool& pool) {
   chain.clear();
   const int first = pool.firstfree();
   if (first < 0) return;
@@ -571,7 +571,7 @@ bool closedbytolerance(const Chain& chain) { return matches(chain.front().a, cha
 
 }  // namespace
 
-bool extendchain(Chain& chain, const std::vector<edge>& hull, SegmentPool& pool) {
+bool extendchain(Chain& chain, const std::vector<edge>& hull, segment_pool& pool) {
   if (closedbytolerance(chain)) return true;
   const bool firston = onhull(chain.front().a, hull);
   const bool laston = onhull(chain.back().b, hull);
@@ -589,8 +589,8 @@ bool extendchain(Chain& chain, const std::vector<edge>& hull, SegmentPool& pool)
   return false;
 }
 
-bool keepchain(const Chain& chain, const std::vector<edge>& hull, const SegmentPool& pool,
-               const ContourVariant& variant) {
+bool keepchain(const Chain& chain, const std::vector<edge>& hull, const segment_pool& pool,
+               const contour_variant& variant) {
   if (closedbytolerance(chain)) return true;
   if (onhull(chain.front().a, hull) && onhull(chain.back().b, hull)) return true;
   if (!variant.touchingtest) return false;
@@ -602,7 +602,7 @@ bool keepchain(const Chain& chain, const std::vector<edge>& hull, const SegmentP
 
 // ---- ridges at the elevation --------------------------------------------------------
 
-RidgeSpurs::RidgeSpurs(const std::vector<contourseg>& ridges)
+ridge_spurs::ridge_spurs(const std::vector<contourseg>& ridges)
     : ridges_(ridges), used_(ridges.size(), false), left_(ridges.size()) {
   for (std::size_t i = 0; i < ridges_.size(); ++i) {
     at_[keyof(ridges_[i].start)].push_back(static_cast<std::int32_t>(i));
@@ -610,7 +610,7 @@ RidgeSpurs::RidgeSpurs(const std::vector<contourseg>& ridges)
   }
 }
 
-void RidgeSpurs::walk(const point3& p, std::vector<edge>& out) {
+void ridge_spurs::walk(const point3& p, std::vector<edge>& out) {
   if (left_ == 0) return;
   struct frame {
     point3 at, from;
@@ -642,7 +642,7 @@ void RidgeSpurs::walk(const point3& p, std::vector<edge>& out) {
   }
 }
 
-std::vector<edge> RidgeSpurs::splice(const std::vector<edge>& chain) {
+std::vector<edge> ridge_spurs::splice(const std::vector<edge>& chain) {
   if (left_ == 0 || chain.empty()) return chain;
   std::vector<edge> out;
   out.reserve(chain.size());
@@ -654,7 +654,7 @@ std::vector<edge> RidgeSpurs::splice(const std::vector<edge>& chain) {
   return out;
 }
 
-std::vector<edge> RidgeSpurs::nextalone() {
+std::vector<edge> ridge_spurs::nextalone() {
   std::vector<edge> out;
   for (std::size_t i = 0; i < ridges_.size() && out.empty(); ++i) {
     if (!used_[i]) walk(ridges_[i].start, out);
@@ -662,18 +662,18 @@ std::vector<edge> RidgeSpurs::nextalone() {
   return out;
 }
 
-RidgeSpurs::Key RidgeSpurs::keyof(const point3& p) { return {p.x, p.y, p.z}; }
+ridge_spurs::Key ridge_spurs::keyof(const point3& p) { return {p.x, p.y, p.z}; }
 
 // ---- one elevation ------------------------------------------------------------------------------
 
 bool chainsegments(std::vector<contourseg>& segs, const std::vector<edge>& hull,
-                   const ContourVariant& variant, ScanMethod method,
+                   const contour_variant& variant, scan_method method,
                    const std::function<bool(const std::vector<edge>&)>& draw,
                    const std::vector<contourseg>& ridges) {
   for (contourseg& s : segs) s.state = segfree;
-  SegmentPool pool(segs, method);
+  segment_pool pool(segs, method);
   Chain chain(method);
-  RidgeSpurs spurs(ridges);
+  ridge_spurs spurs(ridges);
   while (pool.freecount() > 0) {
     pool.settle();
     growchain(chain, pool);
@@ -691,8 +691,8 @@ bool chainsegments(std::vector<contourseg>& segs, const std::vector<edge>& hull,
   return true;
 }
 
-bool contourelevation(const ContourTin& tin, double d, const ContourVariant& variant,
-                      ScanMethod method, ContourWork& work,
+bool contourelevation(const contour_tin& tin, double d, const contour_variant& variant,
+                      scan_method method, contour_work& work,
                       const std::function<bool(const std::vector<edge>&)>& draw) {
   std::vector<contourseg>& segs = work.segs;
   if (slicetriangles(tin.triangles, d, segs)) {
@@ -701,7 +701,7 @@ bool contourelevation(const ContourTin& tin, double d, const ContourVariant& var
     sortsegmentsridges(segs, work.ridges);
     return chainsegments(segs, tin.hull, variant, method, draw, work.ridges);
   }
-  if (method == ScanMethod::plain) {
+  if (method == scan_method::plain) {
     sortsegmentsbubble(segs);
   } else {
     sortsegments(segs);
@@ -710,10 +710,10 @@ bool contourelevation(const ContourTin& tin, double d, const ContourVariant& var
   return chainsegments(segs, tin.hull, variant, method, draw);
 }
 
-std::vector<std::vector<edge>> contourchains(const ContourTin& tin, double d,
-                                             const ContourVariant& variant, ScanMethod method) {
+std::vector<std::vector<edge>> contourchains(const contour_tin& tin, double d,
+                                             const contour_variant& variant, scan_method method) {
   std::vector<std::vector<edge>> chains;
-  ContourWork work;
+  contour_work work;
   contourelevation(tin, d, variant, method, work, [&](const std::vector<edge>& c) {
     chains.push_back(c);
     return true;

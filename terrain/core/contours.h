@@ -4,7 +4,7 @@
 // segments are oriented, sorted and cleared of duplicates, then linked into
 // chains, and each chain is either drawn or dropped. Both builds of the terrain
 // model run this code; where they differ (how a chain is finished and what
-// makes a chain worth drawing) the difference is a ContourVariant.
+// makes a chain worth drawing) the difference is a contour_variant.
 //
 // Matching of chain points uses compare2dtol (plan, tolerance 0.00001): the
 // crossing of one TIN edge is computed by two triangles from different anchor
@@ -28,7 +28,7 @@ namespace terrain {
 
 // ---- the TIN as contouring sees it -----------------------------------------
 
-struct ContourTin {
+struct contour_tin {
   std::vector<triangle> triangles;  // file order
   // Edges that belong to exactly one triangle (an odd number of them, as
   // toggling each triangle's edges leaves them): the outer rim and the rims
@@ -39,27 +39,27 @@ struct ContourTin {
   double zmax = 0;
 };
 
-enum class TinLoad {
+enum class tin_load {
   loaded,
-  cannotopen,
+  cannot_open,
   userbreak,  // the break was seen while the triangles were read
   badrecord,  // a line of the file is no triangle (alerted)
 };
 
 // Reads every complete triangle of a triangle file, toggling its edges
 // (p1 p2), (p2 p3), (p3 p1) into the hull list (toggleedge's list, kept by
-// EdgeBuffer) and widening the elevation range. The user break is polled once
+// edge_buffer) and widening the elevation range. The user break is polled once
 // per triangle.
-TinLoad loadcontourtin(TerrainHost& host, const std::string& path, ContourTin& tin);
+tin_load loadcontourtin(terrain_host& host, const std::string& path, contour_tin& tin);
 
-// The hull of ContourTin: the edges an odd number of the triangles hold,
+// The hull of contour_tin: the edges an odd number of the triangles hold,
 // points compared exactly. A flat table holds only the edges not yet matched,
 // so the memory is that of the open rim, not of every edge.
-std::vector<edge> hulledges(const std::vector<triangle>& triangles);
+std::vector<edge> hull_edges(const std::vector<triangle>& triangles);
 
 // ---- segments of one elevation ---------------------------------------------
 
-enum SegmentState : std::int32_t {
+enum segment_state : std::int32_t {
   segfree = 0,   // not yet in any chain
   segtaken = 1,  // found by the chain being built
   segused = 2,   // found by an earlier chain of this elevation
@@ -105,10 +105,10 @@ int countfreesegs(const std::vector<contourseg>& segs);
 // How the segment list is searched while chains grow: by scans from the first
 // record, as the rules are written, or through a plan index that finds the
 // same segment. The scans are the oracle of the index.
-enum class ScanMethod { plain, indexed };
+enum class scan_method { plain, indexed };
 
 // Where the two builds differ in chaining.
-struct ContourVariant {
+struct contour_variant {
   // After growth, chains that neither close nor reach the hull at both ends
   // are repaired up to this many times: the outermost record at a dead end is
   // dropped and growth tried again from the point before it (SRFsrf2000: 10).
@@ -123,13 +123,13 @@ struct ContourVariant {
   bool savesettings = true;
 };
 
-inline constexpr ContourVariant srfcontours{};
-inline constexpr ContourVariant srf2000contours{10, false, true, false};
+inline constexpr contour_variant srfcontours{};
+inline constexpr contour_variant srf2000contours{10, false, true, false};
 
 // The segments of one elevation with the searches chaining makes in them.
-class SegmentPool {
+class segment_pool {
  public:
-  SegmentPool(std::vector<contourseg>& segs, ScanMethod method);
+  segment_pool(std::vector<contourseg>& segs, scan_method method);
 
   // Lowest index of a free segment whose start or end matches p, -1 when none.
   int find(const point3& p) const;
@@ -151,7 +151,7 @@ class SegmentPool {
   void nearby(const point3& p, F&& visit) const;
 
   std::vector<contourseg>& segs_;
-  ScanMethod method_;
+  scan_method method_;
   int free_ = 0;
   mutable int firstfree_ = 0;
   std::vector<std::int32_t> taken_;  // indices of state 1
@@ -163,7 +163,7 @@ class SegmentPool {
 // meeting the next one's start.
 class Chain {
  public:
-  explicit Chain(ScanMethod method) : method_(method) {}
+  explicit Chain(scan_method method) : method_(method) {}
   void clear();
   std::size_t size() const { return records_.size(); }
   const edge& front() const { return records_.front(); }
@@ -181,7 +181,7 @@ class Chain {
  private:
   void index(const edge& e);
   void unindex(const edge& e);
-  ScanMethod method_;
+  scan_method method_;
   std::deque<edge> records_;
   std::unordered_map<std::int64_t, std::vector<edge>> bystart_;
 };
@@ -192,12 +192,12 @@ int segmentinchain(const edge& candidate, const std::deque<edge>& chain);
 
 // Grows the chain at its end from its last point; stops when nothing matches
 // or the chain closes exactly. True when it closed.
-bool growatend(Chain& chain, SegmentPool& pool);
+bool growatend(Chain& chain, segment_pool& pool);
 // The same at the start, from the chain's first point.
-bool growatstart(Chain& chain, SegmentPool& pool);
+bool growatstart(Chain& chain, segment_pool& pool);
 // Starts a chain with the first free segment and grows it at the end and,
 // unless it closed, at the start.
-void growchain(Chain& chain, SegmentPool& pool);
+void growchain(Chain& chain, segment_pool& pool);
 
 // True when the point lies on some hull edge: within 0.001 of the line
 // through a non-vertical edge, measured across it (no range check), or on a
@@ -207,16 +207,16 @@ bool onhull(const point3& p, const std::vector<edge>& hull);
 // One repair pass (SRFsrf2000): true when the chain is closed or ends on the
 // hull at both ends; otherwise drops the record at each end that is off the
 // hull and grows again from there. A chain of one record is left as it is.
-bool extendchain(Chain& chain, const std::vector<edge>& hull, SegmentPool& pool);
+bool extendchain(Chain& chain, const std::vector<edge>& hull, segment_pool& pool);
 
 // The draw decision: closed (compare2dtol), both ends on the hull, or, with
 // the touching test, meeting a segment of the elevation that is not the
 // chain's own.
-bool keepchain(const Chain& chain, const std::vector<edge>& hull, const SegmentPool& pool,
-               const ContourVariant& variant);
+bool keepchain(const Chain& chain, const std::vector<edge>& hull, const segment_pool& pool,
+               const contour_variant& variant);
 
 // Scratch of one elevation, reused from one elevation to the next.
-struct ContourWork {
+struct contour_work {
   std::vector<contourseg> segs;
   std::vector<contourseg> ridges;
 };
@@ -224,9 +224,9 @@ struct ContourWork {
 // The ridges of one elevation, drawn as spurs: the contour of an elevation a
 // hair lower runs up one side of a ridge and back down the other, so a ridge
 // is walked out and back from the point where it meets a contour.
-class RidgeSpurs {
+class ridge_spurs {
  public:
-  explicit RidgeSpurs(const std::vector<contourseg>& ridges);
+  explicit ridge_spurs(const std::vector<contourseg>& ridges);
   // The chain with every ridge not yet drawn that meets one of its points
   // (or meets such a ridge) walked out and back there.
   std::vector<edge> splice(const std::vector<edge>& chain);
@@ -250,20 +250,20 @@ class RidgeSpurs {
 // that met no chain). Stops and answers false as soon as draw() answers
 // false.
 bool chainsegments(std::vector<contourseg>& segs, const std::vector<edge>& hull,
-                   const ContourVariant& variant, ScanMethod method,
+                   const contour_variant& variant, scan_method method,
                    const std::function<bool(const std::vector<edge>&)>& draw,
                    const std::vector<contourseg>& ridges = {});
 
 // Slices, orders and chains one elevation and hands every chain to be drawn to
 // draw(), in order, each before the next chain is built. Stops and answers
 // false as soon as draw() answers false.
-bool contourelevation(const ContourTin& tin, double d, const ContourVariant& variant,
-                      ScanMethod method, ContourWork& work,
+bool contourelevation(const contour_tin& tin, double d, const contour_variant& variant,
+                      scan_method method, contour_work& work,
                       const std::function<bool(const std::vector<edge>&)>& draw);
 
 // The chains drawn at one elevation (for tests and tools).
-std::vector<std::vector<edge>> contourchains(const ContourTin& tin, double d,
-                                             const ContourVariant& variant,
-                                             ScanMethod method = ScanMethod::indexed);
+std::vector<std::vector<edge>> contourchains(const contour_tin& tin, double d,
+                                             const contour_variant& variant,
+                                             scan_method method = scan_method::indexed);
 
 }  // namespace terrain

@@ -23,19 +23,19 @@ struct dxfgroup {
 
 using entitylist = std::vector<dxfgroup>;
 
-enum class MakeStatus {
+enum class make_status {
   made,     // the host made the entity (entmake answered RTNORM)
   nolist,   // the resbuf list could not be built
   notmade,  // entmake answered something else
 };
 
-class EntitySink {
+class entity_sink {
  public:
-  virtual ~EntitySink() = default;
+  virtual ~entity_sink() = default;
 
   // Builds the host's list, makes the entity (a POLYLINE's VERTEX and SEQEND
   // records follow as entities of their own) and releases the list.
-  virtual MakeStatus make(const entitylist& list) = 0;
+  virtual make_status make(const entitylist& list) = 0;
   // Deletes every entity of the drawing on the layer (ssget "X" on group 8,
   // entdel of each member).
   virtual void eraselayer(const std::string& layer) = 0;

@@ -83,9 +83,9 @@ bool storehasedge(const Store& store, const point3& a, const point3& b) {
 }
 
 // The list itself, scanned from the start at every step.
-class ListStore {
+class list_store {
  public:
-  explicit ListStore(std::vector<triangle>& list) : list_(list) {}
+  explicit list_store(std::vector<triangle>& list) : list_(list) {}
   bool empty() const { return list_.empty(); }
   template <class F>
   void visit(const Extent&, F f) const {
@@ -126,11 +126,11 @@ void snaptovertex(const std::vector<triangle>& list, point3& p) {
   snapin(all, p);
 }
 
-// ---- TriangleGrid -----------------------------------------------------------------
+// ---- triangle_grid -----------------------------------------------------------------
 
 namespace {
 
-plan_box boxof(const triangle& t) {
+plan_box box_of(const triangle& t) {
   return {std::min({t.v[0].x, t.v[1].x, t.v[2].x}), std::min({t.v[0].y, t.v[1].y, t.v[2].y}),
           std::max({t.v[0].x, t.v[1].x, t.v[2].x}), std::max({t.v[0].y, t.v[1].y, t.v[2].y})};
 }
@@ -140,16 +140,16 @@ plan_box boxof(const triangle& t) {
 plan_box indexbox(const triangle& t) {
   for (const point3& v : t.v)
     if (std::isnan(v.x) || std::isnan(v.y)) return plan_box::none();
-  return boxof(t);
+  return box_of(t);
 }
 
 }  // namespace
 
-TriangleGrid::TriangleGrid(const std::vector<triangle>& list) : tris_(list), count_(list.size()) {
+triangle_grid::triangle_grid(const std::vector<triangle>& list) : tris_(list), count_(list.size()) {
   index_.build(list.size(), [&](std::size_t i) { return indexbox(list[i]); });
 }
 
-void TriangleGrid::append(const std::vector<triangle>& more) {
+void triangle_grid::append(const std::vector<triangle>& more) {
   for (const triangle& t : more) {
     tris_.push_back(t);
     index_.append(indexbox(t));
@@ -157,13 +157,13 @@ void TriangleGrid::append(const std::vector<triangle>& more) {
   }
 }
 
-std::vector<std::uint32_t> TriangleGrid::near(double xl, double yl, double xh, double yh) const {
+std::vector<std::uint32_t> triangle_grid::near(double xl, double yl, double xh, double yh) const {
   std::vector<std::uint32_t> ids;
   index_.query(plan_box{xl, yl, xh, yh}, ids);
   return ids;
 }
 
-std::vector<std::uint32_t> TriangleGrid::along(const point3& a, const point3& b) const {
+std::vector<std::uint32_t> triangle_grid::along(const point3& a, const point3& b) const {
   // A triangle that meets the segment has the meeting point in its extent,
   // so it is listed in a cell along the segment.
   std::vector<std::uint32_t> ids;
@@ -171,12 +171,12 @@ std::vector<std::uint32_t> TriangleGrid::along(const point3& a, const point3& b)
   return ids;
 }
 
-void TriangleGrid::remove(std::uint32_t id) {
+void triangle_grid::remove(std::uint32_t id) {
   index_.remove(id);
   --count_;
 }
 
-std::vector<triangle> TriangleGrid::triangles() const {
+std::vector<triangle> triangle_grid::triangles() const {
   std::vector<triangle> out;
   out.reserve(count_);
   for (std::size_t i = 0; i < tris_.size(); ++i) {
@@ -189,9 +189,9 @@ namespace {
 
 // The grid as a store: a step looks only at the triangles whose cells its
 // extent reaches, in list order, so it finds what the plain scan finds.
-class GridStore {
+class grid_store {
  public:
-  explicit GridStore(TriangleGrid& grid) : grid_(grid) {}
+  explicit grid_store(triangle_grid& grid) : grid_(grid) {}
   bool empty() const { return grid_.count() == 0; }
   template <class F>
   void visit(const Extent& e, F f) const {
@@ -211,14 +211,14 @@ class GridStore {
   void append(const std::vector<triangle>& more) { grid_.append(more); }
 
  private:
-  TriangleGrid& grid_;
+  triangle_grid& grid_;
 };
 
 }  // namespace
 
 std::vector<triangle> retriangulatepatch(const std::vector<point3>& points, const point3& lowest,
-                                         const point3& highest, CircleRule rule) {
-  TriangleBuilder builder(supertriangle(lowest, highest, 800), rule, false, lowest, highest,
+                                         const point3& highest, circle_rule rule) {
+  triangle_builder builder(supertriangle(lowest, highest, 800), rule, false, lowest, highest,
                           points.size());
   for (const point3& p : points) builder.insert(p);
   return builder.triangles();
@@ -245,7 +245,7 @@ bool before3d(const point3& a, const point3& b) { return compare3d(a, b) < 0; }
 // they cover the removed region once and nothing else); no removed vertex is
 // lost, and no fault held before is taken out.
 bool patchfits(const std::vector<triangle>& removed, const std::vector<triangle>& made,
-               const HeldFaults& held) {
+               const held_faults& held) {
   for (const triangle& t : made) {
     if (orient2d(t.v[0], t.v[1], t.v[2]) >= 0) return false;
   }
@@ -307,10 +307,10 @@ bool patchfits(const std::vector<triangle>& removed, const std::vector<triangle>
 // flipped while a triangle beside them has the point across strictly inside
 // its circle, never the fault's edge or a fault held before. Flips keep the
 // region and its vertices; all tests exact.
-class FaultPatch {
+class fault_patch {
  public:
-  FaultPatch(const std::vector<triangle>& removed, const point3& p1, const point3& p2,
-             const HeldFaults& held)
+  fault_patch(const std::vector<triangle>& removed, const point3& p1, const point3& p2,
+             const held_faults& held)
       : p1_(p1), p2_(p2), held_(held), tris_(removed) {
     for (std::size_t i = 0; i < tris_.size(); ++i) index(i);
   }
@@ -407,7 +407,7 @@ class FaultPatch {
   }
 
   point3 p1_, p2_;
-  const HeldFaults& held_;
+  const held_faults& held_;
   std::vector<triangle> tris_;
   std::map<std::pair<point3, point3>, std::size_t, Before> at_;  // directed edge -> triangle
 };
@@ -457,14 +457,14 @@ std::vector<point3> verticesalong(const Store& store, const point3& p1, const po
 }
 
 template <class Store>
-status insertpiece(TerrainHost& host, Store& list, const point3& p1, const point3& p2, CircleRule rule,
-                HeldFaults& held);
+status insertpiece(terrain_host& host, Store& list, const point3& p1, const point3& p2, circle_rule rule,
+                held_faults& held);
 
 // A fault through TIN vertices between its ends (a breakline through
 // collinear shots) is held piece by piece, from vertex to vertex; a fault
 // whose whole length TIN edges already hold changes nothing.
 template <class Store>
-status insertfaultin(TerrainHost& host, Store& list, edge fault, CircleRule rule, HeldFaults& held) {
+status insertfaultin(terrain_host& host, Store& list, edge fault, circle_rule rule, held_faults& held) {
   if (list.empty()) return status::none;
   point3 p1 = fault.a, p2 = fault.b;
   snapin(list, p1);
@@ -485,8 +485,8 @@ status insertfaultin(TerrainHost& host, Store& list, edge fault, CircleRule rule
 
 // One fault with no TIN vertex between its ends, which are TIN vertices.
 template <class Store>
-status insertpiece(TerrainHost& host, Store& list, const point3& p1, const point3& p2, CircleRule rule,
-                HeldFaults& held) {
+status insertpiece(terrain_host& host, Store& list, const point3& p1, const point3& p2, circle_rule rule,
+                held_faults& held) {
 
   // A triangle edge crosses the fault when the two segments meet in plan,
   // except at the fault's own ends.
@@ -506,7 +506,7 @@ status insertpiece(TerrainHost& host, Store& list, const point3& p1, const point
   const std::vector<triangle> removed = list.takeout(p1, p2, [&](const triangle& t) {
         return crosses(t.v[0], t.v[1]) || crosses(t.v[1], t.v[2]) || crosses(t.v[2], t.v[0]);
       });
-  EdgeBuffer boundary;  // of the removed triangles
+  edge_buffer boundary;  // of the removed triangles
   for (const triangle& t : removed) {
     boundary.toggle(t.v[0], t.v[1]);
     boundary.toggle(t.v[1], t.v[2]);
@@ -578,7 +578,7 @@ status insertpiece(TerrainHost& host, Store& list, const point3& p1, const point
     // The outline patch does not fit (a long fault whose edge the patch's
     // super triangle takes, a vertex all of whose triangles the fault
     // crosses, a region touching itself): force the fault in by flips.
-    FaultPatch patch(removed, p1, p2, held);
+    fault_patch patch(removed, p1, p2, held);
     const bool forced = patch.insert();
     made = patch.triangles();
     const bool isedge = std::any_of(made.begin(), made.end(),
@@ -596,26 +596,26 @@ status insertpiece(TerrainHost& host, Store& list, const point3& p1, const point
 
 }  // namespace
 
-status insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int ordinal,
-                CircleRule rule, HeldFaults& held) {
+status insertfault(terrain_host& host, std::vector<triangle>& list, edge fault, int ordinal,
+                circle_rule rule, held_faults& held) {
   // A region whose outline cannot be closed is forced by flips, or reported
   // missing; the ordinal is no longer a result.
   static_cast<void>(ordinal);
-  ListStore store(list);
+  list_store store(list);
   return insertfaultin(host, store, fault, rule, held);
 }
 
-status insertfault(TerrainHost& host, TriangleGrid& grid, edge fault, int ordinal, CircleRule rule,
-                HeldFaults& held) {
+status insertfault(terrain_host& host, triangle_grid& grid, edge fault, int ordinal, circle_rule rule,
+                held_faults& held) {
   static_cast<void>(ordinal);
-  GridStore store(grid);
+  grid_store store(grid);
   return insertfaultin(host, store, fault, rule, held);
 }
 
-status applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings,
+status applyfaults(terrain_host& host, const terrain_variant& variant, const fault_settings& settings,
                 const std::string& faultedfile) {
   {
-    NumberReader probe;
+    number_reader probe;
     if (!probe.open(settings.rawfile)) {
       host.alert("Error opening triangle file.\n");
       return status::error;
@@ -629,33 +629,33 @@ status applyfaults(TerrainHost& host, const TerrainVariant& variant, const Fault
   std::vector<triangle> list;
   std::string fault;
   switch (readtrianglefile(settings.rawfile, list, &fault)) {
-    case TinRead::read:
+    case tin_read::read:
       break;
-    case TinRead::cannotopen:
+    case tin_read::cannot_open:
       host.alert("Error opening triangle file.\n");
       return status::error;
-    case TinRead::badrecord:
+    case tin_read::badrecord:
       host.alert(fault + "\n");
       return status::error;
   }
-  NumberReader faults;
+  number_reader faults;
   if (!faults.open(settings.faultfile)) {
     host.alert("Error opening fault line file.\n");
     return status::error;
   }
-  TextWriter out;
+  text_writer out;
   if (!out.open(faultedfile.empty() ? derivedpath(settings.rawfile, ".ftin") : faultedfile)) {
     host.alert("Error opening output file.\n");
     return status::error;
   }
 
-  TriangleGrid grid(list);
+  triangle_grid grid(list);
   list.clear();
-  HeldFaults held;
+  held_faults held;
   int ordinal = 0;
   for (;;) {
     edge f;
-    ReadStatus s;
+    number_read_status s;
     if (settings.dimension == 2) {
       double v[4];
       s = faults.read(v, 4);
@@ -663,7 +663,7 @@ status applyfaults(TerrainHost& host, const TerrainVariant& variant, const Fault
     } else {
       s = faults.readedge(f);
     }
-    if (s != ReadStatus::complete) break;
+    if (s != number_read_status::complete) break;
     if (host.userbreak()) {
       out.close();
       return status::cancel;

@@ -28,10 +28,10 @@ void snaptovertex(const std::vector<triangle>& list, point3& p);
 // triangle of a tenth of the main one's size, with the build's circle rule;
 // the triangles in making order, those with a super vertex dropped.
 std::vector<triangle> retriangulatepatch(const std::vector<point3>& points, const point3& lowest,
-                                         const point3& highest, CircleRule rule);
+                                         const point3& highest, circle_rule rule);
 
 // The faults already present as edges; a later fault may not take them out.
-using HeldFaults = std::vector<edge>;
+using held_faults = std::vector<edge>;
 
 // Forces one fault into the list. A fault through TIN vertices between its
 // ends is split there and each piece forced in. status::cancel on a user
@@ -39,15 +39,15 @@ using HeldFaults = std::vector<edge>;
 // already hold its whole length), 0 when a piece was inserted or reported
 // missing (it crosses a fault held before). The ordinal numbers the fault's
 // record.
-status insertfault(TerrainHost& host, std::vector<triangle>& list, edge fault, int ordinal,
-                CircleRule rule, HeldFaults& held);
+status insertfault(terrain_host& host, std::vector<triangle>& list, edge fault, int ordinal,
+                circle_rule rule, held_faults& held);
 
 // The triangle list of the fault step, filed in the plan index so that each
 // fault looks only at the triangles near it. The list order is kept:
 // triangles appended come after all others.
-class TriangleGrid {
+class triangle_grid {
  public:
-  explicit TriangleGrid(const std::vector<triangle>& list);
+  explicit triangle_grid(const std::vector<triangle>& list);
   void append(const std::vector<triangle>& more);
   void remove(std::uint32_t id);
   const triangle& at(std::uint32_t id) const { return tris_[id]; }
@@ -66,11 +66,11 @@ class TriangleGrid {
 };
 
 // The same insertion on the grid: the same list results.
-status insertfault(TerrainHost& host, TriangleGrid& grid, edge fault, int ordinal, CircleRule rule,
-                HeldFaults& held);
+status insertfault(terrain_host& host, triangle_grid& grid, edge fault, int ordinal, circle_rule rule,
+                held_faults& held);
 
 // Settings of the fault step.
-struct FaultSettings {
+struct fault_settings {
   std::string rawfile;      // the .ttin
   std::string faultfile;    // dfaults
   int dimension = 3;        // dimfaults as a whole number; 2 reads x y pairs
@@ -83,7 +83,7 @@ struct FaultSettings {
 // .ftin named from the .ttin). Gives 0, status::error after an alert (also when the
 // .ftin could not be written whole), status::cancel after a user break (the .ftin left
 // empty).
-status applyfaults(TerrainHost& host, const TerrainVariant& variant, const FaultSettings& settings,
+status applyfaults(terrain_host& host, const terrain_variant& variant, const fault_settings& settings,
                 const std::string& faultedfile = {});
 
 }  // namespace terrain

@@ -18,7 +18,7 @@ namespace {
 
 // A corner's elevation on one surface: the last qualifying triangle in file
 // order; no vertical factor.
-bool surfacez(const TriangleSearch& search, const std::vector<triangle>& tin, double x,
+bool surfacez(const triangle_search& search, const std::vector<triangle>& tin, double x,
               double y, double& z) {
   const std::ptrdiff_t hit = search.last(x, y);
   if (hit == no_hit) return false;
@@ -26,7 +26,7 @@ bool surfacez(const TriangleSearch& search, const std::vector<triangle>& tin, do
   return true;
 }
 
-bool loadsurface(TerrainHost& host, const std::string& path, const char* missing,
+bool loadsurface(terrain_host& host, const std::string& path, const char* missing,
                  std::vector<triangle>& tin) {
   std::string fault;
   switch (load_plane_triangles(derivedpath(path, ".tin"), tin, &fault)) {
@@ -45,7 +45,7 @@ bool loadsurface(TerrainHost& host, const std::string& path, const char* missing
   return false;
 }
 
-enum class WalkResult { done, cancelled };
+enum class walk_outcome { done, cancelled };
 
 // Rows of cells beyond which the volumes look each cell's corners up anew.
 constexpr std::size_t kMostNodeRows = std::size_t{1} << 20;
@@ -69,14 +69,14 @@ void addcell(const volumesettings& settings, const double ez[4], const double pz
 
 // The cells in columns of constant x, each cell's four corners looked up
 // anew: the plain form, kept as the oracle of walknodes.
-WalkResult walkcells(TerrainHost& host, const volumesettings& settings, const tin_extents& e,
-                     const TriangleSearch& exist, const std::vector<triangle>& existing,
-                     const TriangleSearch& prop, const std::vector<triangle>& proposed,
+walk_outcome walkcells(terrain_host& host, const volumesettings& settings, const tin_extents& e,
+                     const triangle_search& exist, const std::vector<triangle>& existing,
+                     const triangle_search& prop, const std::vector<triangle>& proposed,
                      volumetotals& sums) {
   const double s = settings.cellsize;
   // The i-th coordinate is the minimum plus i times s: adding s again and
   // again drifts and loses whole rows. No cell starts on the maximum.
-  ProgressMeter meter(host);
+  progress_meter_type meter(host);
   for (std::int64_t i = 0;; ++i) {
     const double x = e.xmin + double(i) * s;
     if (!(x < e.xmax)) break;
@@ -85,7 +85,7 @@ WalkResult walkcells(TerrainHost& host, const volumesettings& settings, const ti
     for (std::int64_t j = 0;; ++j) {
       const double y = e.ymin + double(j) * s;
       if (!(y < e.ymax)) break;
-      if (host.userbreak()) return WalkResult::cancelled;
+      if (host.userbreak()) return walk_outcome::cancelled;
       const double ys = e.ymin + double(j + 1) * s;
       const double cx[4] = {x, x, xs, xs};
       const double cy[4] = {y, ys, y, ys};
@@ -99,7 +99,7 @@ WalkResult walkcells(TerrainHost& host, const volumesettings& settings, const ti
       addcell(settings, ez, pz, sums);
     }
   }
-  return WalkResult::done;
+  return walk_outcome::done;
 }
 
 // The grid nodes of one line of constant x: at y_j = ymin + j × s for every
@@ -110,8 +110,8 @@ struct nodeline {
   std::vector<char> on;
 
   void fill(double x, const tin_extents& e, double s, std::size_t rows,
-            const TriangleSearch& exist, const std::vector<triangle>& existing,
-            const TriangleSearch& prop, const std::vector<triangle>& proposed) {
+            const triangle_search& exist, const std::vector<triangle>& existing,
+            const triangle_search& prop, const std::vector<triangle>& proposed) {
     ez.assign(rows + 1, 0);
     pz.assign(rows + 1, 0);
     on.assign(rows + 1, 0);
@@ -125,14 +125,14 @@ struct nodeline {
 // The cells of walkcells, each grid node looked up once: a cell's corners
 // are the nodes j and j + 1 of the lines at x and at xs, and the line at xs
 // is the next column's line at x (both x + (i + 1) × s, the same bits).
-WalkResult walknodes(TerrainHost& host, const volumesettings& settings, const tin_extents& e,
-                     const TriangleSearch& exist, const std::vector<triangle>& existing,
-                     const TriangleSearch& prop, const std::vector<triangle>& proposed,
+walk_outcome walknodes(terrain_host& host, const volumesettings& settings, const tin_extents& e,
+                     const triangle_search& exist, const std::vector<triangle>& existing,
+                     const triangle_search& prop, const std::vector<triangle>& proposed,
                      volumetotals& sums) {
   const double s = settings.cellsize;
   std::size_t rows = 0;  // cells in a column
   while (e.ymin + double(std::int64_t(rows)) * s < e.ymax) ++rows;
-  ProgressMeter meter(host);
+  progress_meter_type meter(host);
   nodeline near, far;
   for (std::int64_t i = 0;; ++i) {
     const double x = e.xmin + double(i) * s;
@@ -142,7 +142,7 @@ WalkResult walknodes(TerrainHost& host, const volumesettings& settings, const ti
     if (i == 0) near.fill(x, e, s, rows, exist, existing, prop, proposed);
     far.fill(xs, e, s, rows, exist, existing, prop, proposed);
     for (std::size_t j = 0; j < rows; ++j) {
-      if (host.userbreak()) return WalkResult::cancelled;
+      if (host.userbreak()) return walk_outcome::cancelled;
       // A corner off either surface: the cell is left out.
       if (!(near.on[j] && near.on[j + 1] && far.on[j] && far.on[j + 1])) continue;
       const double ez[4] = {near.ez[j], near.ez[j + 1], far.ez[j], far.ez[j + 1]};
@@ -151,12 +151,12 @@ WalkResult walknodes(TerrainHost& host, const volumesettings& settings, const ti
     }
     std::swap(near, far);
   }
-  return WalkResult::done;
+  return walk_outcome::done;
 }
 
 }  // namespace
 
-status computegridvolumes(TerrainHost& host, const volumesettings& settings, volumetotals* totals) {
+status computegridvolumes(terrain_host& host, const volumesettings& settings, volumetotals* totals) {
   // vol_intrvl passes the dialog's check at 0, which would never advance the
   // walk.
   if (!(settings.cellsize > 0) || !std::isfinite(settings.cellsize)) {
@@ -190,7 +190,7 @@ status computegridvolumes(TerrainHost& host, const volumesettings& settings, vol
                  ".  Check the cell size and the extent of the surfaces.  Command terminates.\n");
       return status::error;
     }
-    std::optional<TriangleSearch> exist, prop;
+    std::optional<triangle_search> exist, prop;
     try {
       exist.emplace(existing, settings.plainscan);
       prop.emplace(proposed, settings.plainscan);
@@ -204,14 +204,14 @@ status computegridvolumes(TerrainHost& host, const volumesettings& settings, vol
     while (rows <= kMostNodeRows && e.ymin + double(std::int64_t(rows)) * settings.cellsize < e.ymax)
       ++rows;
     const auto walk = settings.plainscan || rows > kMostNodeRows ? walkcells : walknodes;
-    WalkResult r = WalkResult::done;
+    walk_outcome r = walk_outcome::done;
     try {
       r = walk(host, settings, e, *exist, existing, *prop, proposed, sums);
     } catch (const std::bad_alloc&) {
       host.alert("Not enough memory for the surfaces.  Command terminates.\n");
       return status::error;
     }
-    if (r == WalkResult::cancelled) return status::cancel;
+    if (r == walk_outcome::cancelled) return status::cancel;
   }
 
   if (settings.feet) {

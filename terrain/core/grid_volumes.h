@@ -38,7 +38,7 @@ struct volumetotals {
 // status::error after an alert (a surface file that cannot be opened, a cell size
 // that is not greater than 0), status::cancel after a user break (no report).
 // totals (optional) receives the sums.
-status computegridvolumes(TerrainHost& host, const volumesettings& settings,
+status computegridvolumes(terrain_host& host, const volumesettings& settings,
                        volumetotals* totals = nullptr);
 
 }  // namespace terrain

@@ -31,9 +31,9 @@ entitylist vertexlist(const point3& p) {
 entitylist seqendlist() { return {{0, std::string("SEQEND")}}; }
 
 // Draws the grid lines of one run, keeping the base points of the skirts.
-class MeshWriter {
+class mesh_writer {
  public:
-  MeshWriter(TerrainHost& host, EntitySink& sink, const meshsettings& settings, double base)
+  mesh_writer(terrain_host& host, entity_sink& sink, const meshsettings& settings, double base)
       : host_(host), sink_(sink), settings_(settings), base_(base) {}
 
   // One grid line with its kept segments (none: nothing is drawn). Runs of
@@ -81,9 +81,9 @@ class MeshWriter {
   point3 under(const point3& p) const { return {p.x, p.y, base_}; }
 
   bool make(const entitylist& list, const char* nolist, const char* notmade) {
-    const MakeStatus status = sink_.make(list);
-    if (status == MakeStatus::made) return true;
-    host_.errorline(status == MakeStatus::nolist ? nolist : notmade);
+    const make_status status = sink_.make(list);
+    if (status == make_status::made) return true;
+    host_.errorline(status == make_status::nolist ? nolist : notmade);
     return false;
   }
 
@@ -96,7 +96,7 @@ class MeshWriter {
   // Whether a mesh point's VERTEX was made is not looked at; only a list
   // that cannot be built ends the run.
   bool meshvertex(const point3& p) {
-    if (sink_.make(vertexlist(p)) != MakeStatus::nolist) return true;
+    if (sink_.make(vertexlist(p)) != make_status::nolist) return true;
     host_.errorline("SRF: Unable to create vertex for mesh line\n");
     return false;
   }
@@ -111,30 +111,30 @@ class MeshWriter {
                 "Unable to end mesh line\n");
   }
 
-  TerrainHost& host_;
-  EntitySink& sink_;
+  terrain_host& host_;
+  entity_sink& sink_;
   const meshsettings& settings_;
   double base_;
 };
 
-enum class WalkResult { done, failed, cancelled };
+enum class walk_outcome { done, failed, cancelled };
 
 // One pass of the grid walk. Lines run along `along` at the values of
 // `across`; the i-th coordinate is the minimum plus i times the spacing, so a
 // long walk does not drift, and a cell's far end is bit for bit the next
 // cell's start (the gap test compares them exactly).
 template <class PointOf>
-WalkResult walkpass(TerrainHost& host, MeshWriter& writer, const TriangleSearch& search,
+walk_outcome walkpass(terrain_host& host, mesh_writer& writer, const triangle_search& search,
                     const meshtin& tin, const meshsettings& settings, double acrossmin,
                     double acrossmax, double alongmin, double alongmax, PointOf pointof,
                     std::vector<edge>& segments, std::vector<point3>& skirt) {
   const double s = settings.spacing;
-  ProgressMeter meter(host);
+  progress_meter_type meter(host);
   for (std::int64_t i = 0;; ++i) {
     const double across = acrossmin + double(i) * s;
     if (!(across <= acrossmax)) break;
     meter.at(across - acrossmin, acrossmax - acrossmin);
-    if (host.userbreak()) return WalkResult::cancelled;
+    if (host.userbreak()) return walk_outcome::cancelled;
     segments.clear();
     point3 start = pointof(across, alongmin);
     bool starthit = gridelevation(search, tin.triangles, settings.factor, start.x, start.y, start.z);
@@ -148,14 +148,14 @@ WalkResult walkpass(TerrainHost& host, MeshWriter& writer, const TriangleSearch&
       start = end;
       starthit = endhit;
     }
-    if (!writer.line(segments, skirt)) return WalkResult::failed;
+    if (!writer.line(segments, skirt)) return walk_outcome::failed;
   }
-  return WalkResult::done;
+  return walk_outcome::done;
 }
 
 }  // namespace
 
-bool gridelevation(const TriangleSearch& search, const std::vector<triangle>& tin,
+bool gridelevation(const triangle_search& search, const std::vector<triangle>& tin,
                    double factor, double x, double y, double& z) {
   const std::ptrdiff_t hit = search.first(x, y);
   if (hit == no_hit) return false;
@@ -163,7 +163,7 @@ bool gridelevation(const TriangleSearch& search, const std::vector<triangle>& ti
   return true;
 }
 
-status loadmeshtin(TerrainHost& host, const std::string& pointfile,
+status loadmeshtin(terrain_host& host, const std::string& pointfile,
                 const std::function<void()>& buildtin, meshtin& tin) {
   const std::string path = derivedpath(pointfile, ".tin");
   std::string fault;
@@ -194,11 +194,11 @@ status loadmeshtin(TerrainHost& host, const std::string& pointfile,
   return status::ok;
 }
 
-std::string meshbasepreset(TerrainHost& host, const meshtin& tin) {
+std::string meshbasepreset(terrain_host& host, const meshtin& tin) {
   return host.formatreal(tin.extents.zmin);
 }
 
-status drawgridmesh(TerrainHost& host, EntitySink& sink, const meshtin& tin,
+status drawgridmesh(terrain_host& host, entity_sink& sink, const meshtin& tin,
                  const meshsettings& settings) {
   // Values from the settings file or srfset reach here unchecked by the
   // dialog; a spacing of 0 or less would never end the walk.
@@ -225,7 +225,7 @@ status drawgridmesh(TerrainHost& host, EntitySink& sink, const meshtin& tin,
     return status::error;
   }
 
-  std::optional<TriangleSearch> search;
+  std::optional<triangle_search> search;
   try {
     search.emplace(tin.triangles, settings.plainscan);
   } catch (const std::bad_alloc&) {
@@ -233,28 +233,28 @@ status drawgridmesh(TerrainHost& host, EntitySink& sink, const meshtin& tin,
     return status::error;
   }
 
-  if (sink.make(layerlist(settings.layer, kMeshColour)) == MakeStatus::nolist) {
+  if (sink.make(layerlist(settings.layer, kMeshColour)) == make_status::nolist) {
     host.errorline("SRF: Unable to make result buffer list for mesh layer\n");
     return status::error;
   }
   sink.eraselayer(settings.layer);
   host.print("\nGenerating Grid...");
 
-  MeshWriter writer(host, sink, settings, base);
+  mesh_writer writer(host, sink, settings, base);
   try {
     std::vector<edge> segments;
     std::vector<point3> xskirt;  // base points of the lines of constant x
     std::vector<point3> yskirt;  // of the lines of constant y: drops only
-    WalkResult r = walkpass(
+    walk_outcome r = walkpass(
         host, writer, *search, tin, settings, e.xmin, e.xmax, e.ymin, e.ymax,
         [](double x, double y) { return point3{x, y, 0}; }, segments, xskirt);
-    if (r == WalkResult::done) {
+    if (r == walk_outcome::done) {
       r = walkpass(
           host, writer, *search, tin, settings, e.ymin, e.ymax, e.xmin, e.xmax,
           [](double y, double x) { return point3{x, y, 0}; }, segments, yskirt);
     }
-    if (r == WalkResult::cancelled) return status::cancel;
-    if (r == WalkResult::failed) return status::error;
+    if (r == walk_outcome::cancelled) return status::cancel;
+    if (r == walk_outcome::failed) return status::error;
     if (settings.skirts && !writer.baseline(xskirt)) return status::error;
   } catch (const std::bad_alloc&) {
     host.alert(kNoEdgeMemory);

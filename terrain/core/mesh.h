@@ -34,12 +34,12 @@ struct meshtin {
 // "Could not open triangle file.  Command terminates.\n". Returns 0, or
 // status::error after its alert (also for a file without any triangle, which has no
 // extents to walk).
-status loadmeshtin(TerrainHost& host, const std::string& pointfile,
+status loadmeshtin(terrain_host& host, const std::string& pointfile,
                 const std::function<void()>& buildtin, meshtin& tin);
 
 // The preset of the setting dbe: the TIN's lowest z as the host formats a
 // 16-character settings text (decimal, current precision).
-std::string meshbasepreset(TerrainHost& host, const meshtin& tin);
+std::string meshbasepreset(terrain_host& host, const meshtin& tin);
 
 // The accepted settings, parsed by the binding in the current units
 // (sds_distof, −1); a text that is not a number is passed as NaN.
@@ -56,12 +56,12 @@ struct meshsettings {
 // skirts and base polyline. Returns 0 when done, status::error after a message
 // (alert for settings and memory, error line for entities), status::cancel after a
 // user break; entities made before stay.
-status drawgridmesh(TerrainHost& host, EntitySink& sink, const meshtin& tin,
+status drawgridmesh(terrain_host& host, entity_sink& sink, const meshtin& tin,
                  const meshsettings& settings);
 
 // The scaled elevation of one grid point: the first qualifying triangle in
 // file order, its plane times the factor; false when none qualifies.
-bool gridelevation(const TriangleSearch& search, const std::vector<triangle>& tin,
+bool gridelevation(const triangle_search& search, const std::vector<triangle>& tin,
                    double factor, double x, double y, double& z);
 
 }  // namespace terrain

@@ -96,7 +96,7 @@ void widen_extents(tin_extents& e, const std::vector<triangle>& tin) {
 load_status load_plane_triangles(const std::string& path, std::vector<planetriangle>& tin,
                                  std::string* fault) {
   tin.clear();
-  TriangleReader in;
+  triangle_reader in;
   if (!in.open(path)) return load_status::cannot_open;
   try {
     triangle t;
@@ -129,30 +129,30 @@ std::ptrdiff_t last_qualifying(const std::vector<triangle>& tin, double px, doub
   return no_hit;
 }
 
-TriangleIndex::TriangleIndex(const std::vector<triangle>& tin) : tin_(tin) {
+triangle_index::triangle_index(const std::vector<triangle>& tin) : tin_(tin) {
   // A triangle whose extents are no box (a NaN coordinate) is a candidate
   // everywhere.
   index_.build(tin.size(), [&](std::size_t i) { return plan_box_of(tin[i]); });
 }
 
-std::ptrdiff_t TriangleIndex::first(double px, double py) const {
+std::ptrdiff_t triangle_index::first(double px, double py) const {
   return index_.first_at(px, py, [&](std::uint32_t i) { return qualifies(tin_[i], px, py); });
 }
 
-std::ptrdiff_t TriangleIndex::last(double px, double py) const {
+std::ptrdiff_t triangle_index::last(double px, double py) const {
   return index_.last_at(px, py, [&](std::uint32_t i) { return qualifies(tin_[i], px, py); });
 }
 
-TriangleSearch::TriangleSearch(const std::vector<triangle>& tin, bool plainscan)
+triangle_search::triangle_search(const std::vector<triangle>& tin, bool plainscan)
     : tin_(tin) {
   if (!plainscan) index_.emplace(tin);
 }
 
-std::ptrdiff_t TriangleSearch::first(double px, double py) const {
+std::ptrdiff_t triangle_search::first(double px, double py) const {
   return index_ ? index_->first(px, py) : first_qualifying(tin_, px, py);
 }
 
-std::ptrdiff_t TriangleSearch::last(double px, double py) const {
+std::ptrdiff_t triangle_search::last(double px, double py) const {
   return index_ ? index_->last(px, py) : last_qualifying(tin_, px, py);
 }
 

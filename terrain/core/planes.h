@@ -96,9 +96,9 @@ std::ptrdiff_t last_qualifying(const std::vector<triangle>& tin, double px, doub
 // point lists every triangle whose extents hold the point, and only those can
 // qualify. The exact test then runs on the candidates in file order, so first
 // and last give the plain scans' answers.
-class TriangleIndex {
+class triangle_index {
  public:
-  explicit TriangleIndex(const std::vector<triangle>& tin);
+  explicit triangle_index(const std::vector<triangle>& tin);
 
   std::ptrdiff_t first(double px, double py) const;
   std::ptrdiff_t last(double px, double py) const;
@@ -110,15 +110,15 @@ class TriangleIndex {
 
 // The search a command uses: the index, or the plain scan when asked for
 // (tests compare the two).
-class TriangleSearch {
+class triangle_search {
  public:
-  TriangleSearch(const std::vector<triangle>& tin, bool plainscan);
+  triangle_search(const std::vector<triangle>& tin, bool plainscan);
   std::ptrdiff_t first(double px, double py) const;
   std::ptrdiff_t last(double px, double py) const;
 
  private:
   const std::vector<triangle>& tin_;
-  std::optional<TriangleIndex> index_;  // empty for the plain scan
+  std::optional<triangle_index> index_;  // empty for the plain scan
 };
 
 }  // namespace terrain

@@ -37,21 +37,21 @@ bool finite(const point3& p) {
 
 // A point record that is text, or a number no survey holds (inf, nan), makes
 // the file unusable.
-bool badrecord(ReadStatus s, const point3& p, int got) {
-  if (s == ReadStatus::badtext) return true;
+bool badrecord(number_read_status s, const point3& p, int got) {
+  if (s == number_read_status::badtext) return true;
   return got == 3 && !finite(p);
 }
 
 bool stable_before(const point3& a, const point3& b) { return compare3d(a, b) < 0; }
 
 // A point as a work file's "%lf" line reads back.
-point3 printed(const point3& p) { return {throughlf(p.x), throughlf(p.y), throughlf(p.z)}; }
+point3 printed(const point3& p) { return {through_lf(p.x), through_lf(p.y), through_lf(p.z)}; }
 
 }  // namespace
 
-status elevationrange(TerrainHost& host, const std::string& pointfile, std::string& mine,
+status elevationrange(terrain_host& host, const std::string& pointfile, std::string& mine,
                    std::string& maxe) {
-  NumberReader in;
+  number_reader in;
   if (!in.open(pointfile)) {
     host.alert(kPointFileAlert);
     return status::error;
@@ -62,7 +62,7 @@ status elevationrange(TerrainHost& host, const std::string& pointfile, std::stri
   }
   point3 p;
   int got = 0;
-  ReadStatus s = in.readpoint(p, &got);
+  number_read_status s = in.readpoint(p, &got);
   if (badrecord(s, p, got)) {
     host.alert(kNotNumbersAlert);
     return status::error;
@@ -88,7 +88,7 @@ status elevationrange(TerrainHost& host, const std::string& pointfile, std::stri
   return status::ok;
 }
 
-std::string preset_text(TerrainHost& host, double value, int outward) {
+std::string preset_text(terrain_host& host, double value, int outward) {
   std::string text = host.formatreal(value);
   const double shown = texttoreal(text);
   if (outward < 0 ? !(shown > value) : !(shown < value)) return text;
@@ -108,7 +108,7 @@ namespace {
 // back as, and the result goes there instead of to the files.
 class point_sorter {
  public:
-  point_sorter(TerrainHost& host, const TerrainVariant& variant, const sort_settings& settings,
+  point_sorter(terrain_host& host, const terrain_variant& variant, const sort_settings& settings,
          sorted_points* memory = nullptr)
       : host_(host), variant_(variant), settings_(settings),
         files_(sort_work_files_of(settings.tempfolder)), memory_(memory) {}
@@ -133,14 +133,14 @@ class point_sorter {
     return false;
   }
 
-  TerrainHost& host_;
-  const TerrainVariant& variant_;
+  terrain_host& host_;
+  const terrain_variant& variant_;
   const sort_settings& settings_;
   sort_work_files files_;
   double mine_ = 0;
   double maxe_ = 0;
-  NumberReader points_;
-  TextWriter sorted_;  // sortedpointfile, open for writing between cycles
+  number_reader points_;
+  text_writer sorted_;  // sortedpointfile, open for writing between cycles
   std::vector<point3> chunk_;
   point3 lowest_, highest_;
   std::size_t kept_ = 1;  // points in the work file after the last filter
@@ -155,7 +155,7 @@ status point_sorter::run() {
   if (!points_.open(settings_.pointfile)) return fail(kPointFileAlert);
   if (std::string bad = check_record_file(settings_.pointfile, kPointRecords); !bad.empty())
     return fail((bad + "\n").c_str());
-  TextWriter work;
+  text_writer work;
   if (!memory_ && !work.open(files_.work)) return fail(kWorkOutputAlert);
   if (!memory_ && !sorted_.open(files_.sorted)) return fail(kSortedOutputAlert);
 
@@ -181,13 +181,13 @@ status point_sorter::run() {
   // Every later record counts only when its read ended before the end of the
   // file. The chunk holding only the second record is merged like any other
   // (a file of two records keeps its second point).
-  ReadStatus s = points_.readpoint(p, &got);
-  if (s == ReadStatus::complete) chunk_.push_back(p);
+  number_read_status s = points_.readpoint(p, &got);
+  if (s == number_read_status::complete) chunk_.push_back(p);
   if (variant_.print_optimizing) host_.print("Optimizing\n");
-  if (s == ReadStatus::complete) s = points_.readpoint(p, &got);
+  if (s == number_read_status::complete) s = points_.readpoint(p, &got);
 
   for (;;) {
-    while (s == ReadStatus::complete && chunk_.size() < chunk_limit) {
+    while (s == number_read_status::complete && chunk_.size() < chunk_limit) {
       chunk_.push_back(p);
       s = points_.readpoint(p, &got);
     }
@@ -204,7 +204,7 @@ status point_sorter::run() {
       }
       chunk_.clear();
     }
-    if (s != ReadStatus::complete) break;
+    if (s != number_read_status::complete) break;
   }
 
   points_.close();
@@ -224,14 +224,14 @@ status point_sorter::run() {
 bool point_sorter::bounding_box() {
   point3 p;
   int got = 0;
-  ReadStatus s = points_.readpoint(p, &got);
+  number_read_status s = points_.readpoint(p, &got);
   if (badrecord(s, p, got)) return failed(kNotNumbersAlert);
   if (got < 3) return failed(kNoPointsAlert);
   lowest_ = highest_ = p;
   for (;;) {
     s = points_.readpoint(p, &got);
     if (badrecord(s, p, got)) return failed(kNotNumbersAlert);
-    if (s != ReadStatus::complete) break;
+    if (s != number_read_status::complete) break;
     lowest_.x = std::min(lowest_.x, p.x);
     lowest_.y = std::min(lowest_.y, p.y);
     lowest_.z = std::min(lowest_.z, p.z);
@@ -247,14 +247,14 @@ bool point_sorter::bounding_box() {
 // (compare2d), so the points sorted so far win it; SRFsrf2000 ties only on
 // equal x, y and z (compare3d), so the lower z comes first.
 bool point_sorter::merge_chunk() {
-  NumberReader work;
+  number_reader work;
   if (!work.open(files_.work)) {
     sorted_.close();
     return failed(kWorkReadAlert);
   }
   const bool plan = variant_.merge_order_value == merge_order::plan;
   point3 u;
-  bool u_left = work.readpoint(u) == ReadStatus::complete;
+  bool u_left = work.readpoint(u) == number_read_status::complete;
   std::size_t c = 0;
   while (u_left || c < chunk_.size()) {
     bool take_u = u_left;
@@ -263,7 +263,7 @@ bool point_sorter::merge_chunk() {
     }
     if (take_u) {
       sorted_.point(u);
-      u_left = work.readpoint(u) == ReadStatus::complete;
+      u_left = work.readpoint(u) == number_read_status::complete;
     } else {
       sorted_.point(chunk_[c++]);
     }
@@ -276,13 +276,13 @@ bool point_sorter::merge_chunk() {
 // The merged points back into the work file, less those outside the
 // elevation range when the filter is on.
 bool point_sorter::filter() {
-  TextWriter work;
+  text_writer work;
   if (!work.open(files_.work)) return failed(kWorkOutputAlert);
-  NumberReader sorted;
+  number_reader sorted;
   if (!sorted.open(files_.sorted)) return failed(kSortedInputAlert);
   point3 p;
   kept_ = 0;
-  while (sorted.readpoint(p) == ReadStatus::complete) {
+  while (sorted.readpoint(p) == number_read_status::complete) {
     if (!keep(p)) continue;
     work.point(p);
     ++kept_;
@@ -333,25 +333,25 @@ void point_sorter::eliminate_in_memory() {
 
 }  // namespace
 
-status sort_points_in_memory(TerrainHost& host, const TerrainVariant& variant,
+status sort_points_in_memory(terrain_host& host, const terrain_variant& variant,
                           const sort_settings& settings, sorted_points& out) {
   point_sorter sorter(host, variant, settings, &out);
   return sorter.run();
 }
 
-status sortpoints(TerrainHost& host, const TerrainVariant& variant, const sort_settings& settings) {
+status sortpoints(terrain_host& host, const terrain_variant& variant, const sort_settings& settings) {
   point_sorter sorter(host, variant, settings);
   return sorter.run();
 }
 
-status eliminateduplicates(TerrainHost& host, const sort_work_files& files, const point3& lowest,
+status eliminateduplicates(terrain_host& host, const sort_work_files& files, const point3& lowest,
                         const point3& highest) {
-  NumberReader work;
+  number_reader work;
   if (!work.open(files.work)) {
     host.alert(kDuplicatesWorkAlert);
     return status::error;
   }
-  TextWriter sorted;
+  text_writer sorted;
   if (!sorted.open(files.sorted)) {
     host.alert(kDuplicatesSortedAlert);
     return status::error;
@@ -361,9 +361,9 @@ status eliminateduplicates(TerrainHost& host, const sort_work_files& files, cons
   // The work file went through "%lf" text, so the plan test compares the
   // values as printed.
   point3 before, p;
-  if (work.readpoint(before) == ReadStatus::complete) {
+  if (work.readpoint(before) == number_read_status::complete) {
     sorted.point(before);
-    while (work.readpoint(p) == ReadStatus::complete) {
+    while (work.readpoint(p) == number_read_status::complete) {
       if (compare2d(p, before) != 0) sorted.point(p);
       before = p;
     }

@@ -35,16 +35,16 @@ struct sort_settings {
 // up at the shown precision, so that presets accepted unchanged keep every
 // point. Every read counts here, also a last record without a line end. Gives
 // 0, or status::error after an alert when the file cannot be read or holds no point.
-status elevationrange(TerrainHost& host, const std::string& pointfile, std::string& mine,
+status elevationrange(terrain_host& host, const std::string& pointfile, std::string& mine,
                    std::string& maxe);
 
 // The host's text of a value, moved one unit of its last shown place outward
 // (outward < 0: down, > 0: up) when its rounding went the other way.
-std::string preset_text(TerrainHost& host, double value, int outward);
+std::string preset_text(terrain_host& host, double value, int outward);
 
 // Writes both work files; the sorted point file is complete when it gives
 // status::normal. status::error after an alert.
-status sortpoints(TerrainHost& host, const TerrainVariant& variant, const sort_settings& settings);
+status sortpoints(terrain_host& host, const terrain_variant& variant, const sort_settings& settings);
 
 // What the sorted point file holds, as reading it back gives it.
 struct sorted_points {
@@ -56,13 +56,13 @@ struct sorted_points {
 // sorted point file, value for value (every value as its "%lf" text reads
 // back). Gives status::normal, or status::error after the alert sortpoints
 // gives for the point file.
-status sort_points_in_memory(TerrainHost& host, const TerrainVariant& variant,
+status sort_points_in_memory(terrain_host& host, const terrain_variant& variant,
                           const sort_settings& settings, sorted_points& out);
 
 // Writes the sorted point file from the work file: the bounding box, then
 // every point that does not repeat the plan position of the point before it.
 // Gives 0, or status::error after an alert.
-status eliminateduplicates(TerrainHost& host, const sort_work_files& files, const point3& lowest,
+status eliminateduplicates(terrain_host& host, const sort_work_files& files, const point3& lowest,
                         const point3& highest);
 
 // The chunk sorts of the two builds, both by compare3d and stable, so both

@@ -27,7 +27,7 @@ bool point_export(std::string_view line) {
 
 }  // namespace
 
-std::string checkrecords(std::string_view text, const RecordRule& rule) {
+std::string checkrecords(std::string_view text, const record_rule& rule) {
   const bool points = rule.count == 3 && rule.separator == ' ';
   std::vector<double> values(static_cast<size_t>(rule.count));
   size_t pos = 0;
@@ -38,10 +38,10 @@ std::string checkrecords(std::string_view text, const RecordRule& rule) {
     pos = end == std::string_view::npos ? text.size() : end + 1;
     ++number;
     if (blankline(line)) continue;
-    const LineCheck check = checkline(line, rule, values.data());
-    if (check.fault == LineFault::none) continue;
-    const bool shape = check.fault == LineFault::notanumber ||
-                       check.fault == LineFault::emptyfield || check.fault == LineFault::count;
+    const line_check check = checkline(line, rule, values.data());
+    if (check.fault == line_fault::none) continue;
+    const bool shape = check.fault == line_fault::notanumber ||
+                       check.fault == line_fault::emptyfield || check.fault == line_fault::count;
     if (points && shape && point_export(line))
       return std::string(rule.name) + " line " + std::to_string(number) +
              " holds a PNEZD or PENZD record (point number, coordinates, description); a point "
@@ -52,7 +52,7 @@ std::string checkrecords(std::string_view text, const RecordRule& rule) {
   return "";
 }
 
-std::string check_record_file(const std::string& path, const RecordRule& rule) {
+std::string check_record_file(const std::string& path, const record_rule& rule) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return "";
   std::string text;

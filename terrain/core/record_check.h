@@ -16,15 +16,15 @@ namespace terrain {
 // names the first bad line ("Point file line 5 holds 2 numbers, 3
 // expected.  Command terminates."). CR LF line ends and a last line without
 // its line end are accepted.
-std::string checkrecords(std::string_view text, const RecordRule& rule);
+std::string checkrecords(std::string_view text, const record_rule& rule);
 
 // The same for a file; empty also when the file cannot be opened (the
 // command's own open reports that).
-std::string check_record_file(const std::string& path, const RecordRule& rule);
+std::string check_record_file(const std::string& path, const record_rule& rule);
 
-inline const RecordRule kPointRecords{"Point file", 3};
-inline const RecordRule kBoundaryRecords{"Boundary file", 6};
-inline RecordRule fault_records(int dimensions) {
+inline const record_rule kPointRecords{"Point file", 3};
+inline const record_rule kBoundaryRecords{"Boundary file", 6};
+inline record_rule fault_records(int dimensions) {
   return {"Fault line file", dimensions == 2 ? 4 : 6};
 }
 

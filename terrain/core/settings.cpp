@@ -10,7 +10,7 @@
 namespace terrain {
 
 const std::vector<setting_field>& setting_fields() {
-  using P = ProjectSettings;
+  using P = project_settings;
   static const std::vector<setting_field> fields = {
       {"dpoints", &P::dpoints, 512}, {"dfaults", &P::dfaults, 512}, {"dbndry", &P::dbndry, 512},
       {"ufaults", &P::ufaults, 16},  {"ubound", &P::ubound, 16},    {"dimfaults", &P::dimfaults, 16},
@@ -28,13 +28,13 @@ const setting_field* find_setting(const std::string& key) {
   return nullptr;
 }
 
-void assign_setting(ProjectSettings& s, const setting_field& f, const std::string& value) {
+void assign_setting(project_settings& s, const setting_field& f, const std::string& value) {
   std::wstring w = to_wide(value);
   if (w.size() > f.capacity - 1) w.resize(f.capacity - 1);
   s.*f.field = to_utf8(w);
 }
 
-void setdefaults(ProjectSettings& s) {
+void setdefaults(project_settings& s) {
   s.dfaults = "";
   s.dbndry = "";
   s.ufaults = "0";
@@ -55,7 +55,7 @@ void setdefaults(ProjectSettings& s) {
   s.dmln = "ZT_Mesh";
 }
 
-std::string settings_text(const ProjectSettings& s) {
+std::string settings_text(const project_settings& s) {
   // The seven format strings of the writer, in turn.
   return "dpoints=" + s.dpoints + "\ndfaults=" + s.dfaults + "\ndbndry=" + s.dbndry + "\n" +
          "ufaults=" + s.ufaults + "\nubound=" + s.ubound + "\ndimfaults=" + s.dimfaults + "\n" +
@@ -122,7 +122,7 @@ std::wstring text_mode(const std::wstring& w) {
 
 }  // namespace
 
-bool write_settings_file(const std::string& path, const ProjectSettings& s, settings_encoding enc,
+bool write_settings_file(const std::string& path, const project_settings& s, settings_encoding enc,
                        std::string* reason) {
   std::string text = settings_text(s);
   std::string bytes = enc == settings_encoding::utf16 ? encode_utf16(text) : text;
@@ -132,7 +132,7 @@ bool write_settings_file(const std::string& path, const ProjectSettings& s, sett
   return false;
 }
 
-void apply_settings_text(const std::wstring& raw, ProjectSettings& s) {
+void apply_settings_text(const std::wstring& raw, project_settings& s) {
   const std::wstring text = text_mode(raw);
   const size_t piece = 511;
   size_t pos = 0;
@@ -158,7 +158,7 @@ void apply_settings_text(const std::wstring& raw, ProjectSettings& s) {
   }
 }
 
-settings_read read_settings_file(const std::string& path, ProjectSettings& s, settings_encoding enc) {
+settings_read read_settings_file(const std::string& path, project_settings& s, settings_encoding enc) {
   std::ifstream f(path, std::ios::binary);
   if (!f) return settings_read::missing;
   std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());

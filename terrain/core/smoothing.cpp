@@ -5,14 +5,14 @@
 
 namespace terrain {
 
-double StandardPlanServices::angle(const point3& from, const point3& to) const {
+double standard_plan_services::angle(const point3& from, const point3& to) const {
   double a = std::atan2(to.y - from.y, to.x - from.x);
   if (a < 0) a += 2 * std::numbers::pi;
   if (a >= 2 * std::numbers::pi) a = 0;
   return a;
 }
 
-point3 StandardPlanServices::polar(const point3& from, double angle, double distance) const {
+point3 standard_plan_services::polar(const point3& from, double angle, double distance) const {
   return {from.x + distance * std::cos(angle), from.y + distance * std::sin(angle), from.z};
 }
 

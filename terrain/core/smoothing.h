@@ -25,7 +25,7 @@ class plan_services {
 };
 
 // The same formulas as the host's services, for tests and tools.
-class StandardPlanServices : public plan_services {
+class standard_plan_services : public plan_services {
  public:
   double angle(const point3& from, const point3& to) const override;
   point3 polar(const point3& from, double angle, double distance) const override;

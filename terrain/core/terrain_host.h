@@ -8,9 +8,9 @@
 
 namespace terrain {
 
-class TerrainHost {
+class terrain_host {
  public:
-  virtual ~TerrainHost() = default;
+  virtual ~terrain_host() = default;
 
   // Alert box (sds_alert / acedAlert): failures that end a command.
   virtual void alert(const std::string& text) = 0;
@@ -35,12 +35,12 @@ class TerrainHost {
 
 // The progress meter over one long loop: shown while the object lives and
 // stopped on every way out, a percentage sent only when it changes.
-class ProgressMeter {
+class progress_meter_type {
  public:
-  explicit ProgressMeter(TerrainHost& host) : host_(host) { host_.progressstart(); }
-  ~ProgressMeter() { host_.progressstop(); }
-  ProgressMeter(const ProgressMeter&) = delete;
-  ProgressMeter& operator=(const ProgressMeter&) = delete;
+  explicit progress_meter_type(terrain_host& host) : host_(host) { host_.progressstart(); }
+  ~progress_meter_type() { host_.progressstop(); }
+  progress_meter_type(const progress_meter_type&) = delete;
+  progress_meter_type& operator=(const progress_meter_type&) = delete;
   // done of total steps.
   void at(double done, double total) {
     int percent = total > 0 ? static_cast<int>(done / total * 100) : 0;
@@ -50,7 +50,7 @@ class ProgressMeter {
   }
 
  private:
-  TerrainHost& host_;
+  terrain_host& host_;
   int last_ = -1;
 };
 

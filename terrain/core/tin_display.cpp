@@ -17,20 +17,20 @@ entitylist tin_face_list(const std::string& layer, const triangle& t) {
           {11, t.v[1]},               {12, t.v[2]}, {13, t.v[0]}};
 }
 
-status draw_tin_faces(TerrainHost& host, EntitySink& sink, const std::string& pointfile,
+status draw_tin_faces(terrain_host& host, entity_sink& sink, const std::string& pointfile,
                  const std::string& layer) {
   // The file is checked whole before the drawing is touched (a bad line
   // ends the command with the earlier faces as they were), then read again
   // as the faces are made, so the triangles are never all held at once.
   const std::string path = derivedpath(pointfile, ".tin");
-  const auto cannotopen = [&] {
+  const auto cannot_open = [&] {
     host.alert("Could not open tin file.  Command terminates.\n");
     return status::error;
   };
   triangle t;
   {
-    TriangleReader check;
-    if (!check.open(path)) return cannotopen();
+    triangle_reader check;
+    if (!check.open(path)) return cannot_open();
     while (check.next(t)) {
     }
     if (check.failed()) {
@@ -38,21 +38,21 @@ status draw_tin_faces(TerrainHost& host, EntitySink& sink, const std::string& po
       return status::error;
     }
   }
-  TriangleReader in;
-  if (!in.open(path)) return cannotopen();
-  if (sink.make(layerlist(layer, kTinColour)) == MakeStatus::nolist) {
+  triangle_reader in;
+  if (!in.open(path)) return cannot_open();
+  if (sink.make(layerlist(layer, kTinColour)) == make_status::nolist) {
     host.alert("SRF: Unable to make result buffer list for tin layer.\n");
     return status::error;
   }
   sink.eraselayer(layer);
   while (in.next(t)) {
     switch (sink.make(tin_face_list(layer, t))) {
-      case MakeStatus::made:
+      case make_status::made:
         break;
-      case MakeStatus::nolist:
+      case make_status::nolist:
         host.alert("Could not build list for triangle.  Command terminates.\n");
         return status::error;
-      case MakeStatus::notmade:
+      case make_status::notmade:
         host.alert("Could not add triangle to drawing.  Command terminates.\n");
         return status::error;
     }

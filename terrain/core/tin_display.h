@@ -30,7 +30,7 @@ entitylist tin_face_list(const std::string& layer, const triangle& t);
 // extents. Returns status::normal, or status::error after an alert: a file
 // that cannot be opened or holds a line that is no triangle leaves the
 // drawing as it was; faces already made when the host fails stay.
-status draw_tin_faces(TerrainHost& host, EntitySink& sink, const std::string& pointfile,
+status draw_tin_faces(terrain_host& host, entity_sink& sink, const std::string& pointfile,
                  const std::string& layer);
 
 }  // namespace terrain

@@ -18,22 +18,22 @@ namespace terrain {
 namespace {
 
 // A copy step of the pipeline; the source was written by the step before.
-bool copy_step(TerrainHost& host, const std::string& source, const std::string& target,
+bool copy_step(terrain_host& host, const std::string& source, const std::string& target,
               const std::function<bool(const triangle&)>& keep, fileio::write_mode mode) {
   std::string failure;
   switch (copytrianglefile(source, target, keep, mode, &failure)) {
-    case CopyResult::done:
+    case copy_result::done:
       return true;
-    case CopyResult::sourcemissing:
+    case copy_result::sourcemissing:
       host.alert("Error opening triangle file.");
       return false;
-    case CopyResult::badrecord:
+    case copy_result::badrecord:
       host.alert(failure + "\n");
       return false;
-    case CopyResult::targetfailed:
+    case copy_result::targetfailed:
       host.alert(kTriangleOutputAlert);
       return false;
-    case CopyResult::writefailed:
+    case copy_result::writefailed:
       host.alert(writefailedalert("triangle file", failure));
       return false;
   }
@@ -42,7 +42,7 @@ bool copy_step(TerrainHost& host, const std::string& source, const std::string& 
 
 }  // namespace
 
-status build_tin_files(TerrainHost& host, const TerrainVariant& variant,
+status build_tin_files(terrain_host& host, const terrain_variant& variant,
                   const triangulate_settings& settings) {
   // The fault and boundary files are checked whole before any work: a bad
   // record ends the command with the earlier TIN as it was.
@@ -93,7 +93,7 @@ status build_tin_files(TerrainHost& host, const TerrainVariant& variant,
       host.alert("Error opening output file.\n");
       return status::error;
     }
-    const FaultSettings faults{raw.path(), settings.faultfile, settings.fault_dimension,
+    const fault_settings faults{raw.path(), settings.faultfile, settings.fault_dimension,
                                settings.useboundary, settings.boundaryfile};
     const status applied = applyfaults(host, variant, faults, faulted.path());
     if (applied == status::error || applied == status::cancel) return applied;
@@ -107,7 +107,7 @@ status build_tin_files(TerrainHost& host, const TerrainVariant& variant,
       host.alert("Could not open boundary file.");
       return status::error;
     }
-    const BoundaryIndex index(std::move(boundary));
+    const boundary_index index(std::move(boundary));
     const auto keep = [&](const triangle& t) { return !index.crosses(t) && index.inside(t); };
     if (!copy_step(host, last, tin, keep, fileio::write_mode::replace)) return status::error;
   } else if (!copy_step(host, last, tin, {}, fileio::write_mode::replace)) {

@@ -33,7 +33,7 @@ struct triangulate_settings {
 // way out. The .tin is replaced only when it
 // is complete: a failure or break leaves an earlier .tin untouched, and so
 // does a triangulation that forms no triangle.
-status build_tin_files(TerrainHost& host, const TerrainVariant& variant,
+status build_tin_files(terrain_host& host, const terrain_variant& variant,
                   const triangulate_settings& settings);
 
 // This system's own alert for a faulted or project triangle file that cannot

@@ -51,7 +51,7 @@ void toggleedge(const point3& a, const point3& b, std::vector<edge>& buffer) {
   buffer.push_back({a, b});
 }
 
-std::size_t EdgeBuffer::KeyHash::operator()(const Key& k) const {
+std::size_t edge_buffer::edge_key_hash::operator()(const edge_key& k) const {
   std::size_t h = 0;
   for (double v : {k.lo.x, k.lo.y, k.lo.z, k.hi.x, k.hi.y, k.hi.z}) {
     // -0 and 0 are equal edges' coordinates: hash them alike.
@@ -60,8 +60,8 @@ std::size_t EdgeBuffer::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-void EdgeBuffer::toggle(const point3& a, const point3& b) {
-  const Key key = compare3d(a, b) <= 0 ? Key{a, b} : Key{b, a};
+void edge_buffer::toggle(const point3& a, const point3& b) {
+  const edge_key key = compare3d(a, b) <= 0 ? edge_key{a, b} : edge_key{b, a};
   const auto it = where_.find(key);
   if (it != where_.end()) {
     entries_[it->second].alive = false;
@@ -74,10 +74,10 @@ void EdgeBuffer::toggle(const point3& a, const point3& b) {
   ++count_;
 }
 
-std::vector<edge> EdgeBuffer::edges() const {
+std::vector<edge> edge_buffer::edges() const {
   std::vector<edge> out;
   out.reserve(count_);
-  for (const Entry& e : entries_) {
+  for (const entry& e : entries_) {
     if (e.alive) out.push_back(e.e);
   }
   return out;
@@ -127,14 +127,14 @@ bool has_super_vertex(const triangle& t, const triangle& super) {
 }  // namespace
 
 void insertpoint(std::vector<circtriangle>& open, std::vector<circtriangle>& completed,
-                 const point3& p, CircleRule rule) {
+                 const point3& p, circle_rule rule) {
   std::vector<edge> buffer;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < open.size(); ++i) {
     const circtriangle t = open[i];
     if (completed_by(t.t, p.x)) {
       completed.push_back(t);
-    } else if (removedby(t.t, p, rule == CircleRule::oncircle)) {
+    } else if (removedby(t.t, p, rule == circle_rule::oncircle)) {
       clear(t, buffer);
     } else {
       open[kept++] = t;
@@ -144,12 +144,12 @@ void insertpoint(std::vector<circtriangle>& open, std::vector<circtriangle>& com
   append_new(open, buffer, p);
 }
 
-void insertpointall(std::vector<circtriangle>& list, const point3& p, CircleRule rule) {
+void insertpointall(std::vector<circtriangle>& list, const point3& p, circle_rule rule) {
   std::vector<edge> buffer;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const circtriangle t = list[i];
-    if (removedby(t.t, p, rule == CircleRule::oncircle)) {
+    if (removedby(t.t, p, rule == circle_rule::oncircle)) {
       clear(t, buffer);
     } else {
       list[kept++] = t;
@@ -159,7 +159,7 @@ void insertpointall(std::vector<circtriangle>& list, const point3& p, CircleRule
   append_new(list, buffer, p);
 }
 
-std::vector<triangle> triangulate_by_scan(const triangle& super, CircleRule rule,
+std::vector<triangle> triangulate_by_scan(const triangle& super, circle_rule rule,
                                         bool completed_list, const std::vector<point3>& points) {
   std::vector<circtriangle> open(1), completed;
   circumcircle(super, open[0]);
@@ -178,7 +178,7 @@ std::vector<triangle> triangulate_by_scan(const triangle& super, CircleRule rule
   return out;
 }
 
-// ---- TriangleBuilder ------------------------------------------------------------
+// ---- triangle_builder ------------------------------------------------------------
 
 namespace {
 
@@ -213,7 +213,7 @@ bool right_end_bounds(const triangle& t, double& low, double& high) {
 
 }  // namespace
 
-TriangleBuilder::TriangleBuilder(const triangle& super, CircleRule rule, bool completed_list,
+triangle_builder::triangle_builder(const triangle& super, circle_rule rule, bool completed_list,
                                  const point3& box_low, const point3& box_high,
                                  std::size_t expected)
     : rule_(rule), completed_list_(completed_list) {
@@ -226,7 +226,7 @@ TriangleBuilder::TriangleBuilder(const triangle& super, CircleRule rule, bool co
   starts_at_.assign(expected + 3, -1);
   ends_at_.assign(expected + 3, -1);
   tris_.reserve(2 * expected + 8);
-  tris_.push_back(Tri{{0, 1, 2}, {-1, -1, -1}, 0, 0});
+  tris_.push_back(tri_slot{{0, 1, 2}, {-1, -1, -1}, 0, 0});
   degenerate_ = orient2d(super.v[0], super.v[1], super.v[2]) >= 0;
   std::size_t count = 1;
   while (count * count < expected && count < (1u << 16)) ++count;
@@ -236,23 +236,23 @@ TriangleBuilder::TriangleBuilder(const triangle& super, CircleRule rule, bool co
   band_scale_ = height > 0 ? static_cast<double>(count) / height : 0;
 }
 
-bool TriangleBuilder::removes(std::int32_t t, const point3& p) const {
+bool triangle_builder::removes(std::int32_t t, const point3& p) const {
   // Every triangle made here turns clockwise (the super triangle does, or
   // nothing is inserted).
-  const Tri& tri = tris_[t];
+  const tri_slot& tri = tris_[t];
   return removedbyclockwise(points_[tri.v[0]], points_[tri.v[1]], points_[tri.v[2]], p,
-                            rule_ == CircleRule::oncircle);
+                            rule_ == circle_rule::oncircle);
 }
 
-std::size_t TriangleBuilder::band(double y) const {
+std::size_t triangle_builder::band(double y) const {
   const double b = (y - band_low_) * band_scale_;
   if (!(b > 0)) return 0;
   return std::min(bands_.size() - 1, static_cast<std::size_t>(b));
 }
 
-std::int32_t TriangleBuilder::locate_by_scan(const point3& p) const {
+std::int32_t triangle_builder::locate_by_scan(const point3& p) const {
   for (std::size_t i = 0; i < tris_.size(); ++i) {
-    const Tri& t = tris_[i];
+    const tri_slot& t = tris_[i];
     if (t.v[0] < 0) continue;
     bool inside = true;
     for (int k = 0; k < 3 && inside; ++k) {
@@ -267,7 +267,7 @@ std::int32_t TriangleBuilder::locate_by_scan(const point3& p) const {
 // strictly on its outer side until none has. It ends in a Delaunay
 // triangulation; the scan is the safeguard. The edge just crossed has p on
 // its inner side, so it is not tested again.
-std::int32_t TriangleBuilder::locate(const point3& p) const {
+std::int32_t triangle_builder::locate(const point3& p) const {
   std::int32_t t = -1;
   const std::int32_t hint = bands_[band(p.y)];
   if (hint >= 0) {
@@ -278,7 +278,7 @@ std::int32_t TriangleBuilder::locate(const point3& p) const {
   const std::size_t limit = tris_.size() + 16;
   std::int32_t from = -1;
   for (std::size_t steps = 0; t >= 0 && steps < limit; ++steps) {
-    const Tri& tri = tris_[t];
+    const tri_slot& tri = tris_[t];
     std::int32_t next = -2;
     for (int k = 0; k < 3; ++k) {
       // Clockwise: the inside is right of every edge.
@@ -295,7 +295,7 @@ std::int32_t TriangleBuilder::locate(const point3& p) const {
   return locate_by_scan(p);
 }
 
-void TriangleBuilder::insert(const point3& p) {
+void triangle_builder::insert(const point3& p) {
   const auto pi = static_cast<std::int32_t>(points_.size());
   points_.push_back(p);
   vertex_tri_.push_back(-1);
@@ -312,7 +312,7 @@ void TriangleBuilder::insert(const point3& p) {
   const std::int32_t start = locate(p);
   if (start < 0 || !removes(start, p)) return;
   if (stamp_ >= 0xFFFFFFF0u) {
-    for (Tri& t : tris_) t.stamp = 0;
+    for (tri_slot& t : tris_) t.stamp = 0;
     stamp_ = 0;
   }
   stamp_ += 2;
@@ -320,7 +320,7 @@ void TriangleBuilder::insert(const point3& p) {
   tris_[start].stamp = removed;
   cavity_.push_back(start);
   for (std::size_t i = 0; i < cavity_.size(); ++i) {
-    const Tri& t = tris_[cavity_[i]];
+    const tri_slot& t = tris_[cavity_[i]];
     for (std::int32_t n : t.nb) {
       if (n < 0 || tris_[n].stamp >= tested) continue;
       if (removes(n, p)) {
@@ -340,7 +340,7 @@ void TriangleBuilder::insert(const point3& p) {
   }
   boundary_.clear();
   for (std::int32_t c : cavity_) {
-    const Tri& t = tris_[c];
+    const tri_slot& t = tris_[c];
     for (int k = 0; k < 3; ++k) {
       const std::int32_t n = t.nb[k];
       if (n < 0 || tris_[n].stamp != removed) boundary_.push_back({t.v[k], t.v[k == 2 ? 0 : k + 1], n});
@@ -353,7 +353,7 @@ void TriangleBuilder::insert(const point3& p) {
 
   // One new triangle per boundary edge, in buffer order.
   made_.clear();
-  for (const BoundaryEdge& e : boundary_) {
+  for (const cavity_edge& e : boundary_) {
     std::int32_t t;
     if (!free_.empty()) {
       t = free_.back();
@@ -362,9 +362,9 @@ void TriangleBuilder::insert(const point3& p) {
       t = static_cast<std::int32_t>(tris_.size());
       tris_.push_back({});
     }
-    tris_[t] = Tri{{e.a, e.b, pi}, {e.outside, -1, -1}, static_cast<std::uint32_t>(made_.size()), 0};
+    tris_[t] = tri_slot{{e.a, e.b, pi}, {e.outside, -1, -1}, static_cast<std::uint32_t>(made_.size()), 0};
     if (e.outside >= 0) {
-      Tri& o = tris_[e.outside];
+      tri_slot& o = tris_[e.outside];
       for (int k = 0; k < 3; ++k) {
         if (o.v[k] == e.b && o.v[k == 2 ? 0 : k + 1] == e.a) o.nb[k] = t;
       }
@@ -377,7 +377,7 @@ void TriangleBuilder::insert(const point3& p) {
     made_.push_back(t);
   }
   for (std::int32_t t : made_) {
-    Tri& n = tris_[t];
+    tri_slot& n = tris_[t];
     n.nb[1] = starts_at_[n.v[1]];  // edge b -> p meets p -> b of the next
     n.nb[2] = ends_at_[n.v[0]];    // edge p -> a meets a -> p of the one before
   }
@@ -394,7 +394,7 @@ void TriangleBuilder::insert(const point3& p) {
 // when none does. The points come in ascending x, and a circle left of x is
 // left of every greater x, so the points before that one are those with x up
 // to the circle's right end.
-std::size_t TriangleBuilder::completion(const std::int32_t* v) const {
+std::size_t triangle_builder::completion(const std::int32_t* v) const {
   const std::size_t end = points_.size();
   const std::size_t first = static_cast<std::size_t>(v[2]) + 1;
   if (first >= end) return end - 3;
@@ -436,29 +436,29 @@ std::size_t TriangleBuilder::completion(const std::int32_t* v) const {
 // ones; within each, making order. Two counting sorts: by the making point
 // (then by rank within one point's few triangles), then stably by the point
 // of completion.
-TriangleBuilder::Output TriangleBuilder::output() const {
+triangle_builder::output_order triangle_builder::output() const {
   const std::size_t points = points_.size() - 3;
-  Output out;
+  output_order out;
   largevector<std::uint32_t> at(points + 2, 0);
-  auto kept = [](const Tri& t) { return t.v[0] >= 3 && t.v[1] >= 3 && t.v[2] >= 3; };
-  for (const Tri& t : tris_) {
+  auto kept = [](const tri_slot& t) { return t.v[0] >= 3 && t.v[1] >= 3 && t.v[2] >= 3; };
+  for (const tri_slot& t : tris_) {
     if (kept(t)) ++at[static_cast<std::size_t>(t.v[2] - 3) + 1];  // free slots have v[0] < 0
   }
   for (std::size_t k = 1; k < at.size(); ++k) at[k] += at[k - 1];
   out.made.resize(at.back());
-  for (const Tri& t : tris_) {
+  for (const tri_slot& t : tris_) {
     if (kept(t)) {
-      out.made[at[static_cast<std::size_t>(t.v[2] - 3)]++] = Made{{t.v[0], t.v[1], t.v[2]}, t.rank};
+      out.made[at[static_cast<std::size_t>(t.v[2] - 3)]++] = made_triangle{{t.v[0], t.v[1], t.v[2]}, t.rank};
     }
   }
-  largevector<Made>& made = out.made;
+  largevector<made_triangle>& made = out.made;
   for (std::size_t i = 0; i < made.size();) {
     std::size_t j = i + 1;
     while (j < made.size() && made[j].v[2] == made[i].v[2]) ++j;
     if (j - i > 1) {
       std::sort(made.begin() + static_cast<std::ptrdiff_t>(i),
                 made.begin() + static_cast<std::ptrdiff_t>(j),
-                [](const Made& a, const Made& b) { return a.rank < b.rank; });
+                [](const made_triangle& a, const made_triangle& b) { return a.rank < b.rank; });
     }
     i = j;
   }
@@ -478,8 +478,8 @@ TriangleBuilder::Output TriangleBuilder::output() const {
   return out;
 }
 
-std::vector<triangle> TriangleBuilder::triangles() const {
-  const Output order = output();
+std::vector<triangle> triangle_builder::triangles() const {
+  const output_order order = output();
   std::vector<triangle> out;
   out.reserve(order.order.size());
   for (std::uint32_t i : order.order) {
@@ -491,20 +491,20 @@ std::vector<triangle> TriangleBuilder::triangles() const {
 
 // ---- the raw triangle file ------------------------------------------------------
 
-status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
+status triangulatepoints(terrain_host& host, const terrain_variant& variant,
                       const std::string& pointfile, const std::string& sorted_file,
                       const std::string& rawfile, std::size_t* triangles) {
   if (triangles) *triangles = 0;
-  NumberReader in;
+  number_reader in;
   if (!in.open(sorted_file)) {
     host.alert("Error opening sorted point file.");
     return status::error;
   }
   sorted_points sorted;
   point3 p;
-  if (in.readpoint(sorted.lowest) == ReadStatus::complete &&
-      in.readpoint(sorted.highest) == ReadStatus::complete) {
-    while (in.readpoint(p) == ReadStatus::complete) sorted.points.push_back(p);
+  if (in.readpoint(sorted.lowest) == number_read_status::complete &&
+      in.readpoint(sorted.highest) == number_read_status::complete) {
+    while (in.readpoint(p) == number_read_status::complete) sorted.points.push_back(p);
   } else {
     sorted.lowest = sorted.highest = point3{};
   }
@@ -513,11 +513,11 @@ status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
                            rawfile.empty() ? derivedpath(pointfile, ".ttin") : rawfile, triangles);
 }
 
-status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
+status triangulatepoints(terrain_host& host, const terrain_variant& variant,
                          const sorted_points& sorted, const std::string& rawfile,
                          std::size_t* triangles) {
   if (triangles) *triangles = 0;
-  TextWriter out;
+  text_writer out;
   if (!out.open(rawfile)) {
     host.alert("Error opening triangle file.");
     return status::error;
@@ -529,7 +529,7 @@ status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
   // percentage never reaches 100.
   const double divisor = static_cast<double>(points.size() + 1);
 
-  TriangleBuilder builder(supertriangle(lowest, highest, 8000), variant.circlerule,
+  triangle_builder builder(supertriangle(lowest, highest, 8000), variant.circlerule,
                           variant.completed_list, lowest, highest, points.size());
   if (variant.progress_meter) {
     host.print("Triangulating\n");

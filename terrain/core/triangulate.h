@@ -5,7 +5,7 @@
 // new triangle is made of a directed edge of the cleared region's boundary and
 // the new point inside that region. The in-circle decision is exact, so no
 // rounding makes a collinear, counter-clockwise or overlapping triangle, and a
-// point exactly on a circumcircle is treated by the build's rule (CircleRule).
+// point exactly on a circumcircle is treated by the build's rule (circle_rule).
 //
 // Output order, which the triangle files keep: with a completed list (srf),
 // the triangles that the sweep in x left behind, in order of completion, then
@@ -44,7 +44,7 @@ void toggleedge(const point3& a, const point3& b, std::vector<edge>& buffer);
 
 // The same buffer as a run of toggleedge calls on an empty vector, kept with a
 // hash of the edges so that a long run (every triangle of a TIN) stays linear.
-class EdgeBuffer {
+class edge_buffer {
  public:
   void toggle(const point3& a, const point3& b);
   // The edges left, in the order toggleedge would hold them.
@@ -52,19 +52,19 @@ class EdgeBuffer {
   std::size_t size() const { return count_; }
 
  private:
-  struct Entry {
+  struct entry {
     edge e;
     bool alive;
   };
-  struct Key {
+  struct edge_key {
     point3 lo, hi;  // the ends in compare3d order
-    bool operator==(const Key& o) const { return samepoint(lo, o.lo) && samepoint(hi, o.hi); }
+    bool operator==(const edge_key& o) const { return samepoint(lo, o.lo) && samepoint(hi, o.hi); }
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
+  struct edge_key_hash {
+    std::size_t operator()(const edge_key& k) const;
   };
-  std::vector<Entry> entries_;
-  std::unordered_map<Key, std::size_t, KeyHash> where_;
+  std::vector<entry> entries_;
+  std::unordered_map<edge_key, std::size_t, edge_key_hash> where_;
   std::size_t count_ = 0;
 };
 
@@ -87,11 +87,11 @@ bool completed_by(const triangle& t, double x);
 // the end of completed, in list order), removes those whose circumcircle holds
 // p, and appends the new triangles.
 void insertpoint(std::vector<circtriangle>& open, std::vector<circtriangle>& completed,
-                 const point3& p, CircleRule rule);
+                 const point3& p, circle_rule rule);
 
 // The insertion without a completed list: every triangle of the one list is
 // tested (insertpointall with strictinside, insertpointarx with oncircle).
-void insertpointall(std::vector<circtriangle>& list, const point3& p, CircleRule rule);
+void insertpointall(std::vector<circtriangle>& list, const point3& p, circle_rule rule);
 
 // ---- the triangulation of a point sequence ------------------------------------
 
@@ -107,11 +107,11 @@ void insertpointall(std::vector<circtriangle>& list, const point3& p, CircleRule
 // kept during the insertions; the output order is written afterwards from
 // each triangle's making order and the first later point whose x passes its
 // circle.
-class TriangleBuilder {
+class triangle_builder {
  public:
   // box: bounding box of the points to come (sizes the location hints);
   // expected: the number of points to come (sizes the arrays once).
-  TriangleBuilder(const triangle& super, CircleRule rule, bool completed_list,
+  triangle_builder(const triangle& super, circle_rule rule, bool completed_list,
                   const point3& box_low, const point3& box_high, std::size_t expected);
   void insert(const point3& p);
   // Completed, then open; super-vertex triangles dropped.
@@ -119,7 +119,7 @@ class TriangleBuilder {
   // The same triangles, handed one by one in the same order.
   template <class F>
   void each_triangle(F&& f) const {
-    const Output out = output();
+    const output_order out = output();
     for (std::uint32_t i : out.order) {
       const std::int32_t* v = out.made[i].v;
       f(triangle{{points_[v[0]], points_[v[1]], points_[v[2]]}});
@@ -127,17 +127,17 @@ class TriangleBuilder {
   }
 
  private:
-  struct Tri {
+  struct tri_slot {
     std::int32_t v[3];   // v[0] < 0: a free slot; v[2] is the point that made it
     std::int32_t nb[3];  // across edge v[i] -> v[i+1]; -1 outside the super triangle
     std::uint32_t rank;  // position among the triangles its point made
     std::uint32_t stamp; // of the last insertion that tested it (see stamp_)
   };
   // Making order: by the point that made it, then by rank.
-  static std::uint64_t seq(const Tri& t) {
+  static std::uint64_t seq(const tri_slot& t) {
     return static_cast<std::uint64_t>(t.v[2]) << 32 | t.rank;
   }
-  triangle geometry(const Tri& t) const {
+  triangle geometry(const tri_slot& t) const {
     return triangle{{points_[t.v[0]], points_[t.v[1]], points_[t.v[2]]}};
   }
   bool removes(std::int32_t t, const point3& p) const;
@@ -146,22 +146,22 @@ class TriangleBuilder {
   std::size_t band(double y) const;
   // A triangle to write: its vertices and its rank among the triangles its
   // point made.
-  struct Made {
+  struct made_triangle {
     std::int32_t v[3];
     std::uint32_t rank;
   };
-  struct Output {
-    largevector<Made> made;            // in making order
+  struct output_order {
+    largevector<made_triangle> made;            // in making order
     largevector<std::uint32_t> order;  // positions in made, in output order
   };
   std::size_t completion(const std::int32_t* v) const;
-  Output output() const;
+  output_order output() const;
 
-  CircleRule rule_;
+  circle_rule rule_;
   bool completed_list_;
   bool degenerate_ = false;  // super triangle of no extent: nothing is inserted
   largevector<point3> points_;  // 0..2 the super vertices, then every point given
-  largevector<Tri> tris_;
+  largevector<tri_slot> tris_;
   std::vector<std::int32_t> free_;
   largevector<std::int32_t> vertex_tri_;
   std::int32_t last_tri_ = 0;
@@ -170,11 +170,11 @@ class TriangleBuilder {
   double band_scale_ = 0;
   std::vector<std::int32_t> bands_;
   // Scratch of one insertion.
-  struct BoundaryEdge {
+  struct cavity_edge {
     std::int32_t a, b, outside;
   };
   std::vector<std::int32_t> cavity_;
-  std::vector<BoundaryEdge> boundary_;
+  std::vector<cavity_edge> boundary_;
   std::vector<std::int32_t> made_;
   largevector<std::int32_t> starts_at_;  // by vertex: the new triangle whose edge starts there
   largevector<std::int32_t> ends_at_;
@@ -184,8 +184,8 @@ class TriangleBuilder {
 };
 
 // The same triangulation as plain scans of the lists (the oracle of
-// TriangleBuilder); points in ascending x when completed_list is set.
-std::vector<triangle> triangulate_by_scan(const triangle& super, CircleRule rule,
+// triangle_builder); points in ascending x when completed_list is set.
+std::vector<triangle> triangulate_by_scan(const triangle& super, circle_rule rule,
                                         bool completed_list, const std::vector<point3>& points);
 
 // ---- the raw triangle file ------------------------------------------------------
@@ -195,12 +195,12 @@ std::vector<triangle> triangulate_by_scan(const triangle& super, CircleRule rule
 // after an alert (also when the raw file could not be written whole), or
 // status::cancel after a user break (the raw file is then left empty). triangles
 // (optional) receives the number of triangles written.
-status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
+status triangulatepoints(terrain_host& host, const terrain_variant& variant,
                       const std::string& pointfile, const std::string& sorted_file,
                       const std::string& rawfile = {}, std::size_t* triangles = nullptr);
 
 // The same from the sorted points in memory, into rawfile.
-status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
+status triangulatepoints(terrain_host& host, const terrain_variant& variant,
                          const sorted_points& sorted, const std::string& rawfile,
                          std::size_t* triangles = nullptr);
 

@@ -13,12 +13,12 @@ enum class merge_order {
 };
 
 // When a triangle's circumcircle passes exactly through a new point.
-enum class CircleRule {
+enum class circle_rule {
   strictinside,  // the triangle stays (srf)
   oncircle,      // the triangle is removed as well (SRFsrf2000)
 };
 
-struct TerrainVariant {
+struct terrain_variant {
   // Point sort. 0 = a chunk takes every record (srf sizes its buffer from a
   // counting pass); otherwise the most records a chunk holds.
   std::size_t sort_chunk = 0;
@@ -26,7 +26,7 @@ struct TerrainVariant {
   bool print_optimizing = true;  // "Optimizing\n" before the first chunk
 
   // Triangulation.
-  CircleRule circlerule = CircleRule::strictinside;
+  circle_rule circlerule = circle_rule::strictinside;
   // srf keeps a list of completed triangles (those left behind by the sweep in
   // x) and writes them first, in order of completion; SRFsrf2000 keeps one list.
   bool completed_list = true;
@@ -35,7 +35,7 @@ struct TerrainVariant {
 };
 
 // The IntelliCAD-family build.
-inline constexpr TerrainVariant srf_variant{};
+inline constexpr terrain_variant srf_variant{};
 
 // The AutoCAD release 15 build: merge by compare3d, no "Optimizing" line, one
 // triangle list, on-circle removal, no meter. Its fixed sort buffer of 60,000
@@ -43,7 +43,7 @@ inline constexpr TerrainVariant srf_variant{};
 // merging by compare3d, chunks give the file one chunk gives, and each further
 // chunk cost a pass over all points sorted so far.
 inline constexpr std::size_t kSrf2000Chunk = 59999;
-inline constexpr TerrainVariant srf2000_variant{0, merge_order::full, false,
-                                               CircleRule::oncircle, false, false};
+inline constexpr terrain_variant srf2000_variant{0, merge_order::full, false,
+                                               circle_rule::oncircle, false, false};
 
 }  // namespace terrain

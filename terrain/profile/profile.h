@@ -76,9 +76,9 @@ class profile_host {
 
 // ---- stores --------------------------------------------------------------
 
-// read, cannotopen, or badrecord (a line is no record; the fault names the
+// read, cannot_open, or badrecord (a line is no record; the fault names the
 // file and the line): the answers of the kernel's triangle file reader.
-using read_status = terrain::TinRead;
+using read_status = terrain::tin_read;
 
 struct read_result {
   read_status status = read_status::read;

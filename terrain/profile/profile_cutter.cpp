@@ -67,7 +67,7 @@ void cut_profile(profile_host& host) {
   // and the file left as it is.
   edge_store edges;
   read_result r = read_edge_file(path, edges);
-  if (r.status == read_status::cannotopen) {
+  if (r.status == read_status::cannot_open) {
     host.print(cant_open);
     return;
   }

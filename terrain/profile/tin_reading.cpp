@@ -38,10 +38,10 @@ void buildedges(profile_host& host, const tin_store& tin, edge_store& edges) {
 }
 
 read_result read_edge_file(const std::string& path, edge_store& edges) {
-  terrain::EdgeReader in;
+  terrain::edge_reader in;
   read_result r;
   if (!in.open(path)) {
-    r.status = read_status::cannotopen;
+    r.status = read_status::cannot_open;
     return r;
   }
   terrain::edge e;

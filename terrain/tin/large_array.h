@@ -19,12 +19,12 @@
 namespace terrain {
 
 template <class T>
-struct LargeArrayAllocator {
+struct large_array_allocator {
   using value_type = T;
 
-  LargeArrayAllocator() noexcept = default;
+  large_array_allocator() noexcept = default;
   template <class U>
-  LargeArrayAllocator(const LargeArrayAllocator<U>&) noexcept {}
+  large_array_allocator(const large_array_allocator<U>&) noexcept {}
 
   T* allocate(std::size_t n) {
     if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
@@ -61,7 +61,7 @@ struct LargeArrayAllocator {
     std::allocator<T>().deallocate(p, n);
   }
 
-  friend bool operator==(const LargeArrayAllocator&, const LargeArrayAllocator&) { return true; }
+  friend bool operator==(const large_array_allocator&, const large_array_allocator&) { return true; }
 
  private:
   static constexpr std::size_t kBlock = std::size_t{2} << 20;
@@ -69,6 +69,6 @@ struct LargeArrayAllocator {
 };
 
 template <class T>
-using largevector = std::vector<T, LargeArrayAllocator<T>>;
+using largevector = std::vector<T, large_array_allocator<T>>;
 
 }  // namespace terrain

@@ -11,8 +11,8 @@ namespace terrain {
 
 namespace {
 
-FileOpenHook& openhook() {
-  static FileOpenHook hook;
+file_open_hook& openhook() {
+  static file_open_hook hook;
   return hook;
 }
 
@@ -109,11 +109,11 @@ const char* plaindecimal(const char* p, const char* last, double& value) {
 
 }  // namespace
 
-void setfileopenhook(FileOpenHook hook) { openhook() = std::move(hook); }
+void setfileopenhook(file_open_hook hook) { openhook() = std::move(hook); }
 
-// ---- NumberReader ---------------------------------------------------------
+// ---- number_reader ---------------------------------------------------------
 
-bool NumberReader::open(const std::string& path) {
+bool number_reader::open(const std::string& path) {
   close();
   file_ = openfile(path, false);
   if (!file_) return false;
@@ -123,19 +123,19 @@ bool NumberReader::open(const std::string& path) {
   return true;
 }
 
-void NumberReader::close() {
+void number_reader::close() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
 }
 
-void NumberReader::rewind() {
+void number_reader::rewind() {
   if (!file_) return;
   std::rewind(file_);
   pos_ = len_ = 0;
   filedone_ = eof_ = false;
 }
 
-bool NumberReader::fill() {
+bool number_reader::fill() {
   if (filedone_) return false;
   if (pos_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + pos_, len_ - pos_);
@@ -151,7 +151,7 @@ bool NumberReader::fill() {
   return true;
 }
 
-bool NumberReader::skipspace() {
+bool number_reader::skipspace() {
   for (;;) {
     while (pos_ < len_ && isspacechar(buffer_[pos_])) ++pos_;
     if (pos_ < len_) return true;
@@ -159,11 +159,11 @@ bool NumberReader::skipspace() {
   }
 }
 
-ReadStatus NumberReader::number(double& value, bool& converted) {
+number_read_status number_reader::number(double& value, bool& converted) {
   converted = false;
   if (!skipspace()) {
     eof_ = true;
-    return ReadStatus::atend;
+    return number_read_status::atend;
   }
   // Keep a whole number in the buffer before converting it.
   while (len_ - pos_ < kLongestNumber && fill()) {
@@ -173,22 +173,22 @@ ReadStatus NumberReader::number(double& value, bool& converted) {
   const char* start = first;
   if (*start == '+') ++start;  // "%lf" takes a plus sign; from_chars does not
   double v = 0;
-  if (start != first && start < last && *start == '-') return ReadStatus::badtext;
+  if (start != first && start < last && *start == '-') return number_read_status::badtext;
   if (const char* end = plaindecimal(start, last, v)) {
     value = v;
     converted = true;
     pos_ = static_cast<std::size_t>(end - buffer_.data());
     if (pos_ == len_ && !fill()) eof_ = true;
-    return eof_ ? ReadStatus::atend : ReadStatus::complete;
+    return eof_ ? number_read_status::atend : number_read_status::complete;
   }
   const auto [ptr, ec] = std::from_chars(start, last, v);
   if (ptr == start || (start != first && *start == '-')) {
     if (ptr == last) {  // a lone sign cut off by the end of the file
       pos_ = len_;
       eof_ = true;
-      return ReadStatus::atend;
+      return number_read_status::atend;
     }
-    return ReadStatus::badtext;
+    return number_read_status::badtext;
   }
   if (ec == std::errc::result_out_of_range) {
     // Overflow gives the infinity, underflow the zero of that sign, as scanf.
@@ -200,13 +200,13 @@ ReadStatus NumberReader::number(double& value, bool& converted) {
   // The conversion looked at the character after the number: when there is
   // none, this read has met the end of the file.
   if (pos_ == len_ && !fill()) eof_ = true;
-  return eof_ ? ReadStatus::atend : ReadStatus::complete;
+  return eof_ ? number_read_status::atend : number_read_status::complete;
 }
 
-ReadStatus NumberReader::read(double* out, int n, int* got) {
+number_read_status number_reader::read(double* out, int n, int* got) {
   int stored = 0;
-  ReadStatus status = eof_ ? ReadStatus::atend : ReadStatus::complete;
-  for (int i = 0; i < n && status == ReadStatus::complete; ++i) {
+  number_read_status status = eof_ ? number_read_status::atend : number_read_status::complete;
+  for (int i = 0; i < n && status == number_read_status::complete; ++i) {
     bool converted = false;
     double v = 0;
     status = number(v, converted);
@@ -217,15 +217,15 @@ ReadStatus NumberReader::read(double* out, int n, int* got) {
   }
   // A record whose last number ends the file is whole all the same: a last
   // line without its line end is used. The next read meets the end.
-  if (status == ReadStatus::atend && stored == n && n > 0) status = ReadStatus::complete;
+  if (status == number_read_status::atend && stored == n && n > 0) status = number_read_status::complete;
   if (got) *got = stored;
   return status;
 }
 
-ReadStatus NumberReader::readpoints(point3* points, int count, int* got) {
+number_read_status number_reader::readpoints(point3* points, int count, int* got) {
   double v[9];
   int stored = 0;
-  const ReadStatus s = read(v, 3 * count, &stored);
+  const number_read_status s = read(v, 3 * count, &stored);
   for (int i = 0; i < stored; ++i) {
     point3& p = points[i / 3];
     (i % 3 == 0 ? p.x : i % 3 == 1 ? p.y : p.z) = v[i];
@@ -234,18 +234,18 @@ ReadStatus NumberReader::readpoints(point3* points, int count, int* got) {
   return s;
 }
 
-ReadStatus NumberReader::readpoint(point3& p, int* got) { return readpoints(&p, 1, got); }
+number_read_status number_reader::readpoint(point3& p, int* got) { return readpoints(&p, 1, got); }
 
-ReadStatus NumberReader::readtriangle(triangle& t) { return readpoints(t.v, 3, nullptr); }
+number_read_status number_reader::readtriangle(triangle& t) { return readpoints(t.v, 3, nullptr); }
 
-ReadStatus NumberReader::readedge(edge& e) {
+number_read_status number_reader::readedge(edge& e) {
   point3 ends[2] = {e.a, e.b};
-  const ReadStatus s = readpoints(ends, 2, nullptr);
+  const number_read_status s = readpoints(ends, 2, nullptr);
   e = {ends[0], ends[1]};
   return s;
 }
 
-bool NumberReader::copyrest(TextWriter& out) {
+bool number_reader::copy_rest(text_writer& out) {
   if (!file_) return false;
   for (;;) {
     if (pos_ < len_) out.text(std::string_view(buffer_.data() + pos_, len_ - pos_));
@@ -280,22 +280,22 @@ bool numberfield(std::string_view field, double& value) {
   return end == text.c_str() + text.size();
 }
 
-LineCheck checkline(std::string_view line, const RecordRule& rule, double* values) {
-  LineCheck found;
-  LineCheck range;  // the first number out of range
+line_check checkline(std::string_view line, const record_rule& rule, double* values) {
+  line_check found;
+  line_check range;  // the first number out of range
   const auto wanted = static_cast<std::size_t>(rule.count);
   const bool numbers = eachfield(line, rule.separator, [&](std::string_view field) {
     double v = 0;
     if (!numberfield(field, v)) {
-      found.fault = field.empty() ? LineFault::emptyfield : LineFault::notanumber;
+      found.fault = field.empty() ? line_fault::emptyfield : line_fault::notanumber;
       found.field = field;
       return false;
     }
-    if (range.fault == LineFault::none) {
+    if (range.fault == line_fault::none) {
       if (!std::isfinite(v))
-        range = {LineFault::notfinite, 0, field};
+        range = {line_fault::notfinite, 0, field};
       else if (std::fabs(v) > rule.limit)
-        range = {LineFault::beyond, 0, field};
+        range = {line_fault::beyond, 0, field};
     }
     if (found.fields < wanted) values[found.fields] = v;
     ++found.fields;
@@ -303,7 +303,7 @@ LineCheck checkline(std::string_view line, const RecordRule& rule, double* value
   });
   if (!numbers) return found;
   if (found.fields != wanted) {
-    found.fault = LineFault::count;
+    found.fault = line_fault::count;
     return found;
   }
   range.fields = found.fields;
@@ -325,32 +325,32 @@ std::string countof(std::size_t n) {
 
 }  // namespace
 
-std::string linefaultmessage(std::string_view what, long line, const LineCheck& check,
-                             const RecordRule& rule) {
+std::string linefaultmessage(std::string_view what, long line, const line_check& check,
+                             const record_rule& rule) {
   std::string text = std::string(what) + " line " + std::to_string(line) + " holds ";
   switch (check.fault) {
-    case LineFault::none:
+    case line_fault::none:
       return "";
-    case LineFault::notanumber:
+    case line_fault::notanumber:
       text += quoted(check.field) + ", which is not a number.";
       break;
-    case LineFault::emptyfield:
+    case line_fault::emptyfield:
       text += "an empty field where a number belongs.";
       break;
-    case LineFault::count:
+    case line_fault::count:
       text += countof(check.fields) + ", " + std::to_string(rule.count) + " expected.";
       break;
-    case LineFault::notfinite:
+    case line_fault::notfinite:
       text += quoted(check.field) + ", which is not a finite number.";
       break;
-    case LineFault::beyond:
+    case line_fault::beyond:
       text += quoted(check.field) + ", beyond any survey's coordinates (more than 1e9 from 0).";
       break;
   }
   return text + "  Command terminates.";
 }
 
-bool RecordReader::open(const std::string& path, const RecordRule& rule, std::string what) {
+bool record_reader::open(const std::string& path, const record_rule& rule, std::string what) {
   close();
   file_ = openfile(path, false);
   if (!file_) return false;
@@ -364,12 +364,12 @@ bool RecordReader::open(const std::string& path, const RecordRule& rule, std::st
   return true;
 }
 
-void RecordReader::close() {
+void record_reader::close() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
 }
 
-bool RecordReader::nextline(std::string_view& line) {
+bool record_reader::nextline(std::string_view& line) {
   std::size_t searched = 0;  // bytes of the partial line known to hold no line end
   for (;;) {
     const char* start = buffer_.data() + pos_;
@@ -406,52 +406,52 @@ bool RecordReader::nextline(std::string_view& line) {
   }
 }
 
-bool RecordReader::next(double* values) {
+bool record_reader::next(double* values) {
   if (!file_ || !fault_.empty()) return false;
   std::string_view line;
   while (nextline(line)) {
     ++line_;
     if (blankline(line)) continue;
-    const LineCheck check = checkline(line, rule_, values);
-    if (check.fault == LineFault::none) return true;
+    const line_check check = checkline(line, rule_, values);
+    if (check.fault == line_fault::none) return true;
     fault_ = linefaultmessage(what_, line_, check, rule_);
     return false;
   }
   return false;
 }
 
-// ---- TextWriter -----------------------------------------------------------
+// ---- text_writer -----------------------------------------------------------
 
-bool TextWriter::start(const std::string& path, fileio::write_mode mode) {
+bool text_writer::start(const std::string& path, fileio::write_mode mode) {
   file_.discard();
   buffer_.clear();
   if (openhook() && !openhook()(path, true)) return false;
   return file_.open(path, mode);
 }
 
-bool TextWriter::close() {
+bool text_writer::close() {
   if (!file_.is_open()) return false;
   flush();
   return file_.commit();
 }
 
-void TextWriter::flush() {
+void text_writer::flush() {
   if (file_.is_open() && !buffer_.empty()) file_.write(buffer_);
   buffer_.clear();
 }
 
-std::string TextWriter::failure() const { return file_.path() + ": " + file_.reason(); }
+std::string text_writer::failure() const { return file_.path() + ": " + file_.reason(); }
 
 std::string writefailedalert(std::string_view what, const std::string& failure) {
   return "Could not write " + std::string(what) + " " + failure + ".  Command terminates.\n";
 }
 
-void TextWriter::text(std::string_view s) {
+void text_writer::text(std::string_view s) {
   buffer_.append(s);
   if (buffer_.size() >= kChunk) flush();
 }
 
-void TextWriter::reals(const double* v, int n) {
+void text_writer::reals(const double* v, int n) {
   char line[9 * (kRealRoom + 1)];
   char* p = line;
   for (int i = 0; i < n; ++i) {
@@ -462,18 +462,18 @@ void TextWriter::reals(const double* v, int n) {
   if (buffer_.size() >= kChunk) flush();
 }
 
-void TextWriter::real(double v) {
+void text_writer::real(double v) {
   char text[kRealRoom];
   buffer_.append(text, putfixed6(text, v));
   if (buffer_.size() >= kChunk) flush();
 }
 
-void TextWriter::point(const point3& p) {
+void text_writer::point(const point3& p) {
   const double v[3] = {p.x, p.y, p.z};
   reals(v, 3);
 }
 
-void TextWriter::tri(const triangle& t) {
+void text_writer::tri(const triangle& t) {
   const double v[9] = {t.v[0].x, t.v[0].y, t.v[0].z, t.v[1].x, t.v[1].y,
                        t.v[1].z, t.v[2].x, t.v[2].y, t.v[2].z};
   reals(v, 9);
@@ -484,7 +484,7 @@ std::string formatlf(double v) {
   return std::string(text, putfixed6(text, v));
 }
 
-double throughlf(double v) {
+double through_lf(double v) {
   char text[kRealRoom];
   const char* end = putfixed6(text, v);
   double back = 0;

@@ -20,18 +20,18 @@
 
 namespace terrain {
 
-enum class ReadStatus {
+enum class number_read_status {
   complete,  // every number read and the end of the file not met
   atend,     // the end of the file was met during the read
   badtext,   // text that is not a number where a number was expected
 };
 
-class NumberReader {
+class number_reader {
  public:
-  NumberReader() = default;
-  NumberReader(const NumberReader&) = delete;
-  NumberReader& operator=(const NumberReader&) = delete;
-  ~NumberReader() { close(); }
+  number_reader() = default;
+  number_reader(const number_reader&) = delete;
+  number_reader& operator=(const number_reader&) = delete;
+  ~number_reader() { close(); }
 
   // False when the file cannot be opened for reading.
   bool open(const std::string& path);
@@ -42,25 +42,25 @@ class NumberReader {
   // Reads up to n numbers into out, as fscanf with n "%lf" would; the numbers
   // found are stored even when the read reaches the end. got (optional)
   // receives how many were stored.
-  ReadStatus read(double* out, int n, int* got = nullptr);
+  number_read_status read(double* out, int n, int* got = nullptr);
   // Records of 3, 9 and 6 numbers; the coordinates found are stored, and got
   // (optional) receives how many numbers were.
-  ReadStatus readpoint(point3& p, int* got = nullptr);
-  ReadStatus readtriangle(triangle& t);
-  ReadStatus readedge(edge& e);
+  number_read_status readpoint(point3& p, int* got = nullptr);
+  number_read_status readtriangle(triangle& t);
+  number_read_status readedge(edge& e);
 
   // The end of the file has been met (feof).
   bool ateof() const { return eof_; }
 
   // The rest of the file, byte for byte, to out; false when reading the file
   // failed.
-  bool copyrest(class TextWriter& out);
+  bool copy_rest(class text_writer& out);
 
  private:
-  ReadStatus readpoints(point3* points, int count, int* got);  // count <= 3
+  number_read_status readpoints(point3* points, int count, int* got);  // count <= 3
   bool fill();  // more bytes into the buffer; false at the end of the file
   bool skipspace();  // false when the end of the file comes first
-  ReadStatus number(double& value, bool& converted);
+  number_read_status number(double& value, bool& converted);
 
   std::FILE* file_ = nullptr;
   std::string buffer_;
@@ -74,7 +74,7 @@ class NumberReader {
 
 // A file of records, one record a line: its name in messages, the count of
 // numbers a record holds and how they are separated.
-struct RecordRule {
+struct record_rule {
   const char* name;      // the file as messages name it: "Point file"
   int count;             // numbers per record
   char separator = ' ';  // ' ': white space between numbers; ',': a comma
@@ -82,7 +82,7 @@ struct RecordRule {
 };
 
 // What is wrong with one line of a record file.
-enum class LineFault {
+enum class line_fault {
   none,
   notanumber,  // a field that is not a number, whole
   emptyfield,  // nothing between two commas
@@ -91,8 +91,8 @@ enum class LineFault {
   beyond,      // farther from 0 than the rule's limit
 };
 
-struct LineCheck {
-  LineFault fault = LineFault::none;
+struct line_check {
+  line_fault fault = line_fault::none;
   std::size_t fields = 0;  // the numbers the line holds (for a count fault)
   std::string_view field;  // the field at fault
 };
@@ -142,26 +142,26 @@ bool numberfield(std::string_view field, double& value);
 // looked for in this order: a field that is not a number (the first), the
 // count of numbers, then the first number out of range. When there is no
 // fault, values (room for rule.count numbers) holds the record.
-LineCheck checkline(std::string_view line, const RecordRule& rule, double* values);
+line_check checkline(std::string_view line, const record_rule& rule, double* values);
 
 // "<what> line <line> holds 2 numbers, 9 expected.  Command terminates." and
 // the like for the line's fault.
-std::string linefaultmessage(std::string_view what, long line, const LineCheck& check,
-                             const RecordRule& rule);
+std::string linefaultmessage(std::string_view what, long line, const line_check& check,
+                             const record_rule& rule);
 
 // Reads a record file line by line: blank lines are skipped, a last line
 // without its line end is used, and the first line that is not one record of
 // the rule ends the reading with a message naming the file and the line.
-class RecordReader {
+class record_reader {
  public:
-  RecordReader() = default;
-  RecordReader(const RecordReader&) = delete;
-  RecordReader& operator=(const RecordReader&) = delete;
-  ~RecordReader() { close(); }
+  record_reader() = default;
+  record_reader(const record_reader&) = delete;
+  record_reader& operator=(const record_reader&) = delete;
+  ~record_reader() { close(); }
 
   // False when the file cannot be opened for reading. what: the file as the
   // messages name it (the rule's name when empty).
-  bool open(const std::string& path, const RecordRule& rule, std::string what = {});
+  bool open(const std::string& path, const record_rule& rule, std::string what = {});
   void close();
   // The next record's numbers (rule.count of them) into values; false at the
   // end of the file or at a bad line (then failed()).
@@ -174,7 +174,7 @@ class RecordReader {
   bool nextline(std::string_view& line);
 
   std::FILE* file_ = nullptr;
-  RecordRule rule_{"", 0};
+  record_rule rule_{"", 0};
   std::string what_;
   std::string buffer_;
   std::size_t pos_ = 0;
@@ -189,12 +189,12 @@ class RecordReader {
 // written beside the named one and put in its place only by a close() that
 // succeeds; one given up (the writer destroyed without close) leaves the
 // earlier file as it was.
-class TextWriter {
+class text_writer {
  public:
-  TextWriter() = default;
-  TextWriter(const TextWriter&) = delete;
-  TextWriter& operator=(const TextWriter&) = delete;
-  ~TextWriter() { file_.discard(); }
+  text_writer() = default;
+  text_writer(const text_writer&) = delete;
+  text_writer& operator=(const text_writer&) = delete;
+  ~text_writer() { file_.discard(); }
 
   // The named file itself, created or emptied (work files of one's own).
   // False when it cannot be opened for writing.
@@ -226,7 +226,7 @@ class TextWriter {
 };
 
 // The alert for a file whose writing failed: "Could not write <what> <path>:
-// <reason>.  Command terminates.\n", failure being TextWriter::failure().
+// <reason>.  Command terminates.\n", failure being text_writer::failure().
 std::string writefailedalert(std::string_view what, const std::string& failure);
 
 // "%lf" of one real, for messages.
@@ -234,7 +234,7 @@ std::string formatlf(double v);
 
 // The value that reading back the "%lf" text of v gives: v rounded to six
 // decimals as a number file holds it.
-double throughlf(double v);
+double through_lf(double v);
 
 // The standard text-to-real conversion: the leading number of the text after
 // white space, 0 when there is none.
@@ -246,7 +246,7 @@ void removefile(const std::string& path);
 // Test seam: when set, it is asked before the core opens any file and a false
 // answer makes that open fail, so tests can reach the open failures of every
 // step. Production code never sets it.
-using FileOpenHook = std::function<bool(const std::string& path, bool forwriting)>;
-void setfileopenhook(FileOpenHook hook);
+using file_open_hook = std::function<bool(const std::string& path, bool forwriting)>;
+void setfileopenhook(file_open_hook hook);
 
 }  // namespace terrain

@@ -21,13 +21,13 @@
 
 namespace terrain {
 
-inline const RecordRule kTriangleRecords{"Triangle file", 9};
-inline const RecordRule kEdgeRecords{"Edge file", 6};
+inline const record_rule kTriangleRecords{"Triangle file", 9};
+inline const record_rule kEdgeRecords{"Edge file", 6};
 
 // The records of a triangle file (triangle) or a TIN edge file (edge), one
 // at a time in file order.
 template <class Record>
-class TinRecordReader {
+class tin_record_reader {
  public:
   // False when the file cannot be opened.
   bool open(const std::string& path);
@@ -37,28 +37,28 @@ class TinRecordReader {
   const std::string& fault() const { return in_.fault(); }
 
  private:
-  RecordReader in_;
+  record_reader in_;
 };
 
-using TriangleReader = TinRecordReader<triangle>;
-using EdgeReader = TinRecordReader<edge>;
+using triangle_reader = tin_record_reader<triangle>;
+using edge_reader = tin_record_reader<edge>;
 
-enum class TinRead {
+enum class tin_read {
   read,        // every line read
-  cannotopen,  // the file cannot be opened
+  cannot_open,  // the file cannot be opened
   badrecord,   // a bad line; the fault names it
 };
 
 // Every triangle of the file, in file order. At a bad line the triangles
 // are emptied and fault (optional) receives the message.
-TinRead readtrianglefile(const std::string& path, std::vector<triangle>& triangles,
+tin_read readtrianglefile(const std::string& path, std::vector<triangle>& triangles,
                          std::string* fault = nullptr);
 
 // Writes the triangles in order, replacing the file only when all are written;
 // false when it cannot be opened or written.
 bool writetrianglefile(const std::string& path, const std::vector<triangle>& triangles);
 
-enum class CopyResult {
+enum class copy_result {
   done,
   sourcemissing,  // the source cannot be opened
   badrecord,      // the source holds a bad line; failure receives the message
@@ -72,7 +72,7 @@ enum class CopyResult {
 // wrote, whose values reprint as the same text. The target is replaced only
 // when complete (mode replace) or is a work file of one's own written in
 // place.
-CopyResult copytrianglefile(const std::string& source, const std::string& target,
+copy_result copytrianglefile(const std::string& source, const std::string& target,
                             const std::function<bool(const triangle&)>& keep = {},
                             fileio::write_mode mode = fileio::write_mode::replace,
                             std::string* failure = nullptr);

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   terrain::test::RecordingHost host;
   std::string mine, maxe;
   terrain::elevationrange(host, path, mine, maxe);
-  terrain::TerrainVariant chunked = terrain::srf2000_variant;
+  terrain::terrain_variant chunked = terrain::srf2000_variant;
   chunked.sort_chunk = 7;  // several chunks and merges even for small inputs
   for (const auto& v : {terrain::srf_variant, chunked}) {
     terrain::sort_settings all{path, false, "", "", fuzz::folder()};

@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = fuzz::writefile("site.set", data, size);
-  terrain::ProjectSettings s;
+  terrain::project_settings s;
   terrain::read_settings_file(path, s, SETTINGS_UTF16 ? terrain::settings_encoding::utf16
                                                     : terrain::settings_encoding::bytes);
   return 0;

@@ -41,7 +41,7 @@ struct SettingsFile : ::testing::Test {
 };
 
 TEST_F(SettingsFile, NewProjectFileIsUtf16WithBomAndCrLf) {
-  ProjectSettings s;
+  project_settings s;
   s.dpoints = "C:\\survey\\site.dat";
   setdefaults(s);
   ASSERT_TRUE(write_settings_file(path, s, settings_encoding::utf16));
@@ -53,7 +53,7 @@ TEST_F(SettingsFile, NewProjectFileIsUtf16WithBomAndCrLf) {
 }
 
 TEST_F(SettingsFile, EightBitFileHasTheSameLinesWithoutMark) {
-  ProjectSettings s;
+  project_settings s;
   s.dpoints = "site.dat";
   setdefaults(s);
   ASSERT_TRUE(write_settings_file(path, s, settings_encoding::bytes));
@@ -63,13 +63,13 @@ TEST_F(SettingsFile, EightBitFileHasTheSameLinesWithoutMark) {
 
 TEST_F(SettingsFile, WrittenFileReadsBackUnchanged) {
   for (auto enc : {settings_encoding::utf16, settings_encoding::bytes}) {
-    ProjectSettings s;
+    project_settings s;
     s.dpoints = "/data/Böschung/site.dat";
     setdefaults(s);
     s.dci = "0.5";
     s.dcln = "Höhen";
     ASSERT_TRUE(write_settings_file(path, s, enc));
-    ProjectSettings r;
+    project_settings r;
     ASSERT_EQ(read_settings_file(path, r, enc), settings_read::read);
     EXPECT_EQ(settings_text(r), settings_text(s));
   }
@@ -78,7 +78,7 @@ TEST_F(SettingsFile, WrittenFileReadsBackUnchanged) {
 // A settings file that cannot be written whole is not replaced, and the
 // reason is given for the message.
 TEST_F(SettingsFile, FailedWriteKeepsTheEarlierFile) {
-  ProjectSettings s;
+  project_settings s;
   s.dpoints = "site.dat";
   setdefaults(s);
   std::string reason;
@@ -112,7 +112,7 @@ TEST(SettingsReading, RulesOfTheLines) {
        std::string(31, 'L'), "OLD"},
   };
   for (const auto& c : cases) {
-    ProjectSettings s;
+    project_settings s;
     s.dci = s.dcln = s.dmln = "OLD";
     apply_settings_text(widen(c.text), s);
     EXPECT_EQ(s.dci, c.dci) << c.name;
@@ -125,7 +125,7 @@ TEST(SettingsReading, LongLinesAreReadIn511CharacterPieces) {
   // A dpoints line longer than one piece: the first 511 characters are
   // used as they are, so the value read back is cut.
   std::string path(600, 'p');
-  ProjectSettings s;
+  project_settings s;
   apply_settings_text(widen("dpoints=" + path + "\ndci=4\n"), s);
   EXPECT_EQ(s.dpoints, path.substr(0, 511 - 8));
   EXPECT_EQ(s.dci, "4");
@@ -156,12 +156,12 @@ TEST_F(SettingsFile, EncodingIsTakenFromTheByteOrderMark) {
   };
   for (const auto& c : cases) {
     write_bytes(path, c.bytes);
-    ProjectSettings s;
+    project_settings s;
     s.dci = "1";
     EXPECT_EQ(read_settings_file(path, s, c.enc), c.result) << c.name;
     EXPECT_EQ(s.dci, c.dci) << c.name;
   }
-  ProjectSettings s;
+  project_settings s;
   EXPECT_EQ(read_settings_file(dir + "/missing.set", s, settings_encoding::utf16),
             settings_read::missing);
 }

@@ -78,7 +78,7 @@ TEST(Boundary, KeptTrianglesLieInsideWhenTheBoundaryRunsThroughVertices) {
   const std::vector<edge> bnd = loop({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1.5, 2, 0}, {1, 3, 0}, {0, 3, 0}});
   {
     const std::vector<triangle> tin = test::tinof(pts);
-    const BoundaryIndex index(bnd);
+    const boundary_index index(bnd);
     double kept = 0;
     for (const triangle& t : tin) {
       ASSERT_EQ(index.crosses(t), crossesboundary(t, bnd));
@@ -147,7 +147,7 @@ TEST(Boundary, IndexAnswersAsThePlainTests) {
   const auto voidloop = loop(inner);
   segs.insert(segs.end(), voidloop.begin(), voidloop.end());
   segs.push_back({{0, 0, 0}, {400, 390, 0}});
-  const BoundaryIndex index(segs);
+  const boundary_index index(segs);
   for (int i = 0; i < 20000; ++i) {
     const point3 a{d(gen) * 1.0, d(gen) * 1.0, 0};
     const triangle t = tri(a, {a.x + d(gen) / 20.0, a.y + d(gen) / 20.0, 0}, {a.x + d(gen) / 20.0, a.y, 0});

@@ -31,7 +31,7 @@ class Levels : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(Levels, IndexStepAndElevations) {
   const LevelCase& c = GetParam();
-  const ContourLevels lv = contourlevels(c.start, c.end, c.dci, c.dii);
+  const contour_levels lv = contourlevels(c.start, c.end, c.dci, c.dii);
   EXPECT_EQ(lv.index_step, c.index_step);
   EXPECT_EQ(lv.index_rewritten, c.rewritten);
   std::vector<double> got;
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A run from 0 to 1.5 at 0.1 draws sixteen elevations, each the double
 // nearest its decimal (the running sum would reach 1.5000000000000002).
 TEST(Levels, EveryElevationIsItsDecimal) {
-  const ContourLevels lv = contourlevels(0, 1.5, 0.1, 1);
+  const contour_levels lv = contourlevels(0, 1.5, 0.1, 1);
   std::vector<double> got;
   forlevels(lv, [&](double d) {
     got.push_back(d);
@@ -139,7 +139,7 @@ struct FailureCase {
   const char* name;
   const char* kind;
   int at;
-  MakeStatus status;
+  make_status status;
   const char* message;
 };
 
@@ -159,29 +159,29 @@ TEST_P(DrawFailure, ReportsOnTheErrorLineAndFails) {
 INSTANTIATE_TEST_SUITE_P(
     Entities, DrawFailure,
     ::testing::Values(
-        FailureCase{"polyline_list", "POLYLINE", 0, MakeStatus::nolist,
+        FailureCase{"polyline_list", "POLYLINE", 0, make_status::nolist,
                     "SRF: Unable to create result buffer list for contour\n"},
-        FailureCase{"polyline_made", "POLYLINE", 0, MakeStatus::notmade,
+        FailureCase{"polyline_made", "POLYLINE", 0, make_status::notmade,
                     "SRF: Unable to start contour\n"},
-        FailureCase{"first_vertex_list", "VERTEX", 0, MakeStatus::nolist,
+        FailureCase{"first_vertex_list", "VERTEX", 0, make_status::nolist,
                     "SRF: Unable to create result buffer list for vertex.\n"},
-        FailureCase{"last_vertex_made", "VERTEX", 2, MakeStatus::notmade,
+        FailureCase{"last_vertex_made", "VERTEX", 2, make_status::notmade,
                     "Unable to add contour vertex.\n"},
-        FailureCase{"seqend_list", "SEQEND", 0, MakeStatus::nolist,
+        FailureCase{"seqend_list", "SEQEND", 0, make_status::nolist,
                     "Unable to create result buffer to end contour\n"},
-        FailureCase{"seqend_made", "SEQEND", 0, MakeStatus::notmade, "Unable to end contour\n"}),
+        FailureCase{"seqend_made", "SEQEND", 0, make_status::notmade, "Unable to end contour\n"}),
     testcases::ByName());
 
 // ---- the whole drawing -------------------------------------------------------------------
 
 // Elevation i + 0.5 at column i: contours at whole elevations run across the
 // grid from its lower to its upper hull edge, four records each.
-ContourTin ramp() {
+contour_tin ramp() {
   return contourtinof(gridtin(10, 2, 10, [](int i, int) { return i + 0.5; }));
 }
 
-ProjectSettings settings_for(const char* dci, const char* dii) {
-  ProjectSettings s;
+project_settings settings_for(const char* dci, const char* dii) {
+  project_settings s;
   setdefaults(s);
   s.dcln = "C";
   s.diln = "I";
@@ -192,12 +192,12 @@ ProjectSettings settings_for(const char* dci, const char* dii) {
   return s;
 }
 
-const StandardPlanServices plan;
+const standard_plan_services plan;
 
 TEST(DrawContours, RegularAndIndexContoursOnTheirLayers) {
   RecordingHost host;
   RecordingSink sink;
-  ProjectSettings s = settings_for("1", "5");
+  project_settings s = settings_for("1", "5");
   ASSERT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), status::normal);
   ASSERT_EQ(sink.polylines.size(), 10u);
   for (std::size_t i = 0; i < sink.polylines.size(); ++i) {
@@ -219,10 +219,10 @@ TEST(DrawContours, RegularAndIndexContoursOnTheirLayers) {
 TEST(DrawContours, LayersAreMadeAndClearedInTheBuildsOrder) {
   const std::vector<std::string> made{"layer C 3", "layer I 5"};
   const std::vector<std::string> erased{"erase C", "erase I"};
-  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+  for (const contour_variant& v : {srfcontours, srf2000contours}) {
     RecordingHost host;
     RecordingSink sink;
-    ProjectSettings s = settings_for("1", "5");
+    project_settings s = settings_for("1", "5");
     // A start above the end draws nothing, but both layers are made and cleared.
     ASSERT_EQ(drawcontours(host, sink, plan, v, ramp(), {"5", "2", &s}), status::normal);
     std::vector<std::string> expected = v.eraselayersfirst ? erased : made;
@@ -251,7 +251,7 @@ TEST(DrawContours, MoreElevationsThanAnySurveyNeedsAreRefusedAtOnce) {
   for (const Case& c : cases) {
     RecordingHost host;
     RecordingSink sink;
-    ProjectSettings s = settings_for(c.dci, "5");
+    project_settings s = settings_for(c.dci, "5");
     EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {c.start, c.end, &s}), status::error);
     EXPECT_EQ(host.alerts, std::vector<std::string>{c.alert});
     EXPECT_TRUE(sink.events.empty());  // no layer made or cleared
@@ -260,7 +260,7 @@ TEST(DrawContours, MoreElevationsThanAnySurveyNeedsAreRefusedAtOnce) {
   // 100,000 elevations are drawn.
   RecordingHost host;
   RecordingSink sink;
-  ProjectSettings s = settings_for("0.0001", "5");
+  project_settings s = settings_for("0.0001", "5");
   EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"0.0001", "10", &s}), status::normal);
   EXPECT_TRUE(host.alerts.empty());
 }
@@ -271,7 +271,7 @@ TEST(DrawContours, LayerListFailureEndsWithItsMessage) {
     RecordingSink sink;
     sink.fail_kind = "LAYER";
     sink.failat = at;
-    ProjectSettings s = settings_for("1", "5");
+    project_settings s = settings_for("1", "5");
     EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), status::error);
     EXPECT_EQ(host.errors, std::vector<std::string>{
                                at == 0 ? "SRF: Unable to make result buffer list for contour layer\n"
@@ -284,7 +284,7 @@ TEST(DrawContours, LayerListFailureEndsWithItsMessage) {
 TEST(DrawContours, IndexIntervalEqualToIntervalIsRewrittenWithTheHostsText) {
   RecordingHost host;
   RecordingSink sink;
-  ProjectSettings s = settings_for("1", "1");
+  project_settings s = settings_for("1", "1");
   ASSERT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "4", &s}), status::normal);
   EXPECT_EQ(s.dii, "2.0000");
   ASSERT_EQ(sink.polylines.size(), 4u);
@@ -296,7 +296,7 @@ TEST(DrawContours, BreakBeforeAnElevationCancels) {
   RecordingHost host;
   host.breakafter = 2;
   RecordingSink sink;
-  ProjectSettings s = settings_for("1", "5");
+  project_settings s = settings_for("1", "5");
   EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), status::cancel);
   EXPECT_EQ(sink.polylines.size(), 2u);
 }
@@ -306,8 +306,8 @@ TEST(DrawContours, FailedPolylineStopsTheRun) {
   RecordingSink sink;
   sink.fail_kind = "SEQEND";
   sink.failat = 1;
-  sink.fail_status = MakeStatus::notmade;
-  ProjectSettings s = settings_for("1", "5");
+  sink.fail_status = make_status::notmade;
+  project_settings s = settings_for("1", "5");
   EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), status::error);
   EXPECT_EQ(sink.polylines.size(), 2u);
   EXPECT_EQ(host.errors, std::vector<std::string>{"Unable to end contour\n"});
@@ -317,9 +317,9 @@ TEST(DrawContours, FailedPolylineStopsTheRun) {
 TEST(DrawContours, SmoothedShortContourHasSixVertices) {
   RecordingHost host;
   RecordingSink sink;
-  ProjectSettings s = settings_for("0.5", "1");
+  project_settings s = settings_for("0.5", "1");
   s.dcround = "1";
-  const ContourTin tin = contourtinof(trianglesof("0 0 0  0 1 1  1 1 0"));
+  const contour_tin tin = contourtinof(trianglesof("0 0 0  0 1 1  1 1 0"));
   ASSERT_EQ(drawcontours(host, sink, plan, srfcontours, tin, {"0.5", "0.5", &s}), status::normal);
   ASSERT_EQ(sink.polylines.size(), 1u);
   EXPECT_EQ(sink.polylines[0].layer, "C");
@@ -338,7 +338,7 @@ TEST(DrawContours, SmoothedShortContourHasSixVertices) {
 TEST(DrawContours, DefaultWidthsAreZero) {
   RecordingHost host;
   RecordingSink sink;
-  ProjectSettings s;
+  project_settings s;
   setdefaults(s);
   ASSERT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), status::normal);
   ASSERT_FALSE(sink.polylines.empty());
@@ -352,7 +352,7 @@ TEST(DrawContours, DefaultWidthsAreZero) {
 TEST(DrawContours, BothBuildsDrawTheSameRamp) {
   RecordingHost host;
   RecordingSink a, b;
-  ProjectSettings s = settings_for("0.5", "2");
+  project_settings s = settings_for("0.5", "2");
   ASSERT_EQ(drawcontours(host, a, plan, srfcontours, ramp(), {"0", "11", &s}), status::normal);
   ASSERT_EQ(drawcontours(host, b, plan, srf2000contours, ramp(), {"0", "11", &s}), status::normal);
   ASSERT_EQ(a.polylines.size(), b.polylines.size());

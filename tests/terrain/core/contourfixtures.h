@@ -46,10 +46,10 @@ inline std::vector<triangle> gridtin(int columns, int rows, double size,
 }
 
 // The TIN as loading makes it: hull, elevation range.
-inline ContourTin contourtinof(const std::vector<triangle>& triangles) {
-  ContourTin tin;
+inline contour_tin contourtinof(const std::vector<triangle>& triangles) {
+  contour_tin tin;
   tin.triangles = triangles;
-  tin.hull = hulledges(triangles);
+  tin.hull = hull_edges(triangles);
   if (!triangles.empty()) tin.zmin = tin.zmax = triangles[0].v[0].z;
   for (const triangle& t : triangles) {
     for (const point3& v : t.v) {
@@ -112,23 +112,23 @@ struct RecordedPolyline {
 };
 
 // Records what the drawing asks of the host; can fail a chosen call.
-class RecordingSink : public ContourSink {
+class RecordingSink : public contour_sink {
  public:
   std::vector<std::string> events;  // "layer NAME COLOUR", "erase NAME", "polyline", ...
   std::vector<RecordedPolyline> polylines;
   // Fail the n-th call (0 = the first) of a kind with the status given.
   std::string fail_kind;  // "POLYLINE", "VERTEX", "SEQEND", "LAYER"
   int failat = -1;
-  MakeStatus fail_status = MakeStatus::nolist;
+  make_status fail_status = make_status::nolist;
 
-  MakeStatus makepolylineheader(const std::string& layer, const point3& first,
+  make_status makepolylineheader(const std::string& layer, const point3& first,
                                 double width) override {
     if (failing("POLYLINE")) return fail_status;
     events.push_back("polyline " + layer);
     polylines.push_back({layer, width, first, {}, false});
-    return MakeStatus::made;
+    return make_status::made;
   }
-  MakeStatus make(const entitylist& list) override {
+  make_status make(const entitylist& list) override {
     const std::string kind = std::get<std::string>(list.at(0).value);
     if (failing(kind)) return fail_status;
     if (kind == "LAYER") {
@@ -144,7 +144,7 @@ class RecordingSink : public ContourSink {
     } else if (kind == "SEQEND") {
       polylines.back().ended = true;
     }
-    return MakeStatus::made;
+    return make_status::made;
   }
   void eraselayer(const std::string& layer) override { events.push_back("erase " + layer); }
   void zoomextents() override { events.push_back("zoom"); }

@@ -21,7 +21,7 @@ namespace {
 
 using namespace terrain;
 
-class QuietHost : public TerrainHost {
+class QuietHost : public terrain_host {
  public:
   void alert(const std::string&) override {}
   void print(const std::string&) override {}
@@ -33,17 +33,17 @@ class QuietHost : public TerrainHost {
   std::string formatreal(double value) override { return std::to_string(value); }
 };
 
-class CountingSink : public ContourSink {
+class CountingSink : public contour_sink {
  public:
   long polylines = 0;
   long vertices = 0;
-  MakeStatus makepolylineheader(const std::string&, const point3&, double) override {
+  make_status makepolylineheader(const std::string&, const point3&, double) override {
     ++polylines;
-    return MakeStatus::made;
+    return make_status::made;
   }
-  MakeStatus make(const entitylist& list) override {
+  make_status make(const entitylist& list) override {
     if (std::get<std::string>(list[0].value) == "VERTEX") ++vertices;
-    return MakeStatus::made;
+    return make_status::made;
   }
   void eraselayer(const std::string&) override {}
   void zoomextents() override {}
@@ -58,8 +58,8 @@ double seconds(std::chrono::steady_clock::time_point since) {
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int elevations = argc > 2 ? std::atoi(argv[2]) : 100;
-  const ScanMethod method =
-      argc > 3 && std::string(argv[3]) == "plain" ? ScanMethod::plain : ScanMethod::indexed;
+  const scan_method method =
+      argc > 3 && std::string(argv[3]) == "plain" ? scan_method::plain : scan_method::indexed;
   const double e0 = 500000, n0 = 4500000, side = 3000;
 
   std::mt19937 rng(1);
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   pts.erase(std::unique(pts.begin(), pts.end(), [](const point3& a, const point3& b) { return sameplan(a, b); }),
             pts.end());
   point3 lo{e0, n0, 0}, hi{e0 + side, n0 + side, 0};
-  TriangleBuilder builder(supertriangle(lo, hi, 8000), CircleRule::strictinside, true, lo, hi,
+  triangle_builder builder(supertriangle(lo, hi, 8000), circle_rule::strictinside, true, lo, hi,
                           pts.size());
   for (const point3& p : pts) builder.insert(p);
   const std::string path =
@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
 
   QuietHost host;
   auto t0 = std::chrono::steady_clock::now();
-  ContourTin tin;
-  if (loadcontourtin(host, path, tin) != TinLoad::loaded) return 1;
+  contour_tin tin;
+  if (loadcontourtin(host, path, tin) != tin_load::loaded) return 1;
   std::printf("loaded %zu triangles, %zu hull edges, z %.3f .. %.3f in %.2f s\n",
               tin.triangles.size(), tin.hull.size(), tin.zmin, tin.zmax, seconds(t0));
 
@@ -93,12 +93,12 @@ int main(int argc, char** argv) {
   char dci[32];
   std::snprintf(dci, sizeof dci, "%.6f", interval);
   for (const char* rounding : {"0", "1"}) {
-    ProjectSettings s;
+    project_settings s;
     setdefaults(s);
     s.dci = dci;
     s.dcround = rounding;
     CountingSink sink;
-    const StandardPlanServices plan;
+    const standard_plan_services plan;
     t0 = std::chrono::steady_clock::now();
     const int rc = host_code(drawcontours(host, sink, plan, srfcontours, tin,
                                 {std::to_string(tin.zmin), std::to_string(tin.zmax), &s}, method));

@@ -167,8 +167,8 @@ class LoneSegment : public ::testing::TestWithParam<LoneCase> {};
 
 TEST_P(LoneSegment, InnerEdgeIsDroppedOthersStay) {
   const LoneCase& c = GetParam();
-  const ContourTin tin = contourtinof(trianglesof(c.triangles));
-  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+  const contour_tin tin = contourtinof(trianglesof(c.triangles));
+  for (const contour_variant& v : {srfcontours, srf2000contours}) {
     EXPECT_EQ(contourchains(tin, c.d, v).size(), c.chains);
   }
 }
@@ -187,10 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
 // A cone on a 6 x 6 grid: every level between the rim and the peak is one
 // closed ring.
 TEST(Chaining, RingIsOneClosedChainDrawnOnce) {
-  const ContourTin tin = contourtinof(gridtin(6, 6, 10, [](int i, int j) {
+  const contour_tin tin = contourtinof(gridtin(6, 6, 10, [](int i, int j) {
     return 10.0 - std::max(std::abs(i - 3), std::abs(j - 3)) * 3.0;
   }));
-  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+  for (const contour_variant& v : {srfcontours, srf2000contours}) {
     for (double d : {2.5, 4.5, 6.0, 8.5}) {
       const auto chains = contourchains(tin, d, v);
       ASSERT_EQ(chains.size(), 1u) << d;
@@ -203,9 +203,9 @@ TEST(Chaining, RingIsOneClosedChainDrawnOnce) {
 
 // A ramp rising in x: every contour runs from the lower hull edge to the upper.
 TEST(Chaining, HullToHullIsDrawn) {
-  const ContourTin tin =
+  const contour_tin tin =
       contourtinof(gridtin(5, 4, 10, [](int i, int j) { return i * 2.0 + j * 0.5; }));
-  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+  for (const contour_variant& v : {srfcontours, srf2000contours}) {
     const auto chains = contourchains(tin, 4.25, v);
     ASSERT_EQ(chains.size(), 1u);
     EXPECT_TRUE(onhull(chains[0].front().a, tin.hull));
@@ -218,11 +218,11 @@ TEST(Chaining, HullToHullIsDrawn) {
 // it and back, drawn by both builds after the contour round the raised
 // corner, which runs hull to hull.
 TEST(Chaining, RidgeAtTheLevelIsDrawnOutAndBack) {
-  const ContourTin tin = contourtinof(gridtin(4, 4, 10, [](int i, int j) {
+  const contour_tin tin = contourtinof(gridtin(4, 4, 10, [](int i, int j) {
     if (i == 4 && j == 0) return 10.0;
     return (j == 2 && i <= 2) ? 5.0 : 0.0;
   }));
-  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+  for (const contour_variant& v : {srfcontours, srf2000contours}) {
     const auto chains = contourchains(tin, 5, v);
     ASSERT_EQ(chains.size(), 2u);
     EXPECT_GT(chains[0].front().a.x, 30);
@@ -238,7 +238,7 @@ TEST(Chaining, RidgeAtTheLevelIsDrawnOutAndBack) {
 // the hollow's alone, through Q from the right hull edge to the right hull
 // edge, the same in both builds; the floor is no contour.
 TEST(Chaining, ValleyFloorAtTheLevelIsNoContour) {
-  const ContourTin tin = contourtinof(gridtin(2, 2, 10, [](int i, int j) {
+  const contour_tin tin = contourtinof(gridtin(2, 2, 10, [](int i, int j) {
     if (j != 1) return 10.0;
     return i == 2 ? 3.0 : 5.0;
   }, 0, -10));
@@ -260,12 +260,12 @@ TEST(Chaining, ValleyFloorAtTheLevelIsNoContour) {
 // hull: the contour at 5 of this rectangular site runs from (0, 10) to
 // (20, 11.43) and is drawn.
 TEST(Chaining, ContourEndingAtCornerOfVerticalHullEdgesIsDrawn) {
-  const ContourTin all = contourtinof(trianglesof(
+  const contour_tin all = contourtinof(trianglesof(
       "0 0 0 10 10 4 10 0 2   0 0 0 0 10 5 10 10 4   0 10 5 10 20 9 10 10 4 "
       "0 10 5 0 20 10 10 20 9   10 0 2 20 10 4.5 20 0 3   10 0 2 10 10 4 20 10 4.5 "
       "10 10 4 20 20 8 20 10 4.5   10 10 4 10 20 9 20 20 8"));
   ASSERT_EQ(all.triangles.size(), 8u);
-  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+  for (const contour_variant& v : {srfcontours, srf2000contours}) {
     const auto chains = contourchains(all, 5, v);
     ASSERT_EQ(chains.size(), 1u);
     const point3 a = chains[0].front().a, b = chains[0].back().b;
@@ -336,9 +336,9 @@ INSTANTIATE_TEST_SUITE_P(
 // at each end on every pass; a chain of one record stays.
 TEST(Repair, DeadEndsLoseOneRecordAtEachEndPerPass) {
   std::vector<contourseg> segs;  // the pool is empty
-  SegmentPool pool(segs, ScanMethod::indexed);
+  segment_pool pool(segs, scan_method::indexed);
   const std::vector<edge> hull{{{-100, -100, 0}, {-100, 100, 0}}};  // far away, vertical
-  Chain chain(ScanMethod::indexed);
+  Chain chain(scan_method::indexed);
   for (int i = 0; i < 6; ++i) chain.pushback({{double(i), 0, 1}, {double(i + 1), 0, 1}});
   EXPECT_FALSE(extendchain(chain, hull, pool));
   ASSERT_EQ(chain.size(), 4u);
@@ -359,8 +359,8 @@ TEST(Repair, DeadEndsLoseOneRecordAtEachEndPerPass) {
 TEST(Repair, DeadEndIsReplacedByTheWayToTheHull) {
   const point3 A{0, 0, 1}, B{1, 0, 1}, C{1, -3, 1}, D{1, 5, 1};
   const std::vector<edge> hull{{{0, -10, 0}, {0, 10, 0}}, {{-10, 5, 0}, {10, 5, 0}}};
-  for (ScanMethod m : {ScanMethod::plain, ScanMethod::indexed}) {
-    for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+  for (scan_method m : {scan_method::plain, scan_method::indexed}) {
+    for (const contour_variant& v : {srfcontours, srf2000contours}) {
       std::vector<contourseg> segs{{A, B, 0}, {C, B, 0}, {B, D, 0}};
       std::vector<std::vector<point3>> drawn;
       chainsegments(segs, hull, v, m, [&](const std::vector<edge>& chain) {
@@ -384,14 +384,14 @@ TEST(Repair, DeadEndIsReplacedByTheWayToTheHull) {
 // A closed chain, or one on the hull at both ends, needs no repair.
 TEST(Repair, ClosedOrHullBoundChainIsLeftAlone) {
   std::vector<contourseg> segs;
-  SegmentPool pool(segs, ScanMethod::plain);
+  segment_pool pool(segs, scan_method::plain);
   const std::vector<edge> hull{{{0, -10, 0}, {0, 10, 0}}, {{5, -10, 0}, {5, 10, 0}}};
-  Chain open(ScanMethod::plain);
+  Chain open(scan_method::plain);
   open.pushback({{0, 0, 1}, {2, 1, 1}});
   open.pushback({{2, 1, 1}, {5, 0, 1}});
   EXPECT_TRUE(extendchain(open, hull, pool));
   EXPECT_EQ(open.size(), 2u);
-  Chain ring(ScanMethod::plain);
+  Chain ring(scan_method::plain);
   ring.pushback({{1, 1, 1}, {2, 1, 1}});
   ring.pushback({{2, 1, 1}, {2, 2, 1}});
   ring.pushback({{2, 2, 1}, {1, 1.000001, 1}});
@@ -409,9 +409,9 @@ TEST(Growth, TakesNearCopiesWithoutAddingThem) {
       {{1.000002, 0, 1}, {2.000004, 0, 1}, 0},  // the same segment within 0.00001
       {{3, 0, 1}, {2.000002, 0, 1}, 0},         // found by its end: reversed
   };
-  for (ScanMethod m : {ScanMethod::plain, ScanMethod::indexed}) {
+  for (scan_method m : {scan_method::plain, scan_method::indexed}) {
     std::vector<contourseg> s = segs;
-    SegmentPool pool(s, m);
+    segment_pool pool(s, m);
     Chain chain(m);
     growchain(chain, pool);
     ASSERT_EQ(chain.size(), 3u);
@@ -435,12 +435,12 @@ TEST(Oracle, IndexedSearchesGiveTheScansChains) {
     std::vector<point3> pts;
     for (int i = 0; i < 300; ++i) pts.push_back({std::round(c(rng) * 100) / 100,
                                                   std::round(c(rng) * 100) / 100, z(rng) * 0.5});
-    const ContourTin tin = contourtinof(tinof(pts));
+    const contour_tin tin = contourtinof(tinof(pts));
     EXPECT_EQ(tin.hull.size(), toggledhull(tin.triangles).size());
-    for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+    for (const contour_variant& v : {srfcontours, srf2000contours}) {
       for (double d = 0; d <= 4; d += 0.25) {
-        const auto plain = contourchains(tin, d, v, ScanMethod::plain);
-        const auto fast = contourchains(tin, d, v, ScanMethod::indexed);
+        const auto plain = contourchains(tin, d, v, scan_method::plain);
+        const auto fast = contourchains(tin, d, v, scan_method::indexed);
         ASSERT_EQ(plain.size(), fast.size()) << seed << " " << d;
         for (std::size_t i = 0; i < plain.size(); ++i) {
           ASSERT_EQ(plain[i].size(), fast[i].size());
@@ -489,8 +489,8 @@ bool tinelevation(const std::vector<triangle>& tris, const point3& p, double& z)
 }
 
 TEST(Invariants, EveryContourVertexLiesOnTheTinAtItsElevation) {
-  const ContourTin tin = contourtinof(hillsite(0, 0));
-  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+  const contour_tin tin = contourtinof(hillsite(0, 0));
+  for (const contour_variant& v : {srfcontours, srf2000contours}) {
     int chains = 0;
     for (double d = 10; d <= 32; d += 2) {
       for (const auto& chain : contourchains(tin, d, v)) {
@@ -531,17 +531,17 @@ bool samepolyline(const std::vector<point3>& a, std::vector<point3> b) {
   return near(a, b);
 }
 
-const StandardPlanServices plan;
+const standard_plan_services plan;
 
 // Moved to survey coordinates the same site gives the same polylines, moved.
 // Where two segments start at one crossing point, computed from two triangles,
 // the last digits that order them change with the coordinates, and a chain
 // may come out in the other direction: the same polyline.
 TEST(Invariants, SurveyCoordinatesGiveTheSameContoursMoved) {
-  const ContourTin here = contourtinof(hillsite(0, 0));
-  const ContourTin there = contourtinof(hillsite(E, N));
+  const contour_tin here = contourtinof(hillsite(0, 0));
+  const contour_tin there = contourtinof(hillsite(E, N));
   int smoothed = 0;
-  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+  for (const contour_variant& v : {srfcontours, srf2000contours}) {
     for (double d = 10; d <= 32; d += 1.5) {
       const auto a = contourchains(here, d, v);
       const auto b = contourchains(there, d, v);
@@ -620,8 +620,8 @@ std::vector<triangle> roundedsite(unsigned seed, int shots, double interval, dou
 TEST(ThroughVertices, EveryLevelHasItsFullLength) {
   for (unsigned seed : {3u, 29u, 511u, 2026u}) {
     for (double interval : {1.0, 0.5}) {
-      const ContourTin tin = contourtinof(roundedsite(seed, 220, interval, seed == 29u ? E : 0, 0));
-      for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+      const contour_tin tin = contourtinof(roundedsite(seed, 220, interval, seed == 29u ? E : 0, 0));
+      for (const contour_variant& v : {srfcontours, srf2000contours}) {
         for (double d = std::ceil(tin.zmin); d <= tin.zmax; d += interval / 2) {
           const double want = marchinglength(tin.triangles, d);
           double got = 0;
@@ -650,9 +650,9 @@ TEST(ThroughVertices, DecimalLevelsMeetShotsAtTheirDecimals) {
     const double z = 1 + 0.012 * x + 0.3 * std::sin(y / 15);
     pts.push_back({x, y, std::round(z * 10) / 10});
   }
-  const ContourTin tin = contourtinof(tinof(pts));
-  const ContourLevels levels = contourlevels(tin.zmin, tin.zmax, 0.1, 1);
-  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+  const contour_tin tin = contourtinof(tinof(pts));
+  const contour_levels levels = contourlevels(tin.zmin, tin.zmax, 0.1, 1);
+  for (const contour_variant& v : {srfcontours, srf2000contours}) {
     int throughvertices = 0;
     forlevels(levels, [&](double d) {
       std::vector<contourseg> segs;
@@ -674,9 +674,9 @@ TEST(ThroughVertices, DecimalLevelsMeetShotsAtTheirDecimals) {
 // one closed loop round the hill, along the bench's two downhill edges, in
 // both builds.
 TEST(ThroughVertices, BenchOnAHillIsClosedRound) {
-  const ContourTin tin = contourtinof(tinof({{0, 0, 10}, {-10, -10, 0}, {10, -10, 0}, {10, 10, 0},
+  const contour_tin tin = contourtinof(tinof({{0, 0, 10}, {-10, -10, 0}, {10, -10, 0}, {10, 10, 0},
                                              {-10, 10, 0}, {0, 7, 5}, {-2, 6, 5}, {-1, 3, 5}}));
-  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+  for (const contour_variant& v : {srfcontours, srf2000contours}) {
     const auto chains = contourchains(tin, 5, v);
     ASSERT_EQ(chains.size(), 1u);
     EXPECT_TRUE(samepoint(chains[0].front().a, chains[0].back().b));
@@ -690,10 +690,10 @@ TEST(ThroughVertices, BenchOnAHillIsClosedRound) {
 // A building pad: a flat square at 14 on ground at 10, its outline drawn as
 // one closed contour at 14 along its edges.
 TEST(ThroughVertices, PadOutlineAtItsOwnElevation) {
-  const ContourTin tin = contourtinof(gridtin(4, 4, 10, [](int i, int j) {
+  const contour_tin tin = contourtinof(gridtin(4, 4, 10, [](int i, int j) {
     return (i >= 1 && i <= 3 && j >= 1 && j <= 3) ? 14.0 : 10.0;
   }));
-  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+  for (const contour_variant& v : {srfcontours, srf2000contours}) {
     const auto chains = contourchains(tin, 14, v);
     ASSERT_EQ(chains.size(), 1u);
     EXPECT_TRUE(samepoint(chains[0].front().a, chains[0].back().b));
@@ -704,10 +704,10 @@ TEST(ThroughVertices, PadOutlineAtItsOwnElevation) {
 // A hull edge a millionth off the vertical at survey coordinates: every
 // contour from 0.1 to 9.9 reaches it and is drawn, in both builds.
 TEST(ThroughVertices, ContoursEndingOnANearlyVerticalHullEdgeAreDrawn) {
-  const ContourTin tin = contourtinof(trianglesof(
+  const contour_tin tin = contourtinof(trianglesof(
       "500000.000000 4500000.000000 0 500000.000001 4500100.000000 10 500050.000000 4500100.000000 10 "
       "500000.000000 4500000.000000 0 500050.000000 4500100.000000 10 500050.000000 4500000.000000 0"));
-  for (const ContourVariant& v : {srfcontours, srf2000contours}) {
+  for (const contour_variant& v : {srfcontours, srf2000contours}) {
     for (int i = 1; i <= 99; ++i) {
       const double d = i / 10.0;
       EXPECT_EQ(contourchains(tin, d, v).size(), 1u) << d;
@@ -738,9 +738,9 @@ TEST(Loading, HullEdgesAreThoseTogglingLeaves) {
       if (k == 1) tris.push_back(t);
       if (k == 2) tris.insert(tris.end(), 2, t);
     }
-    EXPECT_EQ(edgeset(hulledges(tris)), edgeset(toggledhull(tris))) << round;
+    EXPECT_EQ(edgeset(hull_edges(tris)), edgeset(toggledhull(tris))) << round;
   }
-  EXPECT_TRUE(hulledges({}).empty());
+  EXPECT_TRUE(hull_edges({}).empty());
 }
 
 TEST(Loading, ReadsTrianglesHullAndRange) {
@@ -748,8 +748,8 @@ TEST(Loading, ReadsTrianglesHullAndRange) {
   const auto tris = gridtin(3, 2, 10, [](int i, int j) { return i * 1.5 - j; });
   ASSERT_TRUE(writetrianglefile(dir.file("site.tin"), tris));
   RecordingHost host;
-  ContourTin tin;
-  ASSERT_EQ(loadcontourtin(host, dir.file("site.tin"), tin), TinLoad::loaded);
+  contour_tin tin;
+  ASSERT_EQ(loadcontourtin(host, dir.file("site.tin"), tin), tin_load::loaded);
   EXPECT_EQ(tin.triangles.size(), tris.size());
   EXPECT_EQ(host.polls, static_cast<int>(tris.size()));
   EXPECT_EQ(tin.zmin, -2);
@@ -759,11 +759,11 @@ TEST(Loading, ReadsTrianglesHullAndRange) {
 
   host.polls = 0;
   host.breakafter = 3;
-  EXPECT_EQ(loadcontourtin(host, dir.file("site.tin"), tin), TinLoad::userbreak);
-  EXPECT_EQ(loadcontourtin(host, dir.file("missing.tin"), tin), TinLoad::cannotopen);
+  EXPECT_EQ(loadcontourtin(host, dir.file("site.tin"), tin), tin_load::userbreak);
+  EXPECT_EQ(loadcontourtin(host, dir.file("missing.tin"), tin), tin_load::cannot_open);
 
   writefile(dir.file("empty.tin"), "");
-  ASSERT_EQ(loadcontourtin(host, dir.file("empty.tin"), tin), TinLoad::loaded);
+  ASSERT_EQ(loadcontourtin(host, dir.file("empty.tin"), tin), tin_load::loaded);
   EXPECT_TRUE(tin.triangles.empty());
   EXPECT_EQ(tin.zmin, 0);
   EXPECT_EQ(tin.zmax, 0);

@@ -14,7 +14,7 @@
 
 namespace terrain::test {
 
-class RecordingHost : public TerrainHost {
+class RecordingHost : public terrain_host {
  public:
   std::vector<std::string> alerts;
   std::string printed;  // the command line, all texts run together

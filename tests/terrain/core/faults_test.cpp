@@ -28,10 +28,10 @@ struct Insertion {
   RecordingHost host;
 };
 
-Insertion insert(const std::vector<point3>& pts, edge fault, CircleRule rule = CircleRule::strictinside) {
+Insertion insert(const std::vector<point3>& pts, edge fault, circle_rule rule = circle_rule::strictinside) {
   Insertion r;
   r.before = r.after = tinof(pts);
-  HeldFaults held;
+  held_faults held;
   r.status = insertfault(r.host, r.after, fault, 1, rule, held);
   return r;
 }
@@ -39,7 +39,7 @@ Insertion insert(const std::vector<point3>& pts, edge fault, CircleRule rule = C
 const std::vector<point3> kSquare = {{0, 0, 1}, {0, 1, 2}, {1, 0, 3}, {1, 1, 4}};
 
 TEST(FaultLines, FaultAcrossTheDiagonalBecomesAnEdge) {
-  for (CircleRule rule : {CircleRule::strictinside, CircleRule::oncircle}) {
+  for (circle_rule rule : {circle_rule::strictinside, circle_rule::oncircle}) {
     // Elevations of the record do not reach the TIN; the vertices' do.
     const Insertion r = insert(kSquare, {{0, 0, 99}, {1, 1, 99}}, rule);
     EXPECT_EQ(r.status, status::ok);
@@ -82,7 +82,7 @@ TEST(FaultLines, HorizontalFaultCrossesAVerticalEdge) {
 // Thin triangles along the fault: the patch's super triangle lies inside the
 // circle of the thin triangle on (2, -0.001), which the fault still makes.
 TEST(FaultLines, ThinPatchKeepsEveryVertex) {
-  for (CircleRule rule : {CircleRule::strictinside, CircleRule::oncircle}) {
+  for (circle_rule rule : {circle_rule::strictinside, circle_rule::oncircle}) {
     const Insertion r = insert({{0, 0, 1}, {4, 0, 2}, {2, -0.001, 3}, {2.001, 0.002, 4}},
                                {{0, 0, 0}, {4, 0, 0}}, rule);
     EXPECT_EQ(r.status, status::ok);
@@ -168,7 +168,7 @@ TEST(FaultLines, FaultThroughCollinearShotsIsHeldPieceByPiece) {
   // edges cut across the line.
   std::vector<point3> pts = {{0, 0, 1}, {4, 2, 2}, {8, 4, 3}, {12, 6, 4}, {2, 3, 5},
                              {6, 1, 6}, {10, 7, 7}, {5, 5, 8}, {9, 2, 9}, {3, -1, 1}, {11, 3, 2}};
-  for (CircleRule rule : {CircleRule::strictinside, CircleRule::oncircle}) {
+  for (circle_rule rule : {circle_rule::strictinside, circle_rule::oncircle}) {
     const Insertion r = insert(pts, {{0, 0, 0}, {12, 6, 0}}, rule);
     EXPECT_EQ(r.status, status::ok);
     EXPECT_EQ(r.host.printed, "");
@@ -186,14 +186,14 @@ TEST(FaultLines, CrossingFaultKeepsTheEarlierOne) {
   }
   std::vector<triangle> list = tinof(pts);
   const std::vector<triangle> original = list;
-  HeldFaults held;
+  held_faults held;
   RecordingHost host;
   // Grid vertices (0, 0)-(4, 3) and (0, 4)-(4, 1): no vertex lies on either.
   const edge first{vertex(0, 0), vertex(4, 3)};
   const edge second{vertex(0, 4), vertex(4, 1)};
-  EXPECT_EQ(insertfault(host, list, first, 1, CircleRule::strictinside, held), status::ok);
+  EXPECT_EQ(insertfault(host, list, first, 1, circle_rule::strictinside, held), status::ok);
   ASSERT_TRUE(hasedge(list, first.a, first.b));
-  EXPECT_EQ(insertfault(host, list, second, 2, CircleRule::strictinside, held), status::ok);
+  EXPECT_EQ(insertfault(host, list, second, 2, circle_rule::strictinside, held), status::ok);
   EXPECT_TRUE(hasedge(list, first.a, first.b));
   EXPECT_FALSE(hasedge(list, second.a, second.b));
   EXPECT_NE(host.printed.find("missing for triangulation"), std::string::npos);
@@ -213,12 +213,12 @@ TEST(FaultLines, RandomFaultsKeepAValidTin) {
         pts.push_back({coord(gen) / 20.0, coord(gen) / 20.0, coord(gen) / 100.0});
       }
     }
-    const CircleRule rule = round % 2 ? CircleRule::oncircle : CircleRule::strictinside;
+    const circle_rule rule = round % 2 ? circle_rule::oncircle : circle_rule::strictinside;
     std::vector<triangle> list = tinof(pts);
     pts = test::verticesof(list);
     const std::vector<triangle> original = list;
     std::uniform_int_distribution<std::size_t> pick(0, pts.size() - 1);
-    HeldFaults held;
+    held_faults held;
     RecordingHost host;
     std::vector<edge> faults;
     for (int f = 0; f < 12; ++f) {
@@ -248,17 +248,17 @@ TEST(FaultLines, GridGivesTheListOfThePlainScans) {
   for (int i = 0; i < 600; ++i) pts.push_back({500000 + coord(gen) / 20.0, 4500000 + coord(gen) / 40.0, coord(gen) / 100.0});
   std::vector<triangle> list = tinof(pts);
   pts = test::verticesof(list);
-  TriangleGrid grid(list);
+  triangle_grid grid(list);
   std::uniform_int_distribution<std::size_t> pick(0, pts.size() - 1);
-  HeldFaults heldlist, heldgrid;
+  held_faults heldlist, heldgrid;
   RecordingHost hostlist, hostgrid;
   for (int f = 0; f < 40; ++f) {
     // Faults from a vertex to one some way off, some ends moved within the snap.
     point3 a = pts[pick(gen)], b = pts[pick(gen)];
     if (f % 3 == 0) a.x += 0.07;
     if (f % 4 == 0) b = {a.x + 10.123, a.y - 3.5, 0};
-    EXPECT_EQ(insertfault(hostlist, list, {a, b}, f + 1, CircleRule::strictinside, heldlist),
-              insertfault(hostgrid, grid, {a, b}, f + 1, CircleRule::strictinside, heldgrid));
+    EXPECT_EQ(insertfault(hostlist, list, {a, b}, f + 1, circle_rule::strictinside, heldlist),
+              insertfault(hostgrid, grid, {a, b}, f + 1, circle_rule::strictinside, heldgrid));
     const auto fromgrid = grid.triangles();
     ASSERT_EQ(fromgrid.size(), list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -356,7 +356,7 @@ TEST(FaultStep, OpenFailuresAlert) {
   writetrianglefile(dir.file("locked.ttin"), tinof(kSquare));
   std::filesystem::create_directory(dir.file("locked.ftin"));  // cannot be written as a file
   struct Case {
-    FaultSettings settings;
+    fault_settings settings;
     std::string alert;
   } cases[] = {
       {{dir.file("none.ttin"), dir.file("faults.txt"), 3, false, ""}, "Error opening triangle file.\n"},

@@ -15,12 +15,12 @@ namespace {
 using terrain::test::RecordingHost;
 
 // Counts what it is given and keeps nothing.
-class CountingSink : public terrain::EntitySink {
+class CountingSink : public terrain::entity_sink {
  public:
   std::size_t made = 0;
-  terrain::MakeStatus make(const terrain::entitylist&) override {
+  terrain::make_status make(const terrain::entitylist&) override {
     ++made;
-    return terrain::MakeStatus::made;
+    return terrain::make_status::made;
   }
   void eraselayer(const std::string&) override {}
   void zoomextents() override {}

@@ -19,18 +19,18 @@ namespace terrain::test {
 
 // Keeps every list offered, in order; the make at index failat answers
 // failwith (that list is kept too).
-class RecordingSink : public EntitySink {
+class RecordingSink : public entity_sink {
  public:
   std::vector<entitylist> lists;
   std::vector<std::string> erased;
   int zooms = 0;
   std::size_t failat = std::numeric_limits<std::size_t>::max();
-  MakeStatus failwith = MakeStatus::nolist;
+  make_status failwith = make_status::nolist;
 
-  MakeStatus make(const entitylist& list) override {
+  make_status make(const entitylist& list) override {
     const std::size_t k = lists.size();
     lists.push_back(list);
-    return k == failat ? failwith : MakeStatus::made;
+    return k == failat ? failwith : make_status::made;
   }
   void eraselayer(const std::string& layer) override { erased.push_back(layer); }
   void zoomextents() override { ++zooms; }
@@ -117,7 +117,7 @@ std::vector<triangle> randomtin(unsigned seed, int points, int size, Surface z) 
     ps.push_back({double(x), double(y), z(double(x), double(y), rng)});
   }
   const point3 low{0, 0, 0}, high{double(size), double(size), 0};
-  TriangleBuilder builder(supertriangle(low, high, 8000), CircleRule::strictinside, false, low,
+  triangle_builder builder(supertriangle(low, high, 8000), circle_rule::strictinside, false, low,
                           high, ps.size());
   for (const point3& p : ps) builder.insert(p);
   return builder.triangles();

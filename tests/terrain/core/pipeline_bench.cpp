@@ -15,7 +15,7 @@
 
 namespace {
 
-class QuietHost : public terrain::TerrainHost {
+class QuietHost : public terrain::terrain_host {
  public:
   void alert(const std::string& text) override { std::fprintf(stderr, "alert: %s", text.c_str()); }
   void print(const std::string&) override {}

@@ -41,7 +41,7 @@ const PointCase kTiltedCases[] = {
 TEST(GridPoint, TiltedSquareTakesThePlaneOfTheFirstQualifyingTriangle) {
   const std::vector<triangle> tin = fixturetin("tilted.tin");
   for (bool plainscan : {true, false}) {
-    const TriangleSearch search(tin, plainscan);
+    const triangle_search search(tin, plainscan);
     for (const PointCase& c : kTiltedCases) {
       SCOPED_TRACE(std::string(c.what) + (plainscan ? " (scan)" : " (index)"));
       EXPECT_EQ(search.first(c.x, c.y), c.first);
@@ -58,7 +58,7 @@ TEST(GridPoint, TiltedSquareTakesThePlaneOfTheFirstQualifyingTriangle) {
 
 TEST(GridPoint, VerticalFactorScalesTheElevation) {
   const std::vector<triangle> tin = fixturetin("flat.tin");
-  const TriangleSearch search(tin, false);
+  const triangle_search search(tin, false);
   double z = 0;
   ASSERT_TRUE(gridelevation(search, tin, 2, 3, 4, z));
   EXPECT_EQ(z, 10);
@@ -133,11 +133,11 @@ TEST(PlanTests, InTriangleCountsRightEdgesAndOnEdgeTakesTheRest) {
   EXPECT_FALSE(qualifies(p, -5, 15));
 }
 
-TEST(TriangleIndex, AgreesWithTheScansOnARandomTin) {
+TEST(triangle_index, AgreesWithTheScansOnARandomTin) {
   const std::vector<triangle> tin = randomtin(
       7, 400, 60, [](double x, double y, std::mt19937&) { return 10 + 0.1 * x - 0.05 * y; });
   ASSERT_GT(tin.size(), 600u);
-  const TriangleIndex index(tin);
+  const triangle_index index(tin);
   // Half units: many points on vertices and on vertical, horizontal and
   // diagonal edges; the walk reaches past the TIN on every side.
   for (double x = -1; x <= 61; x += 0.5)
@@ -147,7 +147,7 @@ TEST(TriangleIndex, AgreesWithTheScansOnARandomTin) {
     }
 }
 
-TEST(TriangleIndex, KeepsFileOrderAmongOverlappingAndHugeTriangles) {
+TEST(triangle_index, KeepsFileOrderAmongOverlappingAndHugeTriangles) {
   // A soup, not a TIN: triangles overlap, some cover the whole site (the
   // index keeps those in its list of wide triangles).
   std::mt19937 rng(11);
@@ -158,7 +158,7 @@ TEST(TriangleIndex, KeepsFileOrderAmongOverlappingAndHugeTriangles) {
     soup.push_back({{{x, y, double(i)}, {x + s * 0.2, y + s, double(i)}, {x + s, y - s * 0.3, 0}}});
   }
   const std::vector<triangle>& tin = soup;
-  const TriangleIndex index(tin);
+  const triangle_index index(tin);
   std::uniform_real_distribution<double> q(-10, 160);
   for (int k = 0; k < 20000; ++k) {
     double x = q(rng), y = q(rng);
@@ -172,9 +172,9 @@ TEST(TriangleIndex, KeepsFileOrderAmongOverlappingAndHugeTriangles) {
   }
 }
 
-TEST(TriangleIndex, AnEmptyTinHasNoHit) {
+TEST(triangle_index, AnEmptyTinHasNoHit) {
   const std::vector<triangle> none;
-  const TriangleIndex index(none);
+  const triangle_index index(none);
   EXPECT_EQ(index.first(0, 0), no_hit);
   EXPECT_EQ(index.last(0, 0), no_hit);
 }

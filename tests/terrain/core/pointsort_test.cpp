@@ -23,7 +23,7 @@ struct SortRun {
   RecordingHost host;
 };
 
-SortRun sort(const TempFolder& dir, const std::string& points, const TerrainVariant& v,
+SortRun sort(const TempFolder& dir, const std::string& points, const terrain_variant& v,
              bool use_elevation = false, std::string mine = "", std::string maxe = "",
              bool alsoinmemory = true) {
   test::writefile(dir.file("site.dat"), points);
@@ -135,7 +135,7 @@ TEST(PointSort, LastRecordWithoutLineEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.points);
-    for (const TerrainVariant& v : {srf_variant, srf2000_variant}) {
+    for (const terrain_variant& v : {srf_variant, srf2000_variant}) {
       const SortRun run = sort(dir, c.points, v);
       EXPECT_EQ(run.status, status::normal);
       EXPECT_EQ(run.sorted, c.sorted);
@@ -249,7 +249,7 @@ std::string many_points(int n) {
 TEST(PointSort, ChunkedSortGivesTheFileOfOneChunk) {
   TempFolder dir("sort_chunks");
   const std::string points = many_points(130001);  // three chunks of 59,999 and more
-  TerrainVariant chunks = srf2000_variant;
+  terrain_variant chunks = srf2000_variant;
   chunks.sort_chunk = kSrf2000Chunk;
   const SortRun chunked = sort(dir, points, chunks, true, "2", "38");
   const SortRun whole = sort(dir, points, srf2000_variant, true, "2", "38");
@@ -265,7 +265,7 @@ TEST(PointSort, ChunkedSortGivesTheFileOfOneChunk) {
 TEST(PointSort, InMemoryMatchesTheFilesOnValuesThatRound) {
   std::mt19937 gen(23);
   std::uniform_int_distribution<int> cell(0, 6), fine(-9, 9), lift(0, 40);
-  for (const TerrainVariant& v : {srf_variant, srf2000_variant}) {
+  for (const terrain_variant& v : {srf_variant, srf2000_variant}) {
     for (int round = 0; round < 4; ++round) {
       TempFolder dir("sort_rounding");
       std::string points;

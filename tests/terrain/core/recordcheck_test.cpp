@@ -13,7 +13,7 @@ TEST(RecordCheck, AcceptsWhatTheFilesHold) {
   struct Case {
     const char* name;
     const char* text;
-    RecordRule rule;
+    record_rule rule;
   } cases[] = {
       {"empty file", "", kPointRecords},
       {"blank lines anywhere", "\n1 2 3\n\n  \t\n4 5 6\n\n", kPointRecords},
@@ -33,7 +33,7 @@ TEST(RecordCheck, NamesTheFirstBadLine) {
   struct Case {
     const char* name;
     const char* text;
-    RecordRule rule;
+    record_rule rule;
     std::string message;
   } cases[] = {
       {"a short line", "0 0 10\n100 0 10\n0 100 10\n100 100 10\n50 50\n40 60 12\n", kPointRecords,

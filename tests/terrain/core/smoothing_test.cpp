@@ -14,7 +14,7 @@ namespace {
 
 using testcases::PrintTo;
 
-const StandardPlanServices plan;
+const standard_plan_services plan;
 
 struct StepCase {
   const char* name;

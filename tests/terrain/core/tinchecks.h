@@ -27,7 +27,7 @@ inline std::vector<triangle> tinof(std::vector<point3> pts) {
     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
   }
-  TriangleBuilder b(supertriangle(lo, hi, 8000), CircleRule::strictinside, true, lo, hi,
+  triangle_builder b(supertriangle(lo, hi, 8000), circle_rule::strictinside, true, lo, hi,
                     pts.size());
   for (const point3& p : pts) b.insert(p);
   return b.triangles();

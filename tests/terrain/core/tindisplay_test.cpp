@@ -72,18 +72,18 @@ TEST(TinDisplay, FailuresEndTheCommandWithAnAlert) {
     const char* what;
     bool missing;
     std::size_t failat;
-    MakeStatus status;
+    make_status status;
     const char* alert;  // empty: the failure is not looked at
     std::size_t made;   // lists offered
   } cases[] = {
-      {"missing file", true, 99, MakeStatus::made,
+      {"missing file", true, 99, make_status::made,
        "Could not open tin file.  Command terminates.\n", 0},
-      {"layer list", false, 0, MakeStatus::nolist,
+      {"layer list", false, 0, make_status::nolist,
        "SRF: Unable to make result buffer list for tin layer.\n", 1},
-      {"layer not made", false, 0, MakeStatus::notmade, "", 3},
-      {"face list", false, 2, MakeStatus::nolist,
+      {"layer not made", false, 0, make_status::notmade, "", 3},
+      {"face list", false, 2, make_status::nolist,
        "Could not build list for triangle.  Command terminates.\n", 3},
-      {"face not made", false, 1, MakeStatus::notmade,
+      {"face not made", false, 1, make_status::notmade,
        "Could not add triangle to drawing.  Command terminates.\n", 2},
   };
   for (const Case& c : cases) {

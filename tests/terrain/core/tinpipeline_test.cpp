@@ -55,7 +55,7 @@ struct terrain_project {
     settings.tempfolder = dir.file("temp");
     std::filesystem::create_directory(settings.tempfolder);
   }
-  status run(const TerrainVariant& v = srf_variant) { return build_tin_files(host, v, settings); }
+  status run(const terrain_variant& v = srf_variant) { return build_tin_files(host, v, settings); }
   std::vector<triangle> tin() const {
     std::vector<triangle> t;
     readtrianglefile(dir.file("site.tin"), t);
@@ -78,7 +78,7 @@ struct terrain_project {
 };
 
 // The raw triangulation of the fixture as the steps give it one by one.
-std::string raw_triangulation(const TerrainVariant& v) {
+std::string raw_triangulation(const terrain_variant& v) {
   terrain_project p("pipeline_raw");
   RecordingHost host;
   EXPECT_EQ(sortpoints(host, v, {p.settings.pointfile, false, "", "", p.settings.tempfolder}), status::normal);
@@ -97,7 +97,7 @@ std::vector<triangle> raw_triangles() {
 }
 
 TEST(TinPipeline, WithoutOptionsTheTinIsTheRawTriangulation) {
-  for (const TerrainVariant& v : {srf_variant, srf2000_variant}) {
+  for (const terrain_variant& v : {srf_variant, srf2000_variant}) {
     terrain_project p("pipeline_plain");
     ASSERT_EQ(p.run(v), status::normal);
     const std::string tin = test::readfile(p.dir.file("site.tin"));
@@ -168,7 +168,7 @@ TEST(TinPipeline, ElevationFilterLeavesOnlyTheRange) {
 }
 
 TEST(TinPipeline, AllOptionsAtSurveyCoordinatesGiveTheSameTinMoved) {
-  for (const TerrainVariant& v : {srf_variant, srf2000_variant}) {
+  for (const terrain_variant& v : {srf_variant, srf2000_variant}) {
     terrain_project local("pipeline_local");
     terrain_project moved("pipeline_moved", 500000, 4500000);
     for (terrain_project* p : {&local, &moved}) {

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     std::vector<terrain::triangle> back;
     const double read = bestof3([&] {
       back.clear();
-      if (terrain::readtrianglefile(path, back) != terrain::TinRead::read) std::exit(1);
+      if (terrain::readtrianglefile(path, back) != terrain::tin_read::read) std::exit(1);
     });
     const double load = bestof3([&] {
       if (terrain::load_plane_triangles(path, back) != terrain::load_status::loaded) std::exit(1);

@@ -33,15 +33,15 @@ Box box_of(const std::vector<point3>& pts) {
 
 std::vector<point3> sorted(std::vector<point3> pts) { return test::sorted_points_of(std::move(pts)); }
 
-std::vector<triangle> build(const std::vector<point3>& pts, const TerrainVariant& v) {
+std::vector<triangle> build(const std::vector<point3>& pts, const terrain_variant& v) {
   const Box b = box_of(pts);
-  TriangleBuilder builder(supertriangle(b.low, b.high, 8000), v.circlerule, v.completed_list,
+  triangle_builder builder(supertriangle(b.low, b.high, 8000), v.circlerule, v.completed_list,
                           b.low, b.high, pts.size());
   for (const point3& p : pts) builder.insert(p);
   return builder.triangles();
 }
 
-std::vector<triangle> scan(const std::vector<point3>& pts, const TerrainVariant& v) {
+std::vector<triangle> scan(const std::vector<point3>& pts, const terrain_variant& v) {
   const Box b = box_of(pts);
   return triangulate_by_scan(supertriangle(b.low, b.high, 8000), v.circlerule, v.completed_list,
                            pts);
@@ -75,7 +75,7 @@ triangle tri(point3 a, point3 b, point3 c) { return triangle{{a, b, c}}; }
 
 TEST(Triangulate, ThreePointsGiveOneClockwiseTriangle) {
   const std::vector<point3> pts = {{0, 0, 1}, {1, 2, 2}, {3, 0.5, 3}};
-  for (const TerrainVariant& v : {srf_variant, srf2000_variant}) {
+  for (const terrain_variant& v : {srf_variant, srf2000_variant}) {
     const auto tris = build(pts, v);
     ASSERT_EQ(tris.size(), 1u);
     EXPECT_TRUE(same(tris[0], tri({0, 0, 1}, {1, 2, 2}, {3, 0.5, 3})));
@@ -116,7 +116,7 @@ TEST(Triangulate, CollinearRunsMakeNoDegenerateTriangle) {
   };
   for (const auto& raw : cases) {
     const auto pts = sorted(raw);
-    for (const TerrainVariant& v : {srf_variant, srf2000_variant}) {
+    for (const terrain_variant& v : {srf_variant, srf2000_variant}) {
       const auto tris = build(pts, v);
       expect_delaunay(tris, pts);
       // Points of one line and one more: every point is a vertex, and the
@@ -181,7 +181,7 @@ std::vector<PointSet> point_sets() {
 TEST(Triangulate, BuilderMatchesTheListScans) {
   for (const PointSet& set : point_sets()) {
     SCOPED_TRACE(set.name);
-    for (const TerrainVariant& v : {srf_variant, srf2000_variant}) {
+    for (const terrain_variant& v : {srf_variant, srf2000_variant}) {
       const auto fast = build(set.points, v);
       expect_same(fast, scan(set.points, v));
       expect_delaunay(fast, set.points);
@@ -243,7 +243,7 @@ std::vector<PointSet> tie_sets() {
 TEST(Triangulate, BuilderMatchesTheListScansOnTies) {
   for (const PointSet& set : tie_sets()) {
     SCOPED_TRACE(set.name);
-    for (const TerrainVariant& v : {srf_variant, srf2000_variant}) {
+    for (const terrain_variant& v : {srf_variant, srf2000_variant}) {
       expect_same(build(set.points, v), scan(set.points, v));
     }
   }
@@ -255,10 +255,10 @@ TEST(Triangulate, BuilderMatchesTheListScanInAnyOrder) {
     SCOPED_TRACE(set.name);
     std::vector<point3> pts = set.points;
     std::shuffle(pts.begin(), pts.end(), std::mt19937(5));
-    for (const CircleRule rule : {CircleRule::strictinside, CircleRule::oncircle}) {
+    for (const circle_rule rule : {circle_rule::strictinside, circle_rule::oncircle}) {
       const Box b = box_of(pts);
       const triangle super = supertriangle(b.low, b.high, 800);
-      TriangleBuilder builder(super, rule, false, b.low, b.high, pts.size());
+      triangle_builder builder(super, rule, false, b.low, b.high, pts.size());
       for (const point3& p : pts) builder.insert(p);
       expect_same(builder.triangles(), triangulate_by_scan(super, rule, false, pts));
     }
@@ -292,7 +292,7 @@ TEST(Triangulate, SurveyCoordinatesGiveTheSameTinMoved) {
     p.x += 500000;
     p.y += 4500000;
   }
-  for (const TerrainVariant& v : {srf_variant, srf2000_variant}) {
+  for (const terrain_variant& v : {srf_variant, srf2000_variant}) {
     const auto a = build(local, v);
     const auto b = build(moved, v);
     ASSERT_EQ(a.size(), b.size());
@@ -314,7 +314,7 @@ TEST(Triangulate, CompletedTrianglesComeFirstInOrderOfCompletion) {
   std::vector<circtriangle> open(1), completed;
   const Box b = box_of(pts);
   circumcircle(supertriangle(b.low, b.high, 8000), open[0]);
-  for (const point3& p : pts) insertpoint(open, completed, p, CircleRule::strictinside);
+  for (const point3& p : pts) insertpoint(open, completed, p, circle_rule::strictinside);
   ASSERT_FALSE(completed.empty());
   const auto out = build(pts, srf_variant);
   // The first output triangles are the left cluster's.
@@ -364,7 +364,7 @@ TEST(Triangulate, EdgeBufferHoldsWhatToggleEdgeHolds) {
   const point3 pts[8] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0},
                          {0, 0, 1}, {2, 0, 0}, {-0.0, 1, 0}, {0, 2, 0}};
   std::vector<edge> plain;
-  EdgeBuffer fast;
+  edge_buffer fast;
   for (int i = 0; i < 2000; ++i) {
     const point3 a = pts[pick(gen)], b = pts[pick(gen)];
     toggleedge(a, b, plain);

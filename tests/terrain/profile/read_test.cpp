@@ -60,7 +60,7 @@ TEST(ReadTriangles, ABadLineEndsTheReadingWithNothingKept) {
             "terminates.");
   EXPECT_TRUE(tin.triangles.empty());
   EXPECT_EQ(profile::readtriangles(fake::tempfolder() + "missing.tin", tin).status,
-            profile::read_status::cannotopen);
+            profile::read_status::cannot_open);
 }
 
 TEST(BuildEdges, SharedEdgesAreStoredOnceInRecordOrder) {

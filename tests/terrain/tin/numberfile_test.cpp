@@ -45,11 +45,11 @@ TEST(NumberFile, NumbersReadAsStrtodReadsThem) {
   std::string file;
   for (const std::string& t : texts) file += t + " ";
   test::writefile(dir.file("n.txt"), file);
-  NumberReader in;
+  number_reader in;
   ASSERT_TRUE(in.open(dir.file("n.txt")));
   for (const std::string& t : texts) {
     double v = 0;
-    ASSERT_EQ(in.read(&v, 1), ReadStatus::complete) << t;
+    ASSERT_EQ(in.read(&v, 1), number_read_status::complete) << t;
     const double expected = std::strtod(t.c_str(), nullptr);
     EXPECT_EQ(std::signbit(v), std::signbit(expected)) << t;
     EXPECT_EQ(v, expected) << t;
@@ -62,27 +62,27 @@ TEST(NumberFile, ReadsLikeScanf) {
   test::TempFolder dir("numberfile");
   struct Case {
     const char* text;
-    std::vector<ReadStatus> statuses;  // of successive three-number reads
+    std::vector<number_read_status> statuses;  // of successive three-number reads
     int lastgot;
   } cases[] = {
-      {"1 2 3\n4 5 6\n", {ReadStatus::complete, ReadStatus::complete, ReadStatus::atend}, 0},
-      {"1 2 3\n4 5 6", {ReadStatus::complete, ReadStatus::complete, ReadStatus::atend}, 0},
-      {"1 2 3\n4 5 6 ", {ReadStatus::complete, ReadStatus::complete, ReadStatus::atend}, 0},
-      {"1 2 3\n4 5", {ReadStatus::complete, ReadStatus::atend}, 2},
-      {"1\t2\r\n3 4 5\n", {ReadStatus::complete, ReadStatus::atend}, 2},
-      {"+1 -2 3e2 x", {ReadStatus::complete, ReadStatus::badtext}, 0},
-      {"1 +-2 3\n", {ReadStatus::badtext}, 1},
-      {"1 2", {ReadStatus::atend}, 2},
-      {"", {ReadStatus::atend}, 0},
+      {"1 2 3\n4 5 6\n", {number_read_status::complete, number_read_status::complete, number_read_status::atend}, 0},
+      {"1 2 3\n4 5 6", {number_read_status::complete, number_read_status::complete, number_read_status::atend}, 0},
+      {"1 2 3\n4 5 6 ", {number_read_status::complete, number_read_status::complete, number_read_status::atend}, 0},
+      {"1 2 3\n4 5", {number_read_status::complete, number_read_status::atend}, 2},
+      {"1\t2\r\n3 4 5\n", {number_read_status::complete, number_read_status::atend}, 2},
+      {"+1 -2 3e2 x", {number_read_status::complete, number_read_status::badtext}, 0},
+      {"1 +-2 3\n", {number_read_status::badtext}, 1},
+      {"1 2", {number_read_status::atend}, 2},
+      {"", {number_read_status::atend}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     test::writefile(dir.file("n.txt"), c.text);
-    NumberReader in;
+    number_reader in;
     ASSERT_TRUE(in.open(dir.file("n.txt")));
     double v[3];
     int got = 0;
-    for (ReadStatus expected : c.statuses) EXPECT_EQ(in.read(v, 3, &got), expected);
+    for (number_read_status expected : c.statuses) EXPECT_EQ(in.read(v, 3, &got), expected);
     EXPECT_EQ(got, c.lastgot);
   }
 }

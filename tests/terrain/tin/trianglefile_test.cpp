@@ -33,16 +33,16 @@ TEST(TriangleFile, ReadsEveryLineThatIsOneTriangle) {
     test::writefile(dir.file("a.tin"), c.text);
     std::vector<triangle> ts;
     std::string fault;
-    EXPECT_EQ(readtrianglefile(dir.file("a.tin"), ts, &fault), TinRead::read) << c.name;
+    EXPECT_EQ(readtrianglefile(dir.file("a.tin"), ts, &fault), tin_read::read) << c.name;
     EXPECT_EQ(ts.size(), c.triangles) << c.name;
     EXPECT_EQ(fault, "") << c.name;
   }
   std::vector<triangle> ts;
   test::writefile(dir.file("a.tin"), "0 0 1 0 10 2 10 0 3\n10 0 3 0 10 2 10 10 4");
-  ASSERT_EQ(readtrianglefile(dir.file("a.tin"), ts), TinRead::read);
+  ASSERT_EQ(readtrianglefile(dir.file("a.tin"), ts), tin_read::read);
   EXPECT_EQ(ts[1].v[0].x, 10);
   EXPECT_EQ(ts[1].v[2].z, 4);
-  EXPECT_EQ(readtrianglefile(dir.file("missing.tin"), ts), TinRead::cannotopen);
+  EXPECT_EQ(readtrianglefile(dir.file("missing.tin"), ts), tin_read::cannot_open);
 }
 
 TEST(TriangleFile, RefusesTheFirstBadLineWithItsFileAndNumber) {
@@ -77,7 +77,7 @@ TEST(TriangleFile, RefusesTheFirstBadLineWithItsFileAndNumber) {
     test::writefile(dir.file("a.tin"), c.text);
     std::vector<triangle> ts;
     std::string fault;
-    EXPECT_EQ(readtrianglefile(dir.file("a.tin"), ts, &fault), TinRead::badrecord) << c.name;
+    EXPECT_EQ(readtrianglefile(dir.file("a.tin"), ts, &fault), tin_read::badrecord) << c.name;
     EXPECT_TRUE(ts.empty()) << c.name;
     EXPECT_EQ(fault, c.message) << c.name;
   }
@@ -86,7 +86,7 @@ TEST(TriangleFile, RefusesTheFirstBadLineWithItsFileAndNumber) {
 TEST(TriangleFile, EdgeFilesHoldSixNumbersALine) {
   test::TempFolder dir("edgefile");
   test::writefile(dir.file("zttin.asc"), "0 0 1 10 0 2\n\n5 -5 3 5 5 4\nnan 0 1 10 0 2\n");
-  EdgeReader in;
+  edge_reader in;
   ASSERT_TRUE(in.open(dir.file("zttin.asc")));
   edge e;
   ASSERT_TRUE(in.next(e));
@@ -122,11 +122,11 @@ TEST(TriangleFile, ReadsAsTheScanfReaderOnALargeFile) {
   test::writefile(dir.file("big.tin"), text);
   ASSERT_EQ(checkrecords(text, kTriangleRecords), "");
   std::vector<triangle> strict, scanned;
-  ASSERT_EQ(readtrianglefile(dir.file("big.tin"), strict), TinRead::read);
-  NumberReader in;
+  ASSERT_EQ(readtrianglefile(dir.file("big.tin"), strict), tin_read::read);
+  number_reader in;
   ASSERT_TRUE(in.open(dir.file("big.tin")));
   triangle t;
-  while (in.readtriangle(t) == ReadStatus::complete) scanned.push_back(t);
+  while (in.readtriangle(t) == number_read_status::complete) scanned.push_back(t);
   ASSERT_EQ(strict.size(), scanned.size());
   EXPECT_EQ(std::memcmp(strict.data(), scanned.data(), strict.size() * sizeof(triangle)), 0);
 
@@ -135,7 +135,7 @@ TEST(TriangleFile, ReadsAsTheScanfReaderOnALargeFile) {
   text.insert(cut, "1 2 3\n");
   test::writefile(dir.file("big.tin"), text);
   std::string fault;
-  ASSERT_EQ(readtrianglefile(dir.file("big.tin"), strict, &fault), TinRead::badrecord);
+  ASSERT_EQ(readtrianglefile(dir.file("big.tin"), strict, &fault), tin_read::badrecord);
   const std::string whole = checkrecords(text, kTriangleRecords);
   EXPECT_EQ(fault, "Triangle file big.tin" + whole.substr(std::strlen("Triangle file")));
 }

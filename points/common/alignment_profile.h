@@ -31,7 +31,7 @@ inline const char* const cant_open = "\nCan't open point file. Command Terminate
 inline int readtin(profile::profile_host& host, const std::string& path,
                    profile::tin_store& tin, profile::edge_store& edges) {
   profile::read_result r = profile::readtriangles(path, tin);
-  if (r.status == profile::read_status::cannotopen) {
+  if (r.status == profile::read_status::cannot_open) {
     host.print(cant_open);
     return RTERROR;
   }

@@ -11,7 +11,7 @@ std::optional<int> choosetin(profile::tin_store& tin) {
   resbuf rb;
   if (sds_getfiled(L"Select a TIN file", L"", L"tin", 4, &rb) != RTNORM) return RTNORM;
   profile::read_result r = profile::readtriangles(narrow(rb.wstr()), tin);
-  if (r.status == profile::read_status::cannotopen) {
+  if (r.status == profile::read_status::cannot_open) {
     sds_printf(L"\nCan't open point file. Command Terminates.");
     return RTERROR;
   }
