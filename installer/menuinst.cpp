@@ -15,27 +15,27 @@ namespace {
 
 // Registry values are read into buffers of this many bytes, terminator
 // included; a longer value fails the read.
-constexpr DWORD regcapacity = 255;
+constexpr DWORD reg_capacity = 255;
 
-constexpr char pathseparator = '/';
+constexpr char path_separator = '/';
 
 // The start record has the size the 64-bit Windows shell expects.
 static_assert(sizeof(SHELLEXECUTEINFOA) == 112);
 
-const char* const suitekey = "SOFTWARE\\VornSoftware\\VornSuite";
+const char* const suite_key = "SOFTWARE\\VornSoftware\\VornSuite";
 
 // Programs a drawing may be opened with that load the suite's menus; the
 // first four are compared on the path's last 8 characters, all by byte.
-constexpr std::string_view hostprograms[] = {"icad.exe", "pcad.exe", "WCAD.exe", "acad.exe",
+constexpr std::string_view host_programs[] = {"icad.exe", "pcad.exe", "WCAD.exe", "acad.exe",
                                              "bricscad.exe"};
 
 // Reads a string value of `subkey` below `root`; the default value when
 // `name` is null.
-std::optional<std::string> readstring(HKEY root, const std::string& subkey, const char* name) {
+std::optional<std::string> read_string(HKEY root, const std::string& subkey, const char* name) {
   HKEY key = nullptr;
   if (RegOpenKeyExA(root, subkey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
-  char buffer[regcapacity] = {};
-  DWORD size = regcapacity;
+  char buffer[reg_capacity] = {};
+  DWORD size = reg_capacity;
   LONG rc = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<LPBYTE>(buffer), &size);
   RegCloseKey(key);
   if (rc != ERROR_SUCCESS) return std::nullopt;
@@ -68,7 +68,7 @@ bool writefile(const std::string& path, const char* mode, const std::string& tex
 
 }  // namespace
 
-const char* const questioncaption = "Install VornSoftware Menus";
+const char* const question_caption = "Install VornSoftware Menus";
 
 std::string escapepath(std::string_view text) {
   std::string out;
@@ -98,18 +98,18 @@ int wildmatch(std::string_view pattern, std::string_view text) {
   }
   // Then each star remembers where to try again: after itself in the
   // pattern, one character further in the text.
-  size_t retryp = 0, retryt = 0;
+  size_t retry_p = 0, retry_t = 0;
   while (t < text.size()) {
     if (p < pattern.size() && pattern[p] == '*') {
       if (++p == pattern.size()) return 1;
-      retryp = p;
-      retryt = t + 1;
+      retry_p = p;
+      retry_t = t + 1;
     } else if (p < pattern.size() && (pattern[p] == text[t] || pattern[p] == '?')) {
       ++p;
       ++t;
     } else {
-      p = retryp;
-      t = retryt++;
+      p = retry_p;
+      t = retry_t++;
     }
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
@@ -118,31 +118,31 @@ int wildmatch(std::string_view pattern, std::string_view text) {
 
 bool ishostcad(std::string_view program, std::string_view quoted) {
   bool named = false;
-  for (std::string_view name : hostprograms)
+  for (std::string_view name : host_programs)
     if (program.ends_with(name)) named = true;
   return named && !wildmatch("*Carlson*", quoted) && !wildmatch("*MicroSurvey*", quoted);
 }
 
-std::string loaderpath(const std::string& folder) {
-  return folder + "ztvorn" + pathseparator + "aVornSrfLoader.lsp";
+std::string loader_path(const std::string& folder) {
+  return folder + "ztvorn" + path_separator + "aVornSrfLoader.lsp";
 }
 
-std::string scriptpath(const std::string& folder) {
-  return folder + "ztvorn" + pathseparator + "gocad.scr";
+std::string script_path(const std::string& folder) {
+  return folder + "ztvorn" + path_separator + "gocad.scr";
 }
 
-std::string loaderlines(const std::string& folder) {
+std::string loader_lines(const std::string& folder) {
   return "(setq ztpath \"" + escapepath(folder) + "\")\n(dovornsrfpath)\n";
 }
 
-std::string loadline(const std::string& loader) {
+std::string load_line(const std::string& loader) {
   // The path is escaped, not the quotes that delimit it.
   return "(LOAD \"" + escapepath(loader) + "\")";
 }
 
-std::string scripttext(const std::string& loader) { return loadline(loader) + "\n;;End of script"; }
+std::string script_text(const std::string& loader) { return load_line(loader) + "\n;;End of script"; }
 
-std::string commandlinearg(std::string_view text) {
+std::string command_line_arg(std::string_view text) {
   std::string out = "\"";
   size_t backslashes = 0;
   for (char c : text) {
@@ -160,38 +160,38 @@ std::string commandlinearg(std::string_view text) {
   return out + "\"";
 }
 
-std::string scriptparams(const std::string& script) { return " /b " + commandlinearg(script); }
+std::string script_params(const std::string& script) { return " /b " + command_line_arg(script); }
 
-std::string question(const std::string& quotedprogram) {
-  return "Do you want to install the VornSoftware menus in \n" + quotedprogram;
+std::string question(const std::string& quoted_program) {
+  return "Do you want to install the VornSoftware menus in \n" + quoted_program;
 }
 
 int run() {
-  auto folder = readstring(HKEY_CURRENT_USER, suitekey, "Install_Dir");
+  auto folder = read_string(HKEY_CURRENT_USER, suite_key, "Install_Dir");
   if (!folder) return 1;
 
   // The loader lines go out whatever the later reads give.
-  std::string loader = loaderpath(*folder);
-  if (!writefile(loader, "a", loaderlines(*folder), "the loader", "append to"))
+  std::string loader = loader_path(*folder);
+  if (!writefile(loader, "a", loader_lines(*folder), "the loader", "append to"))
     return 1;
 
-  auto progid = readstring(HKEY_CLASSES_ROOT, ".dwg", nullptr);
-  if (!progid) return 1;
-  auto command = readstring(HKEY_CLASSES_ROOT, *progid + "\\shell\\open\\command", nullptr);
+  auto prog_id = read_string(HKEY_CLASSES_ROOT, ".dwg", nullptr);
+  if (!prog_id) return 1;
+  auto command = read_string(HKEY_CLASSES_ROOT, *prog_id + "\\shell\\open\\command", nullptr);
   if (!command) return 1;
 
   std::string program = exepath(*command);
   std::string quoted = "\"" + program + "\"";
   bool recognised = ishostcad(program, quoted);
 
-  std::string script = scriptpath(*folder);
-  if (!writefile(script, "w", scripttext(loader), "the start-up script", "create"))
+  std::string script = script_path(*folder);
+  if (!writefile(script, "w", script_text(loader), "the start-up script", "create"))
     return 1;
 
   // Both files are closed: the CAD program reads them complete.
   if (recognised &&
-      MessageBoxA(nullptr, question(quoted).c_str(), questioncaption, MB_YESNO) == IDYES) {
-    std::string params = scriptparams(script);
+      MessageBoxA(nullptr, question(quoted).c_str(), question_caption, MB_YESNO) == IDYES) {
+    std::string params = script_params(script);
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof info;
     info.lpVerb = "open";

@@ -26,24 +26,24 @@ int wildmatch(std::string_view pattern, std::string_view text);
 bool ishostcad(std::string_view program, std::string_view quoted);
 
 // Paths below the installation folder, which ends in a separator.
-std::string loaderpath(const std::string& folder);
-std::string scriptpath(const std::string& folder);
+std::string loader_path(const std::string& folder);
+std::string script_path(const std::string& folder);
 
 // The two lines appended to the loader on every run.
-std::string loaderlines(const std::string& folder);
+std::string loader_lines(const std::string& folder);
 // The first line of the start-up script: LOAD of the loader path.
-std::string loadline(const std::string& loader);
+std::string load_line(const std::string& loader);
 // The whole start-up script.
-std::string scripttext(const std::string& loader);
+std::string script_text(const std::string& loader);
 // A text as one argument of a command line: in double quotes, a double
 // quote in it written \" and the backslashes before a quote or the closing
 // quote doubled; other backslashes as they are.
-std::string commandlinearg(std::string_view text);
+std::string command_line_arg(std::string_view text);
 // The parameters the CAD program is started with: /b and the script.
-std::string scriptparams(const std::string& script);
+std::string script_params(const std::string& script);
 // The question asked before the start.
-std::string question(const std::string& quotedprogram);
-extern const char* const questioncaption;
+std::string question(const std::string& quoted_program);
+extern const char* const question_caption;
 
 // The whole run: answers the exit code, 0 or 1.
 int run();

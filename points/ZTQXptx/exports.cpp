@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "aced.h"
-#include "exportforms.h"
-#include "nodeselect.h"
-#include "pointfile.h"
+#include "export_forms.h"
+#include "node_select.h"
+#include "point_file.h"
 #include "ztqxptx.h"
 
 namespace ztqxptx {
@@ -14,14 +14,14 @@ namespace {
 
 // The point files: numbered points in ascending number, the XYZ form in the
 // order of the selection (last member first).
-int writepoints(pointorder order) {
+int write_points(point_order order) {
   std::vector<node> nodes;
   int status = points::collectnodes<wchar_t>({}, nodes);
   if (status != RTNORM) return status;
-  if (order != pointorder::xyz) points::sortnodes(nodes);
+  if (order != point_order::xyz) points::sortnodes(nodes);
 
   std::wstring path;
-  status = points::askfile<wchar_t>(L"Name of file to create", L"asc", 1, path);
+  status = points::ask_file<wchar_t>(L"Name of file to create", L"asc", 1, path);
   if (status != RTNORM) return status;
   acedInitGet(1, L"1 2");
   wchar_t keyword[512] = {};
@@ -29,19 +29,19 @@ int writepoints(pointorder order) {
   if (status != RTNORM) return status;
   delimiter delim = keyword[0] == L'1' ? delimiter::comma : delimiter::space;
 
-  points::textfile<wchar_t> file;
+  points::text_file<wchar_t> file;
   if (!file.create(path)) return RTERROR;
-  for (const node& p : nodes) file.write(pointline(order, delim, p));
+  for (const node& p : nodes) file.write(point_line(order, delim, p));
   return file.close() ? RTNORM : RTERROR;
 }
 
 }  // namespace
 
-int writepnezd() { return writepoints(pointorder::pnezd); }
-int writepenzd() { return writepoints(pointorder::penzd); }
-int writexyz() { return writepoints(pointorder::xyz); }
+int writepnezd() { return write_points(point_order::pnezd); }
+int writepenzd() { return write_points(point_order::penzd); }
+int writexyz() { return write_points(point_order::xyz); }
 
-std::wstring manufacturerurl() {
+std::wstring manufacturer_url() {
   const char* configured = std::getenv("ZTQX_MANUFACTURER_URL");
   return configured ? widen(configured) : std::wstring(L"http://www.vornsoftware.com");
 }
@@ -54,19 +54,19 @@ int writelandxml() {
 
   resbuf cdate;
   acedGetVar(L"CDATE", &cdate);
-  wchar_t cdatetext[64] = {};
-  acdbRToS(cdate.rreal(), 2, 8, cdatetext);
-  xmlstamp stamp = xmldatetime(cdatetext);
+  wchar_t cdate_text[64] = {};
+  acdbRToS(cdate.rreal(), 2, 8, cdate_text);
+  xml_stamp stamp = xmldatetime(cdate_text);
 
   std::wstring path;
-  status = points::askfile<wchar_t>(L"Name of vornXML file to create", L"xml", 5, path);
+  status = points::ask_file<wchar_t>(L"Name of vornXML file to create", L"xml", 5, path);
   if (status != RTNORM) return status;
 
-  points::textfile<wchar_t> file;
+  points::text_file<wchar_t> file;
   if (!file.create(path)) return RTERROR;
-  file.write(landxmlhead(stamp, manufacturerurl()));
-  for (const node& p : nodes) file.write(cgpointline(p));
-  file.write(landxmltail());
+  file.write(landxml_head(stamp, manufacturer_url()));
+  for (const node& p : nodes) file.write(cg_point_line(p));
+  file.write(landxml_tail());
   return file.close() ? RTNORM : RTERROR;
 }
 

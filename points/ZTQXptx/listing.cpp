@@ -2,16 +2,16 @@
 #include <vector>
 
 #include "aced.h"
-#include "listingforms.h"
-#include "nodeselect.h"
-#include "pointfile.h"
+#include "listing_forms.h"
+#include "node_select.h"
+#include "point_file.h"
 #include "ztqxptx.h"
 
 namespace ztqxptx {
 
 namespace {
 
-int writelisting(listform form) {
+int write_listing(list_form form) {
   // DWGPREFIX ends in the folder separator.
   resbuf prefix;
   acedGetVar(L"DWGPREFIX", &prefix);
@@ -22,16 +22,16 @@ int writelisting(listform form) {
   if (status != RTNORM) return status;
   points::sortnodes(nodes);
 
-  points::textfile<wchar_t> file;
+  points::text_file<wchar_t> file;
   if (!file.create(path)) return RTERROR;
-  file.write(nodelisthead(form));
-  for (const auto& p : nodes) file.write(nodelistrecord(form, p));
+  file.write(node_list_head(form));
+  for (const auto& p : nodes) file.write(node_list_record(form, p));
   return file.close() ? RTNORM : RTERROR;
 }
 
 }  // namespace
 
-int writenodelist() { return writelisting(listform::northfirst); }
-int writenodelist2() { return writelisting(listform::eastfirst); }
+int writenodelist() { return write_listing(list_form::north_first); }
+int writenodelist2() { return write_listing(list_form::east_first); }
 
 }  // namespace ztqxptx

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "aced.h"
-#include "nodeselect.h"
+#include "node_select.h"
 #include "win32.h"
 #include "ztqxptx.h"
 
@@ -12,19 +12,19 @@ namespace ztqxptx {
 namespace {
 
 // Every ZTNODE insert of the drawing, without asking the user.
-class alltheinserts {
+class all_the_inserts {
  public:
-  alltheinserts() {
-    if (points::selectnodes<wchar_t>(L"X", ss_) == RTNORM) {
+  all_the_inserts() {
+    if (points::select_nodes<wchar_t>(L"X", ss_) == RTNORM) {
       selected_ = true;
       if (acedSSLength(ss_, &n_) != RTNORM || n_ < 0) n_ = 0;
     }
   }
-  ~alltheinserts() {
+  ~all_the_inserts() {
     if (selected_) acedSSFree(ss_);
   }
-  alltheinserts(const alltheinserts&) = delete;
-  alltheinserts& operator=(const alltheinserts&) = delete;
+  all_the_inserts(const all_the_inserts&) = delete;
+  all_the_inserts& operator=(const all_the_inserts&) = delete;
 
   int32_t size() const { return n_; }
   bool name(int32_t i, ads_name insert) const { return acedSSName(ss_, i, insert) == RTNORM; }
@@ -37,24 +37,24 @@ class alltheinserts {
 
 // The text of the attribute that follows an insert; empty for an insert
 // without attributes.
-std::wstring firstattribute(const ads_name insert) {
+std::wstring first_attribute(const ads_name insert) {
   ads_name ent = {insert[0], insert[1]};
-  points::rbptr attribute = points::nextattribute(ent);
-  return attribute ? points::attributetext<wchar_t>(attribute.get()) : std::wstring();
+  points::rb_ptr attribute = points::next_attribute(ent);
+  return attribute ? points::attribute_text<wchar_t>(attribute.get()) : std::wstring();
 }
 
 // getcrd's names: "ZT" and the first attribute's text, at most 32 characters.
-constexpr size_t namecapacity = 32;
+constexpr size_t name_capacity = 32;
 
 }  // namespace
 
 int getnum() {
   double highest = 0.0;
-  alltheinserts inserts;
+  all_the_inserts inserts;
   for (int32_t i = 0; i < inserts.size(); ++i) {
     ads_name insert;
     if (!inserts.name(i, insert)) continue;
-    int32_t number = points::leadingint<wchar_t>(firstattribute(insert));
+    int32_t number = points::leading_int<wchar_t>(first_attribute(insert));
     if (highest < number) highest = number;
   }
   acedRetReal(highest + 1.0);
@@ -65,23 +65,23 @@ int getcrd() {
   // The list alternates each insert's position (RT3DPOINT) and name (RTSTR).
   // The first item is made before anything is read, as the menus' error
   // handling expects; the list ends with the last name.
-  points::rbptr head(acutNewRb(RT3DPOINT));
+  points::rb_ptr head(acutNewRb(RT3DPOINT));
   if (!head) {
     acdbFail(L"Unable to allocate buffer\n");
     return RTERROR;
   }
   resbuf* point = head.get();  // the point item to fill next, once made
   resbuf* last = nullptr;      // the last name item of the list
-  alltheinserts inserts;
+  all_the_inserts inserts;
   for (int32_t i = 0; i < inserts.size(); ++i) {
     ads_name insert;
     if (!inserts.name(i, insert)) continue;
-    points::rbptr data(acdbEntGet(insert));
+    points::rb_ptr data(acdbEntGet(insert));
     const resbuf* at = points::findgroup(data.get(), 10);
     if (!at) continue;  // no position, nothing to report
 
-    std::wstring name = L"ZT" + firstattribute(insert);
-    if (name.size() > namecapacity) name.resize(namecapacity);
+    std::wstring name = L"ZT" + first_attribute(insert);
+    if (name.size() > name_capacity) name.resize(name_capacity);
     if (!point) {
       point = acutNewRb(RT3DPOINT);
       if (!point) {

@@ -17,7 +17,7 @@ int writelandxml();
 // The web address written as the LandXML Application's manufacturerURL: the
 // environment variable ZTQX_MANUFACTURER_URL (UTF-8) when it is set, else
 // the suite maker's address.
-std::wstring manufacturerurl();
+std::wstring manufacturer_url();
 
 // Node listing in the drawing's folder (listing.cpp).
 int writenodelist();

@@ -6,7 +6,7 @@
 #include "alignmentprofile.h"
 #include "family_profile_host.h"
 #include "plugin_shell.h"
-#include "pointdump.h"
+#include "point_dump.h"
 
 namespace {
 

@@ -9,7 +9,7 @@ namespace {
 
 // The white space that the C library's conversions skip in the "C" locale.
 template <class Char>
-bool isblankchar(Char c) {
+bool is_blank_char(Char c) {
   return c == Char(' ') || c == Char('\t') || c == Char('\n') || c == Char('\v') ||
          c == Char('\f') || c == Char('\r');
 }
@@ -17,10 +17,10 @@ bool isblankchar(Char c) {
 }  // namespace
 
 template <class Char>
-int32_t leadingint(std::basic_string_view<Char> text, size_t maxchars) {
-  if (maxchars != 0 && text.size() > maxchars) text = text.substr(0, maxchars);
+int32_t leading_int(std::basic_string_view<Char> text, size_t max_chars) {
+  if (max_chars != 0 && text.size() > max_chars) text = text.substr(0, max_chars);
   size_t i = 0;
-  while (i < text.size() && isblankchar(text[i])) ++i;
+  while (i < text.size() && is_blank_char(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == Char('+') || text[i] == Char('-'))) {
     negative = text[i] == Char('-');
@@ -47,8 +47,8 @@ void sortnodes(std::vector<nodepoint<Char>>& nodes) {
                    });
 }
 
-template int32_t leadingint<char>(std::string_view, size_t);
-template int32_t leadingint<wchar_t>(std::wstring_view, size_t);
+template int32_t leading_int<char>(std::string_view, size_t);
+template int32_t leading_int<wchar_t>(std::wstring_view, size_t);
 template void sortnodes<char>(std::vector<nodepoint<char>>&);
 template void sortnodes<wchar_t>(std::vector<nodepoint<wchar_t>>&);
 

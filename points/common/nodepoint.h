@@ -28,10 +28,10 @@ struct nodepoint {
 // conversion in base 10 reads it with a 32-bit long: leading white space,
 // an optional sign, decimal digits up to the first other character; 0 when
 // no digit follows. A number beyond the 32-bit range clamps to its end.
-// `maxchars` limits the characters looked at (a copy into a buffer of
-// maxchars + 1); 0 looks at the whole text.
+// `max_chars` limits the characters looked at (a copy into a buffer of
+// max_chars + 1); 0 looks at the whole text.
 template <class Char>
-int32_t leadingint(std::basic_string_view<Char> text, size_t maxchars = 0);
+int32_t leading_int(std::basic_string_view<Char> text, size_t max_chars = 0);
 
 // Orders the points by number, ascending; points of equal number keep their
 // order. The result is that of a bubble sort which swaps neighbours only when

@@ -48,7 +48,7 @@ class family_host : public TerrainHost {
 // The dialogs of the family's programmable dialog service. The host calls one
 // callback for every tile; it finds the action bound by dialog and tile key.
 template <class Family>
-class family_dialogs : public DialogHost {
+class family_dialogs : public dialog_host {
  public:
   int load(const std::string& file) override {
     int id = 0;
@@ -60,18 +60,18 @@ class family_dialogs : public DialogHost {
     if (Family::new_dialog(Family::text(name).c_str(), id, nullptr, &h) != RTNORM) return nullptr;
     return h;
   }
-  void settile(void* d, const std::string& key, const std::string& value) override {
+  void set_tile(void* d, const std::string& key, const std::string& value) override {
     Family::set_tile(d, Family::text(key).c_str(), Family::text(value).c_str());
   }
-  std::string gettile(void* d, const std::string& key, int capacity) override {
+  std::string get_tile(void* d, const std::string& key, int capacity) override {
     std::vector<typename Family::char_type> buf(static_cast<std::size_t>(capacity > 0 ? capacity : 1));
     if (Family::get_tile(d, Family::text(key).c_str(), buf.data(), capacity) != RTNORM) return "";
     return Family::utf8(buf.data());
   }
-  void modetile(void* d, const std::string& key, int mode) override {
+  void mode_tile(void* d, const std::string& key, int mode) override {
     Family::mode_tile(d, Family::text(key).c_str(), mode);
   }
-  void action(void* d, const std::string& key, DialogAction act) override {
+  void action(void* d, const std::string& key, dialog_action act) override {
     actions().bind(d, key, std::move(act));
     Family::action_tile(d, Family::text(key).c_str(), trampoline);
   }
@@ -97,8 +97,8 @@ class family_dialogs : public DialogHost {
   }
 
  private:
-  static DialogActions& actions() {
-    static DialogActions a;
+  static dialog_actions& actions() {
+    static dialog_actions a;
     return a;
   }
   static void trampoline(typename Family::callback_packet* p) {
@@ -126,7 +126,7 @@ template <class Family>
 class family_entities : public ContourSink {
  public:
   MakeStatus make(const entitylist& list) override {
-    resbuf* head = joinlists(
+    resbuf* head = join_lists(
         list.size(), [&](std::size_t i) { return grouplist<Family>(list[i]); }, Family::release);
     if (!head) return MakeStatus::nolist;
     int rc = Family::entmake(head);
@@ -163,7 +163,7 @@ class family_entities : public ContourSink {
 };
 
 template <class Family>
-class family_plan : public PlanServices {
+class family_plan : public plan_services {
  public:
   double angle(const point3& from, const point3& to) const override {
     const double a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
@@ -180,13 +180,13 @@ class family_plan : public PlanServices {
 // srfvar: the open project's settings as the LISP result, or nil (and the
 // project's alert) when none is open.
 template <class Family>
-int returnsettings(Project& project, TerrainHost& host) {
+int return_settings(terrain_project& project, TerrainHost& host) {
   std::vector<std::string> items;
   if (!project.listsettings(host, items)) {
     Family::retnil();
     return 1;
   }
-  resbuf* list = joinlists(
+  resbuf* list = join_lists(
       items.size(),
       [&](std::size_t i) { return Family::buildlist(RTSTR, Family::text(items[i]).c_str(), RTNONE); },
       Family::release);

@@ -14,16 +14,16 @@
 namespace terrain {
 
 // The actions bound to the tiles of the running dialogs.
-class DialogActions {
+class dialog_actions {
  public:
-  void bind(void* dialog, const std::string& key, DialogAction act) {
+  void bind(void* dialog, const std::string& key, dialog_action act) {
     actions_[{dialog, key}] = std::move(act);
   }
   // Runs the action bound to the packet's tile, if any.
-  void run(const DialogPacket& packet) {
+  void run(const dialog_packet& packet) {
     auto it = actions_.find({packet.dialog, packet.key});
     if (it == actions_.end()) return;
-    DialogAction act = it->second;  // the action may rebind its tile
+    dialog_action act = it->second;  // the action may rebind its tile
     act(packet);
   }
   // Drops the actions of a dialog that has ended.
@@ -33,13 +33,13 @@ class DialogActions {
   }
 
  private:
-  std::map<std::pair<void*, std::string>, DialogAction> actions_;
+  std::map<std::pair<void*, std::string>, dialog_action> actions_;
 };
 
 // Joins the lists make(0) .. make(n - 1) into one chain. When one cannot be
 // made, what was built is released with `release` and the answer is null.
 template <class Make, class Release>
-resbuf* joinlists(std::size_t n, Make make, Release release) {
+resbuf* join_lists(std::size_t n, Make make, Release release) {
   resbuf* head = nullptr;
   resbuf* tail = nullptr;
   for (std::size_t i = 0; i < n; ++i) {

@@ -10,11 +10,11 @@ namespace {
 std::string text16(const std::string& s) { return s.size() > 15 ? s.substr(0, 15) : s; }
 }  // namespace
 
-int makecontours(TerrainHost& host, DialogHost& dialogs, ContourSink& sink,
-                 const PlanServices& plan, Project& p, DialogTexts& t,
+int makecontours(TerrainHost& host, dialog_host& dialogs, ContourSink& sink,
+                 const plan_services& plan, terrain_project& p, dialog_texts& t,
                  const ContourVariant& variant, const std::function<void()>& buildtin) {
   if (!p.isopen()) {
-    host.alert(Project::noprojectcommand);
+    host.alert(terrain_project::no_project_command);
     return RTERROR;
   }
   const std::string path = derivedpath(p.settings.dpoints, ".tin");
@@ -36,29 +36,29 @@ int makecontours(TerrainHost& host, DialogHost& dialogs, ContourSink& sink,
   ProjectSettings& s = p.settings;
   auto preset = [&](void* d) {
     std::string start = host.formatreal(tin.zmin), end = host.formatreal(tin.zmax);
-    dialogs.settile(d, "start", start);
-    t.contourstart = text16(start);
-    dialogs.settile(d, "end", end);
-    t.contourend = text16(end);
+    dialogs.set_tile(d, "start", start);
+    t.contour_start = text16(start);
+    dialogs.set_tile(d, "end", end);
+    t.contour_end = text16(end);
     bool raw = s.dcround == "0";
-    dialogs.settile(d, "NoRounding", raw ? "1" : "0");
-    dialogs.settile(d, "SomeRounding", raw ? "0" : "1");
-    dialogs.settile(d, "interval", s.dci);
-    dialogs.settile(d, "iinterval", s.dii);
-    dialogs.settile(d, "dcw", s.dcw);
-    dialogs.settile(d, "diw", s.diw);
-    dialogs.settile(d, "layer", s.dcln);
-    dialogs.settile(d, "ilayer", s.diln);
+    dialogs.set_tile(d, "NoRounding", raw ? "1" : "0");
+    dialogs.set_tile(d, "SomeRounding", raw ? "0" : "1");
+    dialogs.set_tile(d, "interval", s.dci);
+    dialogs.set_tile(d, "iinterval", s.dii);
+    dialogs.set_tile(d, "dcw", s.dcw);
+    dialogs.set_tile(d, "diw", s.diw);
+    dialogs.set_tile(d, "layer", s.dcln);
+    dialogs.set_tile(d, "ilayer", s.diln);
   };
   // OK always closes the dialog; it does not look at the error line.
-  DialogAction accept = [&](const DialogPacket& pk) {
+  dialog_action accept = [&](const dialog_packet& pk) {
     p.flags.contours = 1;
-    t.contourstart = dialogs.gettile(pk.dialog, "start", 15);
-    t.contourend = dialogs.gettile(pk.dialog, "end", 15);
-    if (dialogs.gettile(pk.dialog, "NoRounding", 2) == "1") s.dcround = "0";
-    if (dialogs.gettile(pk.dialog, "SomeRounding", 2) == "1") s.dcround = "1";
+    t.contour_start = dialogs.get_tile(pk.dialog, "start", 15);
+    t.contour_end = dialogs.get_tile(pk.dialog, "end", 15);
+    if (dialogs.get_tile(pk.dialog, "NoRounding", 2) == "1") s.dcround = "0";
+    if (dialogs.get_tile(pk.dialog, "SomeRounding", 2) == "1") s.dcround = "1";
     auto store = [&](const char* key, const char* tile, int capacity) {
-      assignsetting(s, *findsetting(key), dialogs.gettile(pk.dialog, tile, capacity));
+      assign_setting(s, *find_setting(key), dialogs.get_tile(pk.dialog, tile, capacity));
     };
     store("dci", "interval", 15);
     store("dii", "iinterval", 15);
@@ -68,13 +68,13 @@ int makecontours(TerrainHost& host, DialogHost& dialogs, ContourSink& sink,
     store("diln", "ilayer", 31);
     dialogs.done(pk.dialog, 1);
   };
-  if (!rundialog(dialogs, "contours", p.flags.contours, preset,
-                 [&](void*) { return contoursbindings(dialogs, p, t, accept); }))
+  if (!run_dialog(dialogs, "contours", p.flags.contours, preset,
+                 [&](void*) { return contours_bindings(dialogs, p, t, accept); }))
     return RTCAN;
 
-  ContourRequest request;
-  request.start = t.contourstart;
-  request.end = t.contourend;
+  contour_request request;
+  request.start = t.contour_start;
+  request.end = t.contour_end;
   request.settings = &s;
   int rc = host_code(drawcontours(host, sink, plan, variant, tin, request));
   if (rc == RTNORM && variant.savesettings) p.savesettings(host);

@@ -12,8 +12,8 @@
 namespace terrain {
 
 // RTNORM, RTERROR after a message, RTCAN after Cancel or a break.
-int makecontours(TerrainHost& host, DialogHost& dialogs, ContourSink& sink,
-                 const PlanServices& plan, Project& project, DialogTexts& texts,
+int makecontours(TerrainHost& host, dialog_host& dialogs, ContourSink& sink,
+                 const plan_services& plan, terrain_project& project, dialog_texts& texts,
                  const ContourVariant& variant, const std::function<void()>& buildtin);
 
 }  // namespace terrain

@@ -13,24 +13,24 @@ namespace terrain {
 // Texts the checks put back that are not project settings: the contour
 // start and end presets, the elevation range presets and the TIN display
 // layer name (kept for the session).
-struct DialogTexts {
-  std::string contourstart, contourend;
+struct dialog_texts {
+  std::string contour_start, contour_end;
   std::string mine, maxe;
-  std::string tinlayer;
+  std::string tin_layer;
 };
 
 // The check a setting's dialog field applies; null for a setting whose field
 // has no value check (toggles, radio buttons, files, which are tested when
 // used).
-const FieldRule* settingrule(const std::string& key);
+const field_rule* setting_rule(const std::string& key);
 
-std::vector<TileAction> triangulatebindings(DialogHost& host, Project& p, DialogTexts& t,
-                                            DialogAction accept);
-std::vector<TileAction> contoursbindings(DialogHost& host, Project& p, DialogTexts& t,
-                                         DialogAction accept);
-std::vector<TileAction> meshbindings(DialogHost& host, Project& p, DialogAction accept);
-std::vector<TileAction> showtinbindings(DialogHost& host, Project& p, DialogTexts& t,
-                                        DialogAction accept);
-std::vector<TileAction> volumesbindings(DialogHost& host, Project& p, DialogAction accept);
+std::vector<tile_action> triangulate_bindings(dialog_host& host, terrain_project& p, dialog_texts& t,
+                                            dialog_action accept);
+std::vector<tile_action> contours_bindings(dialog_host& host, terrain_project& p, dialog_texts& t,
+                                         dialog_action accept);
+std::vector<tile_action> mesh_bindings(dialog_host& host, terrain_project& p, dialog_action accept);
+std::vector<tile_action> showtin_bindings(dialog_host& host, terrain_project& p, dialog_texts& t,
+                                        dialog_action accept);
+std::vector<tile_action> volumes_bindings(dialog_host& host, terrain_project& p, dialog_action accept);
 
 }  // namespace terrain

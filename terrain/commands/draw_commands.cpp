@@ -11,32 +11,32 @@
 
 namespace terrain {
 
-int generategrid(TerrainHost& host, DialogHost& dialogs, EntitySink& sink, Project& p,
+int generategrid(TerrainHost& host, dialog_host& dialogs, EntitySink& sink, terrain_project& p,
                  const std::function<void()>& buildtin) {
   if (!p.isopen()) {
-    host.alert(Project::noprojectcommand);
+    host.alert(terrain_project::no_project_command);
     return RTERROR;
   }
   meshtin tin;
   if (int rc = host_code(loadmeshtin(host, p.settings.dpoints, buildtin, tin)); rc != 0) return rc;
   ProjectSettings& s = p.settings;
-  assignsetting(s, *findsetting("dbe"), meshbasepreset(host, tin));
+  assign_setting(s, *find_setting("dbe"), meshbasepreset(host, tin));
   auto preset = [&](void* d) {
-    dialogs.settile(d, "dxi", s.dxi);
-    dialogs.settile(d, "dzi", s.dzi);
-    dialogs.settile(d, "dsk", s.dsk);
-    dialogs.settile(d, "dbe", s.dbe);
-    dialogs.settile(d, "dmln", s.dmln);
-    dialogs.modetile(d, "dbe", s.dsk == "1" ? 0 : 1);
+    dialogs.set_tile(d, "dxi", s.dxi);
+    dialogs.set_tile(d, "dzi", s.dzi);
+    dialogs.set_tile(d, "dsk", s.dsk);
+    dialogs.set_tile(d, "dbe", s.dbe);
+    dialogs.set_tile(d, "dmln", s.dmln);
+    dialogs.mode_tile(d, "dbe", s.dsk == "1" ? 0 : 1);
   };
-  DialogAction accept = [&](const DialogPacket& pk) {
+  dialog_action accept = [&](const dialog_packet& pk) {
     p.flags.mesh = 1;
     for (const char* key : {"dxi", "dzi", "dsk", "dbe", "dmln"})
-      assignsetting(s, *findsetting(key), dialogs.gettile(pk.dialog, key, 15));
+      assign_setting(s, *find_setting(key), dialogs.get_tile(pk.dialog, key, 15));
     dialogs.done(pk.dialog, 1);
   };
-  if (!rundialog(dialogs, "mesh", p.flags.mesh, preset,
-                 [&](void*) { return meshbindings(dialogs, p, accept); }))
+  if (!run_dialog(dialogs, "mesh", p.flags.mesh, preset,
+                 [&](void*) { return mesh_bindings(dialogs, p, accept); }))
     return RTCAN;
   auto parse = [&](const std::string& text) {
     double v = 0;
@@ -51,46 +51,46 @@ int generategrid(TerrainHost& host, DialogHost& dialogs, EntitySink& sink, Proje
   return host_code(drawgridmesh(host, sink, tin, ms));
 }
 
-int drawtin(TerrainHost& host, DialogHost& dialogs, EntitySink& sink, Project& p,
-            DialogTexts& t) {
+int drawtin(TerrainHost& host, dialog_host& dialogs, EntitySink& sink, terrain_project& p,
+            dialog_texts& t) {
   if (!p.isopen()) {
-    host.alert(Project::noproject);
+    host.alert(terrain_project::no_project);
     return RTERROR;
   }
-  t.tinlayer = tindisplaylayer(t.tinlayer);
-  auto preset = [&](void* d) { dialogs.settile(d, "tinlayer", t.tinlayer); };
-  DialogAction accept = [&](const DialogPacket& pk) {
+  t.tin_layer = tin_display_layer(t.tin_layer);
+  auto preset = [&](void* d) { dialogs.set_tile(d, "tinlayer", t.tin_layer); };
+  dialog_action accept = [&](const dialog_packet& pk) {
     p.flags.showtin = 1;
-    t.tinlayer = tindisplaylayer(dialogs.gettile(pk.dialog, "tinlayer", 512));
+    t.tin_layer = tin_display_layer(dialogs.get_tile(pk.dialog, "tinlayer", 512));
     dialogs.done(pk.dialog, 1);
   };
-  if (!rundialog(dialogs, "showtin", p.flags.showtin, preset,
-                 [&](void*) { return showtinbindings(dialogs, p, t, accept); }))
+  if (!run_dialog(dialogs, "showtin", p.flags.showtin, preset,
+                 [&](void*) { return showtin_bindings(dialogs, p, t, accept); }))
     return RTCAN;
-  return host_code(drawtinfaces(host, sink, p.settings.dpoints, t.tinlayer));
+  return host_code(draw_tin_faces(host, sink, p.settings.dpoints, t.tin_layer));
 }
 
-int computevolumes(TerrainHost& host, DialogHost& dialogs, Project& p) {
+int computevolumes(TerrainHost& host, dialog_host& dialogs, terrain_project& p) {
   volumesettings vs;
   auto preset = [&](void* d) {
-    dialogs.settile(d, "vol_intrvl", "1.0000");
-    dialogs.settile(d, "compkt", "1.0000");
+    dialogs.set_tile(d, "vol_intrvl", "1.0000");
+    dialogs.set_tile(d, "compkt", "1.0000");
   };
-  DialogAction accept = [&](const DialogPacket& pk) {
-    if (!dialogs.gettile(pk.dialog, "error", 512).empty()) {
+  dialog_action accept = [&](const dialog_packet& pk) {
+    if (!dialogs.get_tile(pk.dialog, "error", 512).empty()) {
       p.flags.volumes = 0;
       return;
     }
     p.flags.volumes = 1;
-    vs.existing = dialogs.gettile(pk.dialog, "exist_tin", 511);
-    vs.proposed = dialogs.gettile(pk.dialog, "proposed_tin", 511);
-    vs.feet = dialogs.gettile(pk.dialog, "v_u_feet", 2) == "1";
-    vs.cellsize = std::atof(dialogs.gettile(pk.dialog, "vol_intrvl", 15).c_str());
-    vs.fillfactor = std::atof(dialogs.gettile(pk.dialog, "compkt", 15).c_str());
+    vs.existing = dialogs.get_tile(pk.dialog, "exist_tin", 511);
+    vs.proposed = dialogs.get_tile(pk.dialog, "proposed_tin", 511);
+    vs.feet = dialogs.get_tile(pk.dialog, "v_u_feet", 2) == "1";
+    vs.cellsize = std::atof(dialogs.get_tile(pk.dialog, "vol_intrvl", 15).c_str());
+    vs.fillfactor = std::atof(dialogs.get_tile(pk.dialog, "compkt", 15).c_str());
     dialogs.done(pk.dialog, 1);
   };
-  if (!rundialog(dialogs, "volumes", p.flags.volumes, preset,
-                 [&](void*) { return volumesbindings(dialogs, p, accept); }))
+  if (!run_dialog(dialogs, "volumes", p.flags.volumes, preset,
+                 [&](void*) { return volumes_bindings(dialogs, p, accept); }))
     return RTCAN;
   return host_code(computegridvolumes(host, vs));
 }

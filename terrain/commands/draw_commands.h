@@ -12,12 +12,12 @@ namespace terrain {
 
 // c:rmesh. 0 when done, RTERROR after a failure, RTCAN after Cancel or a
 // break. `buildtin` runs the triangulate command when the TIN is missing.
-int generategrid(TerrainHost& host, DialogHost& dialogs, EntitySink& sink, Project& project,
+int generategrid(TerrainHost& host, dialog_host& dialogs, EntitySink& sink, terrain_project& project,
                  const std::function<void()>& buildtin);
 // c:showtin. RTNORM, RTERROR, RTCAN.
-int drawtin(TerrainHost& host, DialogHost& dialogs, EntitySink& sink, Project& project,
-            DialogTexts& texts);
+int drawtin(TerrainHost& host, dialog_host& dialogs, EntitySink& sink, terrain_project& project,
+            dialog_texts& texts);
 // c:volumes. RTNORM, RTERROR, RTCAN. Needs no open project.
-int computevolumes(TerrainHost& host, DialogHost& dialogs, Project& project);
+int computevolumes(TerrainHost& host, dialog_host& dialogs, terrain_project& project);
 
 }  // namespace terrain

@@ -14,55 +14,55 @@
 namespace terrain {
 
 // Where the two builds differ in project handling.
-struct ProjectVariant {
-  SettingsEncoding encoding = SettingsEncoding::utf16;
-  bool createmissing = true;  // write a missing settings file at once (srf)
-  bool printopened = true;    // "\nFile %s opened.\n"
-  bool acceptchecksfile = true;  // srf's OK refuses an empty or missing file;
+struct project_variant {
+  settings_encoding encoding = settings_encoding::utf16;
+  bool create_missing = true;  // write a missing settings file at once (srf)
+  bool print_opened = true;    // "\nFile %s opened.\n"
+  bool accept_checks_file = true;  // srf's OK refuses an empty or missing file;
                                  // SRFsrf2000's OK only looks at the "error" tile
-  std::string browseext = "dat";
+  std::string browse_ext = "dat";
 };
-inline const ProjectVariant srfproject{};
-inline const ProjectVariant srf2000project{SettingsEncoding::bytes, false, false, false, "*"};
+inline const project_variant srf_project{};
+inline const project_variant srf2000_project{settings_encoding::bytes, false, false, false, "*"};
 
 // The accepted flags of the six dialogs, kept at module level.
-struct DialogFlags {
+struct dialog_flags {
   int srfopen = 0, triangulate = 0, contours = 0, mesh = 0, showtin = 0, volumes = 0;
 };
 
-struct Project {
+struct terrain_project {
   ProjectSettings settings;
-  DialogFlags flags;
-  ProjectVariant variant;
+  dialog_flags flags;
+  project_variant variant;
 
   bool isopen() const { return settings.open == "Y"; }
-  std::string settingspath() const;
+  std::string settings_path() const;
 
   // Handler of "c:srfopen" (flag 0: the dialog) and "srfopen" (flag 1: the
   // path given). RTNORM, or RTCAN when the dialog was not accepted.
-  int openproject(TerrainHost& host, DialogHost& dialogs, int flag, const std::string& path);
+  int openproject(TerrainHost& host, dialog_host& dialogs, int flag, const std::string& path);
   // 0 after writing, RTERROR when no project is open or the file cannot be
   // written (with an alert).
   int savesettings(TerrainHost& host);
   // (srfset key value): 0, or 1 without an open project or when the key is
   // not one srfset sets or the value fails its dialog field's check (with a
   // message on the error line; nothing changes).
-  int setsetting(TerrainHost& host, DialogHost& dialogs, const std::string& key,
+  int setsetting(TerrainHost& host, dialog_host& dialogs, const std::string& key,
                  const std::string& value);
   // srfset and srfopen from their LISP argument lists: a clear message on the
   // error line, and nothing changed, when the strings are missing.
-  int setsettingargs(TerrainHost& host, DialogHost& dialogs, const resbuf* args);
-  int openprojectargs(TerrainHost& host, DialogHost& dialogs, const resbuf* args);
+  int setsetting_args(TerrainHost& host, dialog_host& dialogs, const resbuf* args);
+  int openproject_args(TerrainHost& host, dialog_host& dialogs, const resbuf* args);
   // (srfvar): the 36 strings, key then value; false without an open project.
   bool listsettings(TerrainHost& host, std::vector<std::string>& out);
   // The refusal of every command without an open project.
-  static constexpr const char* noproject = "You must open a project first!";
-  static constexpr const char* noprojectcommand = "You must open a project first.";
+  static constexpr const char* no_project = "You must open a project first!";
+  static constexpr const char* no_project_command = "You must open a project first.";
   // The actions of the srfopen dialog, in the order of binding.
-  std::vector<TileAction> srfopenbindings(DialogHost& dialogs);
+  std::vector<tile_action> srfopen_bindings(dialog_host& dialogs);
 
  private:
-  void acceptsrfopen(DialogHost& dialogs, void* dialog);
+  void acceptsrfopen(dialog_host& dialogs, void* dialog);
 };
 
 }  // namespace terrain

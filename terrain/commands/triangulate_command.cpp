@@ -11,19 +11,19 @@ namespace terrain {
 namespace {
 
 // OK of the triangulate dialog: a complaint in the error line holds it back.
-void accepttriangulate(DialogHost& d, Project& p, DialogTexts& t, void* dialog) {
-  if (!d.gettile(dialog, "error", 512).empty()) {
+void accepttriangulate(dialog_host& d, terrain_project& p, dialog_texts& t, void* dialog) {
+  if (!d.get_tile(dialog, "error", 512).empty()) {
     p.flags.triangulate = 0;
     return;
   }
   p.flags.triangulate = 1;
   auto store = [&](const char* key, const char* tile, int capacity) {
-    assignsetting(p.settings, *findsetting(key), d.gettile(dialog, tile, capacity));
+    assign_setting(p.settings, *find_setting(key), d.get_tile(dialog, tile, capacity));
   };
   store("dpoints", "point_file", 512);
   store("uelev", "uelev", 2);
-  t.mine = d.gettile(dialog, "mine", 16);
-  t.maxe = d.gettile(dialog, "maxe", 16);
+  t.mine = d.get_tile(dialog, "mine", 16);
+  t.maxe = d.get_tile(dialog, "maxe", 16);
   store("ufaults", "ufaults", 2);
   store("dfaults", "fault_file", 512);
   store("ubound", "ubound", 2);
@@ -33,10 +33,10 @@ void accepttriangulate(DialogHost& d, Project& p, DialogTexts& t, void* dialog) 
 
 }  // namespace
 
-int buildtin(TerrainHost& host, DialogHost& dialogs, Project& p, DialogTexts& t,
+int buildtin(TerrainHost& host, dialog_host& dialogs, terrain_project& p, dialog_texts& t,
              const TerrainVariant& variant) {
   if (!p.isopen()) {
-    host.alert(Project::noprojectcommand);
+    host.alert(terrain_project::no_project_command);
     return RTERROR;
   }
   // The point file must be read for the elevation presets; when it cannot
@@ -44,44 +44,44 @@ int buildtin(TerrainHost& host, DialogHost& dialogs, Project& p, DialogTexts& t,
   if (elevationrange(host, p.settings.dpoints, t.mine, t.maxe) == status::error) return RTERROR;
   const ProjectSettings& s = p.settings;
   auto preset = [&](void* d) {
-    dialogs.settile(d, "point_file", s.dpoints);
-    dialogs.modetile(d, "point_file", 1);
+    dialogs.set_tile(d, "point_file", s.dpoints);
+    dialogs.mode_tile(d, "point_file", 1);
     bool uelev = s.uelev == "1";
-    dialogs.settile(d, "uelev", uelev ? "1" : "0");
-    dialogs.modetile(d, "mine", uelev ? 0 : 1);
-    dialogs.modetile(d, "maxe", uelev ? 0 : 1);
-    dialogs.settile(d, "mine", t.mine);
-    dialogs.settile(d, "maxe", t.maxe);
-    dialogs.settile(d, "ufaults", s.ufaults);
-    int faultmode = s.ufaults == "0" ? 1 : 0;
-    dialogs.modetile(d, "fault_file", faultmode);
-    dialogs.modetile(d, "ffbrowse", faultmode);
-    dialogs.settile(d, "fault_file", s.dfaults);
-    dialogs.settile(d, "ubound", s.ubound);
-    int boundmode = s.ubound == "0" ? 1 : 0;
-    dialogs.modetile(d, "bound_file", boundmode);
-    dialogs.modetile(d, "bfbrowse", boundmode);
-    dialogs.settile(d, "bound_file", s.dbndry);
+    dialogs.set_tile(d, "uelev", uelev ? "1" : "0");
+    dialogs.mode_tile(d, "mine", uelev ? 0 : 1);
+    dialogs.mode_tile(d, "maxe", uelev ? 0 : 1);
+    dialogs.set_tile(d, "mine", t.mine);
+    dialogs.set_tile(d, "maxe", t.maxe);
+    dialogs.set_tile(d, "ufaults", s.ufaults);
+    int fault_mode = s.ufaults == "0" ? 1 : 0;
+    dialogs.mode_tile(d, "fault_file", fault_mode);
+    dialogs.mode_tile(d, "ffbrowse", fault_mode);
+    dialogs.set_tile(d, "fault_file", s.dfaults);
+    dialogs.set_tile(d, "ubound", s.ubound);
+    int bound_mode = s.ubound == "0" ? 1 : 0;
+    dialogs.mode_tile(d, "bound_file", bound_mode);
+    dialogs.mode_tile(d, "bfbrowse", bound_mode);
+    dialogs.set_tile(d, "bound_file", s.dbndry);
   };
-  DialogAction accept = [&dialogs, &p, &t](const DialogPacket& pk) {
+  dialog_action accept = [&dialogs, &p, &t](const dialog_packet& pk) {
     accepttriangulate(dialogs, p, t, pk.dialog);
   };
-  if (!rundialog(dialogs, "triangulate", p.flags.triangulate, preset,
-                 [&](void*) { return triangulatebindings(dialogs, p, t, accept); }))
+  if (!run_dialog(dialogs, "triangulate", p.flags.triangulate, preset,
+                 [&](void*) { return triangulate_bindings(dialogs, p, t, accept); }))
     return RTCAN;
 
-  TriangulateSettings ts;
+  triangulate_settings ts;
   ts.pointfile = s.dpoints;
-  ts.useelevation = s.uelev == "1";
+  ts.use_elevation = s.uelev == "1";
   ts.mine = t.mine;
   ts.maxe = t.maxe;
-  ts.usefaults = s.ufaults == "1";
+  ts.use_faults = s.ufaults == "1";
   ts.faultfile = s.dfaults;
-  ts.faultdimension = static_cast<int>(std::atof(s.dimfaults.c_str()));
+  ts.fault_dimension = static_cast<int>(std::atof(s.dimfaults.c_str()));
   ts.useboundary = s.ubound == "1";
   ts.boundaryfile = s.dbndry;
-  ts.tempfolder = sorttempfolder();
-  return host_code(buildtinfiles(host, variant, ts));
+  ts.tempfolder = sort_temp_folder();
+  return host_code(build_tin_files(host, variant, ts));
 }
 
 }  // namespace terrain

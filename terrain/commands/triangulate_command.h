@@ -11,7 +11,7 @@ namespace terrain {
 
 // RTNORM when the project triangle file was written, RTCAN when the dialog
 // was cancelled or the user broke off, RTERROR otherwise.
-int buildtin(TerrainHost& host, DialogHost& dialogs, Project& project, DialogTexts& texts,
+int buildtin(TerrainHost& host, dialog_host& dialogs, terrain_project& project, dialog_texts& texts,
              const TerrainVariant& variant);
 
 }  // namespace terrain

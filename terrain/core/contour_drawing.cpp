@@ -6,13 +6,13 @@
 
 #include "status.h"
 #include "number_file.h"
-#include "worklimits.h"
+#include "work_limits.h"
 
 namespace terrain {
 
 // ---- contour elevations ------------------------------------------------------
 
-double wholequotient(double a, double b) {
+double whole_quotient(double a, double b) {
   const double q = a / b;
   const double r = std::nearbyint(q);
   // The texts, their quotient and the division each round by half a unit in
@@ -28,13 +28,13 @@ ContourLevels contourlevels(double start, double end, double dci, double dii) {
   const double k = dii / dci;
   double n = std::trunc(k);
   if (std::fabs(n - k) > 0.9999) n = n + 1;
-  lv.indexstep = n * dci;
-  if (lv.indexstep == dci) {
-    lv.indexstep = 2 * dci;
-    lv.indexrewritten = true;
+  lv.index_step = n * dci;
+  if (lv.index_step == dci) {
+    lv.index_step = 2 * dci;
+    lv.index_rewritten = true;
   }
-  const double first = wholequotient(start, dci);
-  const double last = wholequotient(end, dci);
+  const double first = whole_quotient(start, dci);
+  const double last = whole_quotient(end, dci);
   lv.first = first * dci;
   lv.last = last * dci;
   // More elevations than a 64-bit count holds could never be drawn anyway.
@@ -51,7 +51,7 @@ ContourLevels contourlevels(double start, double end, double dci, double dii) {
     if (std::max(std::fabs(first), std::fabs(last)) * units >= exact) break;
     lv.units = units;
     lv.scale = scale;
-    lv.firstindex = first;
+    lv.first_index = first;
     lv.first = first * units / scale;
     lv.last = last * units / scale;
     break;
@@ -59,14 +59,14 @@ ContourLevels contourlevels(double start, double end, double dci, double dii) {
   return lv;
 }
 
-double contourlevel(const ContourLevels& levels, std::int64_t i) {
-  return (levels.firstindex + static_cast<double>(i)) * levels.units / levels.scale;
+double contour_level(const ContourLevels& levels, std::int64_t i) {
+  return (levels.first_index + static_cast<double>(i)) * levels.units / levels.scale;
 }
 
 void forlevels(const ContourLevels& levels, const std::function<bool(double)>& visit) {
   if (levels.scale > 0) {
     for (std::int64_t i = 0; i < levels.count; ++i) {
-      if (!visit(contourlevel(levels, i))) return;
+      if (!visit(contour_level(levels, i))) return;
     }
     return;
   }
@@ -80,9 +80,9 @@ void forlevels(const ContourLevels& levels, const std::function<bool(double)>& v
   }
 }
 
-bool isindexcontour(double z, double indexstep) {
-  if (!(indexstep > 0)) return false;
-  const double q = z / indexstep;
+bool is_index_contour(double z, double index_step) {
+  if (!(index_step > 0)) return false;
+  const double q = z / index_step;
   double f = std::trunc(q);
   if (std::fabs(f - q) > 0.9999) f = f >= 0 ? f + 1 : f - 1;
   return !(std::fabs(std::fabs(f) - std::fabs(q)) > 0.0001);
@@ -90,11 +90,11 @@ bool isindexcontour(double z, double indexstep) {
 
 // ---- the polylines ---------------------------------------------------------------
 
-entitylist contourvertexlist(const point3& p) {
+entitylist contour_vertex_list(const point3& p) {
   return {{0, std::string("VERTEX")}, {10, p}};
 }
 
-entitylist contourseqendlist() { return {{0, std::string("SEQEND")}}; }
+entitylist contour_seqend_list() { return {{0, std::string("SEQEND")}}; }
 
 namespace {
 
@@ -108,25 +108,25 @@ bool made(TerrainHost& host, MakeStatus status, const char* nolist, const char* 
 }  // namespace
 
 status drawcontour(TerrainHost& host, ContourSink& sink, const std::vector<edge>& chain,
-                const ContourStyle& style) {
+                const contour_style& style) {
   if (chain.empty()) return status::normal;
   const point3& first = chain.front().a;
-  const bool index = isindexcontour(first.z, style.indexstep);
-  const std::string& layer = index ? style.indexlayer : style.layer;
-  const double width = index ? style.indexwidth : style.width;
+  const bool index = is_index_contour(first.z, style.index_step);
+  const std::string& layer = index ? style.index_layer : style.layer;
+  const double width = index ? style.index_width : style.width;
   if (!made(host, sink.makepolylineheader(layer, first, width), kPolylineListFailed,
             kPolylineNotMade)) {
     return status::error;
   }
-  if (!made(host, sink.make(contourvertexlist(first)), kVertexListFailed, kVertexNotMade)) {
+  if (!made(host, sink.make(contour_vertex_list(first)), kVertexListFailed, kVertexNotMade)) {
     return status::error;
   }
   for (const edge& r : chain) {
-    if (!made(host, sink.make(contourvertexlist(r.b)), kVertexListFailed, kVertexNotMade)) {
+    if (!made(host, sink.make(contour_vertex_list(r.b)), kVertexListFailed, kVertexNotMade)) {
       return status::error;
     }
   }
-  if (!made(host, sink.make(contourseqendlist()), kSeqendListFailed, kSeqendNotMade)) {
+  if (!made(host, sink.make(contour_seqend_list()), kSeqendListFailed, kSeqendNotMade)) {
     return status::error;
   }
   return status::normal;
@@ -136,7 +136,7 @@ namespace {
 
 // Makes the two layers; false after the message of the list that could not be
 // built. Whether the host made a layer is not looked at.
-bool makelayers(TerrainHost& host, ContourSink& sink, const ProjectSettings& s) {
+bool make_layers(TerrainHost& host, ContourSink& sink, const ProjectSettings& s) {
   if (sink.make(layerlist(s.dcln, 3)) == MakeStatus::nolist) {
     host.errorline(kContourLayerListFailed);
     return false;
@@ -148,16 +148,16 @@ bool makelayers(TerrainHost& host, ContourSink& sink, const ProjectSettings& s) 
   return true;
 }
 
-void eraselayers(ContourSink& sink, const ProjectSettings& s) {
+void erase_layers(ContourSink& sink, const ProjectSettings& s) {
   sink.eraselayer(s.dcln);
   sink.eraselayer(s.diln);
 }
 
 }  // namespace
 
-status drawcontours(TerrainHost& host, ContourSink& sink, const PlanServices& plan,
+status drawcontours(TerrainHost& host, ContourSink& sink, const plan_services& plan,
                  const ContourVariant& variant, const ContourTin& tin,
-                 const ContourRequest& request, ScanMethod method) {
+                 const contour_request& request, ScanMethod method) {
   ProjectSettings& s = *request.settings;
   const ContourLevels levels = contourlevels(texttoreal(request.start), texttoreal(request.end),
                                              texttoreal(s.dci), texttoreal(s.dii));
@@ -168,12 +168,12 @@ status drawcontours(TerrainHost& host, ContourSink& sink, const PlanServices& pl
                ".  Check the elevations of the points and the interval.  Command terminates.");
     return status::error;
   }
-  if (levels.indexrewritten) assignsetting(s, *findsetting("dii"), host.formatreal(levels.indexstep));
-  ContourStyle style{s.dcln, s.diln, texttoreal(s.dcw), texttoreal(s.diw), levels.indexstep};
+  if (levels.index_rewritten) assign_setting(s, *find_setting("dii"), host.formatreal(levels.index_step));
+  contour_style style{s.dcln, s.diln, texttoreal(s.dcw), texttoreal(s.diw), levels.index_step};
 
-  if (variant.eraselayersfirst) eraselayers(sink, s);
-  if (!makelayers(host, sink, s)) return status::error;
-  if (!variant.eraselayersfirst) eraselayers(sink, s);
+  if (variant.eraselayersfirst) erase_layers(sink, s);
+  if (!make_layers(host, sink, s)) return status::error;
+  if (!variant.eraselayersfirst) erase_layers(sink, s);
 
   const bool smooth = s.dcround != "0";
   status result = status::normal;

@@ -29,47 +29,47 @@ namespace terrain {
 
 // a / b truncated toward zero; a quotient within rounding of a whole number
 // (0.3 / 0.1 gives 2.9999999999999996) takes that whole number.
-double wholequotient(double a, double b);
+double whole_quotient(double a, double b);
 
 struct ContourLevels {
   // A whole multiple of the contour interval; contours at whole multiples of
   // it are index contours. 0 when the index interval is below the contour
   // interval: then no contour is an index contour.
-  double indexstep = 0;
-  bool indexrewritten = false;  // the index interval equalled the contour interval
+  double index_step = 0;
+  bool index_rewritten = false;  // the index interval equalled the contour interval
   double interval = 0;          // dci
   double first = 0;             // d0 = whole(start / dci) x dci
   double last = 0;              // e = whole(end / dci) x dci
   // Number of elevations: whole(end / dci) - whole(start / dci) + 1, or 0.
   std::int64_t count = 0;
   // An interval of at most nine decimals is `units` / `scale` (scale a power
-  // of ten) and the elevations are (firstindex + i) x units / scale; scale is
+  // of ten) and the elevations are (first_index + i) x units / scale; scale is
   // 0 for any other interval.
   double units = 0;
   double scale = 0;
-  double firstindex = 0;
+  double first_index = 0;
 };
 
 // The index step, first and last elevation from start, end, the contour
 // interval dci and the index interval dii. dii / dci is truncated, and taken
 // one higher when it falls short of the next whole number by less than
-// 0.0001; a step equal to dci becomes 2 dci (indexrewritten). A contour
+// 0.0001; a step equal to dci becomes 2 dci (index_rewritten). A contour
 // interval that is not positive gives no elevation.
 ContourLevels contourlevels(double start, double end, double dci, double dii);
 
 // The elevation of index i (0 the first) of levels whose interval has a few
 // decimals: the double nearest the decimal value.
-double contourlevel(const ContourLevels& levels, std::int64_t i);
+double contour_level(const ContourLevels& levels, std::int64_t i);
 
 // The elevations in order, count of them: for an interval of a few decimals
-// each from its index (contourlevel), for any other the first and then each
+// each from its index (contour_level), for any other the first and then each
 // the one before plus dci. visit() answers false to stop.
 void forlevels(const ContourLevels& levels, const std::function<bool(double)>& visit);
 
 // True when a contour at elevation z is an index contour: z / step lies within
 // 0.0001 of a whole number (a quotient short of the next whole number by less
 // than 0.0001 counts as that number). False for a step that is not positive.
-bool isindexcontour(double z, double indexstep);
+bool is_index_contour(double z, double index_step);
 
 // ---- the polylines ---------------------------------------------------------------
 
@@ -85,16 +85,16 @@ class ContourSink : public EntitySink {
 };
 
 // (0 "VERTEX") (10 point) and (0 "SEQEND").
-entitylist contourvertexlist(const point3& p);
-entitylist contourseqendlist();
+entitylist contour_vertex_list(const point3& p);
+entitylist contour_seqend_list();
 
 // Where and how wide one chain is drawn.
-struct ContourStyle {
+struct contour_style {
   std::string layer;       // dcln
-  std::string indexlayer;  // diln
+  std::string index_layer;  // diln
   double width = 0;        // dcw
-  double indexwidth = 0;   // diw
-  double indexstep = 0;
+  double index_width = 0;   // diw
+  double index_step = 0;
 };
 
 // Draws a chain (records each ending where the next starts) as one POLYLINE
@@ -102,10 +102,10 @@ struct ContourStyle {
 // a closed chain's last vertex repeats its first. status::normal, or status::error after a
 // message on the error line.
 status drawcontour(TerrainHost& host, ContourSink& sink, const std::vector<edge>& chain,
-                const ContourStyle& style);
+                const contour_style& style);
 
 // What the command takes from its dialog and settings.
-struct ContourRequest {
+struct contour_request {
   std::string start;  // contour start text
   std::string end;    // contour end text
   // dci, dii (may be rewritten), dcw, diw, dcln, diln, dcround ("0": raw).
@@ -119,9 +119,9 @@ struct ContourRequest {
 // every chain that is kept at every elevation, smoothed when dcround is not
 // "0". The user break is polled before each elevation. status::normal, status::cancel after a
 // break, status::error after a message on the error line.
-status drawcontours(TerrainHost& host, ContourSink& sink, const PlanServices& plan,
+status drawcontours(TerrainHost& host, ContourSink& sink, const plan_services& plan,
                  const ContourVariant& variant, const ContourTin& tin,
-                 const ContourRequest& request, ScanMethod method = ScanMethod::indexed);
+                 const contour_request& request, ScanMethod method = ScanMethod::indexed);
 
 // The messages of the command, as it writes them.
 inline constexpr const char* kContourLayerListFailed =

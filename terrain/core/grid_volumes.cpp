@@ -10,7 +10,7 @@
 #include "number_file.h"
 #include "planes.h"
 #include "project_paths.h"
-#include "worklimits.h"
+#include "work_limits.h"
 
 namespace terrain {
 

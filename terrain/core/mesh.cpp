@@ -7,7 +7,7 @@
 
 #include "status.h"
 #include "project_paths.h"
-#include "worklimits.h"
+#include "work_limits.h"
 
 namespace terrain {
 

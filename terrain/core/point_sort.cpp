@@ -6,7 +6,7 @@
 
 #include "status.h"
 #include "number_file.h"
-#include "recordcheck.h"
+#include "record_check.h"
 
 namespace terrain {
 
@@ -42,7 +42,7 @@ bool badrecord(ReadStatus s, const point3& p, int got) {
   return got == 3 && !finite(p);
 }
 
-bool stablebefore(const point3& a, const point3& b) { return compare3d(a, b) < 0; }
+bool stable_before(const point3& a, const point3& b) { return compare3d(a, b) < 0; }
 
 // A point as a work file's "%lf" line reads back.
 point3 printed(const point3& p) { return {throughlf(p.x), throughlf(p.y), throughlf(p.z)}; }
@@ -56,7 +56,7 @@ status elevationrange(TerrainHost& host, const std::string& pointfile, std::stri
     host.alert(kPointFileAlert);
     return status::error;
   }
-  if (std::string bad = checkrecordfile(pointfile, kPointRecords); !bad.empty()) {
+  if (std::string bad = check_record_file(pointfile, kPointRecords); !bad.empty()) {
     host.alert(bad + "\n");
     return status::error;
   }
@@ -83,12 +83,12 @@ status elevationrange(TerrainHost& host, const std::string& pointfile, std::stri
     lowest = std::min(lowest, p.z);
     highest = std::max(highest, p.z);
   }
-  mine = presettext(host, lowest, -1);
-  maxe = presettext(host, highest, 1);
+  mine = preset_text(host, lowest, -1);
+  maxe = preset_text(host, highest, 1);
   return status::ok;
 }
 
-std::string presettext(TerrainHost& host, double value, int outward) {
+std::string preset_text(TerrainHost& host, double value, int outward) {
   std::string text = host.formatreal(value);
   const double shown = texttoreal(text);
   if (outward < 0 ? !(shown > value) : !(shown < value)) return text;
@@ -106,23 +106,23 @@ namespace {
 // One run of the sort, holding its open files. Given `memory`, the work file
 // and the sorted point file are vectors of the values their text would read
 // back as, and the result goes there instead of to the files.
-class Sorter {
+class point_sorter {
  public:
-  Sorter(TerrainHost& host, const TerrainVariant& variant, const SortSettings& settings,
-         SortedPoints* memory = nullptr)
+  point_sorter(TerrainHost& host, const TerrainVariant& variant, const sort_settings& settings,
+         sorted_points* memory = nullptr)
       : host_(host), variant_(variant), settings_(settings),
-        files_(sortworkfiles(settings.tempfolder)), memory_(memory) {}
+        files_(sort_work_files_of(settings.tempfolder)), memory_(memory) {}
 
   status run();
 
  private:
-  bool boundingbox();
-  bool mergechunk();
+  bool bounding_box();
+  bool merge_chunk();
   bool filter();
-  void mergeinmemory();
-  void eliminateinmemory();
+  void merge_in_memory();
+  void eliminate_in_memory();
   bool keep(const point3& p) const {
-    return !settings_.useelevation || (!(p.z < mine_) && !(p.z > maxe_));
+    return !settings_.use_elevation || (!(p.z < mine_) && !(p.z > maxe_));
   }
   status fail(const std::string& alert) {
     host_.alert(alert);
@@ -135,8 +135,8 @@ class Sorter {
 
   TerrainHost& host_;
   const TerrainVariant& variant_;
-  const SortSettings& settings_;
-  SortWorkFiles files_;
+  const sort_settings& settings_;
+  sort_work_files files_;
   double mine_ = 0;
   double maxe_ = 0;
   NumberReader points_;
@@ -144,16 +144,16 @@ class Sorter {
   std::vector<point3> chunk_;
   point3 lowest_, highest_;
   std::size_t kept_ = 1;  // points in the work file after the last filter
-  SortedPoints* memory_;
-  std::vector<point3> workpoints_, sortedpoints_;  // the two files, in memory
+  sorted_points* memory_;
+  std::vector<point3> work_points_, sorted_points_;  // the two files, in memory
 };
 
-status Sorter::run() {
+status point_sorter::run() {
   mine_ = texttoreal(settings_.mine);
   maxe_ = texttoreal(settings_.maxe);
 
   if (!points_.open(settings_.pointfile)) return fail(kPointFileAlert);
-  if (std::string bad = checkrecordfile(settings_.pointfile, kPointRecords); !bad.empty())
+  if (std::string bad = check_record_file(settings_.pointfile, kPointRecords); !bad.empty())
     return fail((bad + "\n").c_str());
   TextWriter work;
   if (!memory_ && !work.open(files_.work)) return fail(kWorkOutputAlert);
@@ -161,9 +161,9 @@ status Sorter::run() {
 
   // The chunk buffer grows with the chunk; srf sized it from a counting pass
   // over the file, so its one chunk takes every record.
-  const std::size_t chunklimit = variant_.sortchunk ? variant_.sortchunk : SIZE_MAX;
+  const std::size_t chunk_limit = variant_.sort_chunk ? variant_.sort_chunk : SIZE_MAX;
 
-  if (!boundingbox()) return status::error;
+  if (!bounding_box()) return status::error;
   points_.rewind();
 
   // The file's first record starts the points sorted so far, even when its
@@ -172,7 +172,7 @@ status Sorter::run() {
   int got = 0;
   points_.readpoint(p, &got);
   if (memory_) {
-    workpoints_.assign(1, printed(p));
+    work_points_.assign(1, printed(p));
   } else {
     work.point(p);
     if (!work.close()) return fail(writefailedalert(kWorkFile, work.failure()));
@@ -183,22 +183,22 @@ status Sorter::run() {
   // (a file of two records keeps its second point).
   ReadStatus s = points_.readpoint(p, &got);
   if (s == ReadStatus::complete) chunk_.push_back(p);
-  if (variant_.printoptimizing) host_.print("Optimizing\n");
+  if (variant_.print_optimizing) host_.print("Optimizing\n");
   if (s == ReadStatus::complete) s = points_.readpoint(p, &got);
 
   for (;;) {
-    while (s == ReadStatus::complete && chunk_.size() < chunklimit) {
+    while (s == ReadStatus::complete && chunk_.size() < chunk_limit) {
       chunk_.push_back(p);
       s = points_.readpoint(p, &got);
     }
     if (!chunk_.empty()) {
       // Any stable sort by compare3d gives the order of the builds' merge and
       // bubble sorts.
-      std::stable_sort(chunk_.begin(), chunk_.end(), stablebefore);
+      std::stable_sort(chunk_.begin(), chunk_.end(), stable_before);
       if (memory_) {
-        mergeinmemory();
+        merge_in_memory();
       } else {
-        if (!mergechunk()) return status::error;
+        if (!merge_chunk()) return status::error;
         if (!filter()) return status::error;
         if (!sorted_.open(files_.sorted)) return fail(kSortedOutputAlert);
       }
@@ -210,7 +210,7 @@ status Sorter::run() {
   points_.close();
   if (memory_) {
     if (kept_ == 0) return fail(kAllFilteredAlert);
-    eliminateinmemory();
+    eliminate_in_memory();
     return status::normal;
   }
   if (!sorted_.close()) return fail(writefailedalert(kSortedFile, sorted_.failure()));
@@ -221,7 +221,7 @@ status Sorter::run() {
   return status::normal;
 }
 
-bool Sorter::boundingbox() {
+bool point_sorter::bounding_box() {
   point3 p;
   int got = 0;
   ReadStatus s = points_.readpoint(p, &got);
@@ -246,24 +246,24 @@ bool Sorter::boundingbox() {
 // tie the point of the work file goes first: srf ties on plan position
 // (compare2d), so the points sorted so far win it; SRFsrf2000 ties only on
 // equal x, y and z (compare3d), so the lower z comes first.
-bool Sorter::mergechunk() {
+bool point_sorter::merge_chunk() {
   NumberReader work;
   if (!work.open(files_.work)) {
     sorted_.close();
     return failed(kWorkReadAlert);
   }
-  const bool plan = variant_.mergeorder == MergeOrder::plan;
+  const bool plan = variant_.merge_order_value == merge_order::plan;
   point3 u;
-  bool uleft = work.readpoint(u) == ReadStatus::complete;
+  bool u_left = work.readpoint(u) == ReadStatus::complete;
   std::size_t c = 0;
-  while (uleft || c < chunk_.size()) {
-    bool takeu = uleft;
-    if (uleft && c < chunk_.size()) {
-      takeu = (plan ? compare2d(u, chunk_[c]) : compare3d(u, chunk_[c])) <= 0;
+  while (u_left || c < chunk_.size()) {
+    bool take_u = u_left;
+    if (u_left && c < chunk_.size()) {
+      take_u = (plan ? compare2d(u, chunk_[c]) : compare3d(u, chunk_[c])) <= 0;
     }
-    if (takeu) {
+    if (take_u) {
       sorted_.point(u);
-      uleft = work.readpoint(u) == ReadStatus::complete;
+      u_left = work.readpoint(u) == ReadStatus::complete;
     } else {
       sorted_.point(chunk_[c++]);
     }
@@ -275,7 +275,7 @@ bool Sorter::mergechunk() {
 
 // The merged points back into the work file, less those outside the
 // elevation range when the filter is on.
-bool Sorter::filter() {
+bool point_sorter::filter() {
   TextWriter work;
   if (!work.open(files_.work)) return failed(kWorkOutputAlert);
   NumberReader sorted;
@@ -291,60 +291,60 @@ bool Sorter::filter() {
   return true;
 }
 
-// mergechunk and filter on the vectors: the points sorted so far (as read
+// merge_chunk and filter on the vectors: the points sorted so far (as read
 // back) merged with the chunk (as read from the point file, each printed on
 // its way out), then those the elevation filter keeps back into the work.
-void Sorter::mergeinmemory() {
-  const bool plan = variant_.mergeorder == MergeOrder::plan;
-  sortedpoints_.clear();
-  sortedpoints_.reserve(workpoints_.size() + chunk_.size());
+void point_sorter::merge_in_memory() {
+  const bool plan = variant_.merge_order_value == merge_order::plan;
+  sorted_points_.clear();
+  sorted_points_.reserve(work_points_.size() + chunk_.size());
   std::size_t w = 0, c = 0;
-  while (w < workpoints_.size() || c < chunk_.size()) {
-    bool takeu = w < workpoints_.size();
-    if (takeu && c < chunk_.size()) {
-      const point3& u = workpoints_[w];
-      takeu = (plan ? compare2d(u, chunk_[c]) : compare3d(u, chunk_[c])) <= 0;
+  while (w < work_points_.size() || c < chunk_.size()) {
+    bool take_u = w < work_points_.size();
+    if (take_u && c < chunk_.size()) {
+      const point3& u = work_points_[w];
+      take_u = (plan ? compare2d(u, chunk_[c]) : compare3d(u, chunk_[c])) <= 0;
     }
-    if (takeu) {
-      sortedpoints_.push_back(workpoints_[w++]);
+    if (take_u) {
+      sorted_points_.push_back(work_points_[w++]);
     } else {
-      sortedpoints_.push_back(printed(chunk_[c++]));
+      sorted_points_.push_back(printed(chunk_[c++]));
     }
   }
-  workpoints_.clear();
-  for (const point3& q : sortedpoints_)
-    if (keep(q)) workpoints_.push_back(q);
-  kept_ = workpoints_.size();
-  sortedpoints_ = {};
+  work_points_.clear();
+  for (const point3& q : sorted_points_)
+    if (keep(q)) work_points_.push_back(q);
+  kept_ = work_points_.size();
+  sorted_points_ = {};
 }
 
 // eliminateduplicates on the vectors.
-void Sorter::eliminateinmemory() {
-  SortedPoints& out = *memory_;
+void point_sorter::eliminate_in_memory() {
+  sorted_points& out = *memory_;
   out.lowest = printed(lowest_);
   out.highest = printed(highest_);
   out.points.clear();
-  out.points.reserve(workpoints_.size());
-  for (std::size_t i = 0; i < workpoints_.size(); ++i)
-    if (i == 0 || compare2d(workpoints_[i], workpoints_[i - 1]) != 0)
-      out.points.push_back(workpoints_[i]);
-  workpoints_ = {};
+  out.points.reserve(work_points_.size());
+  for (std::size_t i = 0; i < work_points_.size(); ++i)
+    if (i == 0 || compare2d(work_points_[i], work_points_[i - 1]) != 0)
+      out.points.push_back(work_points_[i]);
+  work_points_ = {};
 }
 
 }  // namespace
 
-status sortpointsinmemory(TerrainHost& host, const TerrainVariant& variant,
-                          const SortSettings& settings, SortedPoints& out) {
-  Sorter sorter(host, variant, settings, &out);
+status sort_points_in_memory(TerrainHost& host, const TerrainVariant& variant,
+                          const sort_settings& settings, sorted_points& out) {
+  point_sorter sorter(host, variant, settings, &out);
   return sorter.run();
 }
 
-status sortpoints(TerrainHost& host, const TerrainVariant& variant, const SortSettings& settings) {
-  Sorter sorter(host, variant, settings);
+status sortpoints(TerrainHost& host, const TerrainVariant& variant, const sort_settings& settings) {
+  point_sorter sorter(host, variant, settings);
   return sorter.run();
 }
 
-status eliminateduplicates(TerrainHost& host, const SortWorkFiles& files, const point3& lowest,
+status eliminateduplicates(TerrainHost& host, const sort_work_files& files, const point3& lowest,
                         const point3& highest) {
   NumberReader work;
   if (!work.open(files.work)) {

@@ -22,9 +22,9 @@
 namespace terrain {
 
 // The settings of one sort.
-struct SortSettings {
+struct sort_settings {
   std::string pointfile;
-  bool useelevation = false;  // the project setting uelev is exactly "1"
+  bool use_elevation = false;  // the project setting uelev is exactly "1"
   std::string mine;           // lowest elevation kept, as text
   std::string maxe;           // highest elevation kept, as text
   std::string tempfolder;     // folder of the work files, one of this run's own
@@ -40,14 +40,14 @@ status elevationrange(TerrainHost& host, const std::string& pointfile, std::stri
 
 // The host's text of a value, moved one unit of its last shown place outward
 // (outward < 0: down, > 0: up) when its rounding went the other way.
-std::string presettext(TerrainHost& host, double value, int outward);
+std::string preset_text(TerrainHost& host, double value, int outward);
 
 // Writes both work files; the sorted point file is complete when it gives
 // status::normal. status::error after an alert.
-status sortpoints(TerrainHost& host, const TerrainVariant& variant, const SortSettings& settings);
+status sortpoints(TerrainHost& host, const TerrainVariant& variant, const sort_settings& settings);
 
 // What the sorted point file holds, as reading it back gives it.
-struct SortedPoints {
+struct sorted_points {
   point3 lowest, highest;     // the bounding box
   std::vector<point3> points;  // the kept points in order
 };
@@ -56,13 +56,13 @@ struct SortedPoints {
 // sorted point file, value for value (every value as its "%lf" text reads
 // back). Gives status::normal, or status::error after the alert sortpoints
 // gives for the point file.
-status sortpointsinmemory(TerrainHost& host, const TerrainVariant& variant,
-                          const SortSettings& settings, SortedPoints& out);
+status sort_points_in_memory(TerrainHost& host, const TerrainVariant& variant,
+                          const sort_settings& settings, sorted_points& out);
 
 // Writes the sorted point file from the work file: the bounding box, then
 // every point that does not repeat the plan position of the point before it.
 // Gives 0, or status::error after an alert.
-status eliminateduplicates(TerrainHost& host, const SortWorkFiles& files, const point3& lowest,
+status eliminateduplicates(TerrainHost& host, const sort_work_files& files, const point3& lowest,
                         const point3& highest);
 
 // The chunk sorts of the two builds, both by compare3d and stable, so both

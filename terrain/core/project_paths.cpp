@@ -13,7 +13,7 @@ std::string derivedpath(const std::string& pointfile, const std::string& extensi
   return pointfile.substr(0, dot) + extension;
 }
 
-std::string sorttempfolder() {
+std::string sort_temp_folder() {
   for (const char* name : {"TEMP", "TMPDIR"}) {
     const char* value = std::getenv(name);
     if (value && *value) return value;
@@ -21,7 +21,7 @@ std::string sorttempfolder() {
   return "/tmp";
 }
 
-SortWorkFiles sortworkfiles(const std::string& tempfolder) {
+sort_work_files sort_work_files_of(const std::string& tempfolder) {
   std::string folder = tempfolder;
   if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += '/';
   return {folder + "sortwk1.txt", folder + "sortwk2.txt"};

@@ -12,14 +12,14 @@ namespace terrain {
 std::string derivedpath(const std::string& pointfile, const std::string& extension);
 
 // Folder of the point sort's work files: TEMP, else TMPDIR, else /tmp.
-std::string sorttempfolder();
+std::string sort_temp_folder();
 
 // The sort's work files in that folder: "sortwk1.txt" (the points sorted so
 // far) and "sortwk2.txt" (the sorted point file).
-struct SortWorkFiles {
+struct sort_work_files {
   std::string work;    // sortworkfile
   std::string sorted;  // sortedpointfile
 };
-SortWorkFiles sortworkfiles(const std::string& tempfolder);
+sort_work_files sort_work_files_of(const std::string& tempfolder);
 
 }  // namespace terrain

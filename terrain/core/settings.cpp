@@ -9,9 +9,9 @@
 
 namespace terrain {
 
-const std::vector<SettingField>& settingfields() {
+const std::vector<setting_field>& setting_fields() {
   using P = ProjectSettings;
-  static const std::vector<SettingField> fields = {
+  static const std::vector<setting_field> fields = {
       {"dpoints", &P::dpoints, 512}, {"dfaults", &P::dfaults, 512}, {"dbndry", &P::dbndry, 512},
       {"ufaults", &P::ufaults, 16},  {"ubound", &P::ubound, 16},    {"dimfaults", &P::dimfaults, 16},
       {"uelev", &P::uelev, 16},      {"dcw", &P::dcw, 16},          {"diw", &P::diw, 16},
@@ -22,13 +22,13 @@ const std::vector<SettingField>& settingfields() {
   return fields;
 }
 
-const SettingField* findsetting(const std::string& key) {
-  for (auto& f : settingfields())
+const setting_field* find_setting(const std::string& key) {
+  for (auto& f : setting_fields())
     if (key == f.key) return &f;
   return nullptr;
 }
 
-void assignsetting(ProjectSettings& s, const SettingField& f, const std::string& value) {
+void assign_setting(ProjectSettings& s, const setting_field& f, const std::string& value) {
   std::wstring w = to_wide(value);
   if (w.size() > f.capacity - 1) w.resize(f.capacity - 1);
   s.*f.field = to_utf8(w);
@@ -55,7 +55,7 @@ void setdefaults(ProjectSettings& s) {
   s.dmln = "ZT_Mesh";
 }
 
-std::string settingstext(const ProjectSettings& s) {
+std::string settings_text(const ProjectSettings& s) {
   // The seven format strings of the writer, in turn.
   return "dpoints=" + s.dpoints + "\ndfaults=" + s.dfaults + "\ndbndry=" + s.dbndry + "\n" +
          "ufaults=" + s.ufaults + "\nubound=" + s.ubound + "\ndimfaults=" + s.dimfaults + "\n" +
@@ -75,7 +75,7 @@ void put16(std::string& out, uint32_t unit) {
 
 // UTF-16LE with a byte-order mark; each line end written as CR LF, as a
 // Unicode text-mode stream writes it.
-std::string encodeutf16(const std::string& text) {
+std::string encode_utf16(const std::string& text) {
   std::string out = "\xFF\xFE";
   for (wchar_t wc : to_wide(text)) {
     uint32_t c = static_cast<uint32_t>(wc);
@@ -91,7 +91,7 @@ std::string encodeutf16(const std::string& text) {
   return out;
 }
 
-std::wstring decodeutf16le(const std::string& b, size_t start) {
+std::wstring decode_utf16le(const std::string& b, size_t start) {
   std::wstring out;
   for (size_t i = start; i + 1 < b.size(); i += 2) {
     uint32_t u = static_cast<unsigned char>(b[i]) | (static_cast<unsigned char>(b[i + 1]) << 8);
@@ -110,7 +110,7 @@ std::wstring decodeutf16le(const std::string& b, size_t start) {
 }
 
 // Text mode: CR LF reads as one line end.
-std::wstring textmode(const std::wstring& w) {
+std::wstring text_mode(const std::wstring& w) {
   std::wstring out;
   out.reserve(w.size());
   for (size_t i = 0; i < w.size(); ++i) {
@@ -122,65 +122,65 @@ std::wstring textmode(const std::wstring& w) {
 
 }  // namespace
 
-bool writesettingsfile(const std::string& path, const ProjectSettings& s, SettingsEncoding enc,
+bool write_settings_file(const std::string& path, const ProjectSettings& s, settings_encoding enc,
                        std::string* reason) {
-  std::string text = settingstext(s);
-  std::string bytes = enc == SettingsEncoding::utf16 ? encodeutf16(text) : text;
+  std::string text = settings_text(s);
+  std::string bytes = enc == settings_encoding::utf16 ? encode_utf16(text) : text;
   fileio::output_file f;
   if (f.open(path) && f.write(bytes) && f.commit()) return true;
   if (reason) *reason = f.reason();
   return false;
 }
 
-void applysettingstext(const std::wstring& raw, ProjectSettings& s) {
-  const std::wstring text = textmode(raw);
+void apply_settings_text(const std::wstring& raw, ProjectSettings& s) {
+  const std::wstring text = text_mode(raw);
   const size_t piece = 511;
   size_t pos = 0;
   while (pos < text.size()) {
     // One read of at most 511 characters, ending after a line feed.
     size_t end = pos;
-    bool linefeed = false;
+    bool line_feed = false;
     while (end < text.size() && end - pos < piece) {
       if (text[end++] == L'\n') {
-        linefeed = true;
+        line_feed = true;
         break;
       }
     }
     std::wstring line = text.substr(pos, end - pos);
-    bool reachedend = !linefeed && end - pos < piece;  // the read ran into the end of the file
+    bool reached_end = !line_feed && end - pos < piece;  // the read ran into the end of the file
     pos = end;
-    if (reachedend) break;
-    if (linefeed) line.pop_back();
+    if (reached_end) break;
+    if (line_feed) line.pop_back();
     size_t eq = line.rfind(L'=');
     std::wstring key = eq == std::wstring::npos ? std::wstring() : line.substr(0, eq);
     std::wstring value = eq == std::wstring::npos ? line : line.substr(eq + 1);
-    if (const SettingField* f = findsetting(to_utf8(key))) assignsetting(s, *f, to_utf8(value));
+    if (const setting_field* f = find_setting(to_utf8(key))) assign_setting(s, *f, to_utf8(value));
   }
 }
 
-SettingsRead readsettingsfile(const std::string& path, ProjectSettings& s, SettingsEncoding enc) {
+settings_read read_settings_file(const std::string& path, ProjectSettings& s, settings_encoding enc) {
   std::ifstream f(path, std::ios::binary);
-  if (!f) return SettingsRead::missing;
+  if (!f) return settings_read::missing;
   std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  auto startswith = [&](const char* mark) { return bytes.compare(0, std::strlen(mark), mark) == 0; };
-  bool utf16mark = startswith("\xFF\xFE") || startswith("\xFE\xFF");
+  auto starts_with = [&](const char* mark) { return bytes.compare(0, std::strlen(mark), mark) == 0; };
+  bool utf16_mark = starts_with("\xFF\xFE") || starts_with("\xFE\xFF");
   std::wstring text;
-  if (enc == SettingsEncoding::bytes) {
-    if (utf16mark) return SettingsRead::otherbuild;
+  if (enc == settings_encoding::bytes) {
+    if (utf16_mark) return settings_read::other_build;
     // 8-bit text: UTF-8, or single bytes where it is not UTF-8.
     text = to_wide(bytes);
-  } else if (startswith("\xFF\xFE")) {
-    text = decodeutf16le(bytes, 2);
-  } else if (startswith("\xEF\xBB\xBF")) {
+  } else if (starts_with("\xFF\xFE")) {
+    text = decode_utf16le(bytes, 2);
+  } else if (starts_with("\xEF\xBB\xBF")) {
     text = to_wide(bytes.substr(3));
   } else {
     // No mark: UTF-16 little-endian, whose text of keys always holds zero
     // bytes; without any it is 8-bit text.
-    if (!bytes.empty() && bytes.find('\0') == std::string::npos) return SettingsRead::otherbuild;
-    text = decodeutf16le(bytes, 0);
+    if (!bytes.empty() && bytes.find('\0') == std::string::npos) return settings_read::other_build;
+    text = decode_utf16le(bytes, 0);
   }
-  applysettingstext(text, s);
-  return SettingsRead::read;
+  apply_settings_text(text, s);
+  return settings_read::read;
 }
 
 }  // namespace terrain

@@ -19,48 +19,48 @@ struct ProjectSettings {
 };
 
 // One setting's key, its field and its capacity.
-struct SettingField {
+struct setting_field {
   const char* key;
   std::string ProjectSettings::*field;
   std::size_t capacity;
 };
 
 // The nineteen settings in the order of the record.
-const std::vector<SettingField>& settingfields();
-const SettingField* findsetting(const std::string& key);
+const std::vector<setting_field>& setting_fields();
+const setting_field* find_setting(const std::string& key);
 
 // Copies a value into a setting as a fixed buffer would hold it: at most
 // capacity - 1 characters.
-void assignsetting(ProjectSettings& s, const SettingField& f, const std::string& value);
+void assign_setting(ProjectSettings& s, const setting_field& f, const std::string& value);
 
 // The defaults of a new settings file for every setting but dpoints.
 void setdefaults(ProjectSettings& s);
 
 // The settings file's encoding: srf's UTF-16LE with a byte-order mark and
 // CR LF line ends, or SRFsrf2000's 8-bit text.
-enum class SettingsEncoding { utf16, bytes };
+enum class settings_encoding { utf16, bytes };
 
 // The nineteen lines of the settings file, as the seven format strings of the
 // writer produce them.
-std::string settingstext(const ProjectSettings& s);
+std::string settings_text(const ProjectSettings& s);
 
 // Writes the settings file, replacing the earlier one only when the whole
 // file is written; false when it cannot be created or written, with reason
 // (optional) saying why.
-bool writesettingsfile(const std::string& path, const ProjectSettings& s, SettingsEncoding enc,
+bool write_settings_file(const std::string& path, const ProjectSettings& s, settings_encoding enc,
                        std::string* reason = nullptr);
 
 // Reads a settings file into the record: only the keys found replace their
-// settings. `missing` when the file cannot be opened; `otherbuild` (and the
+// settings. `missing` when the file cannot be opened; `other_build` (and the
 // record unchanged) when the file is plainly in the other build's encoding:
 // a UTF-16 byte-order mark met by the 8-bit reader, or 8-bit text (no mark
 // and no zero byte) met by the UTF-16 reader.
-enum class SettingsRead { read, missing, otherbuild };
-SettingsRead readsettingsfile(const std::string& path, ProjectSettings& s, SettingsEncoding enc);
+enum class settings_read { read, missing, other_build };
+settings_read read_settings_file(const std::string& path, ProjectSettings& s, settings_encoding enc);
 
 // Applies the text of a settings file already decoded to wide characters (the
 // reading rules: pieces of at most 511 characters, a piece that reached the
 // end of the file is not used, split at the last "=", exact keys).
-void applysettingstext(const std::wstring& text, ProjectSettings& s);
+void apply_settings_text(const std::wstring& text, ProjectSettings& s);
 
 }  // namespace terrain

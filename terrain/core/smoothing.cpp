@@ -16,19 +16,19 @@ point3 StandardPlanServices::polar(const point3& from, double angle, double dist
   return {from.x + distance * std::cos(angle), from.y + distance * std::sin(angle), from.z};
 }
 
-double planlength(const point3& a, const point3& b) {
+double plan_length(const point3& a, const point3& b) {
   const double dx = a.x - b.x;
   const double dy = a.y - b.y;
   return std::sqrt(dx * dx + dy * dy);
 }
 
-SmoothDistances smoothdistances(double length) {
+smooth_distances smooth_distances_of(double length) {
   if (length > 5) return {1.0, 0.6 * length, 0.6 * length};
   if (length > 2.5) return {0.5, 2.5, 0.5};
   return {0.1, 0.5, 0.1};
 }
 
-std::int64_t splinesteps(double length) {
+std::int64_t spline_steps(double length) {
   double steps;
   if (length < 25) {
     steps = std::trunc(length);
@@ -45,8 +45,8 @@ std::int64_t splinesteps(double length) {
 
 void splinesegment(const point3& p0, const point3& p1, const point3& p2, const point3& p3,
                    std::vector<point3>& points) {
-  const double length = planlength(p1, p2);
-  const std::int64_t n = splinesteps(length);
+  const double length = plan_length(p1, p2);
+  const std::int64_t n = spline_steps(length);
   // h is 1 / n, or 0.2 where a single step was turned into five.
   const double h = 1.0 / static_cast<double>(n);
   points.push_back(p1);
@@ -71,17 +71,17 @@ void splinesegment(const point3& p0, const point3& p1, const point3& p2, const p
 namespace {
 
 // p moved d toward q, and p moved d away from q.
-point3 toward(const PlanServices& plan, const point3& p, const point3& q, double d) {
+point3 toward(const plan_services& plan, const point3& p, const point3& q, double d) {
   return plan.polar(p, plan.angle(p, q), d);
 }
 
-point3 awayfrom(const PlanServices& plan, const point3& p, const point3& q, double d) {
+point3 away_from(const plan_services& plan, const point3& p, const point3& q, double d) {
   return plan.polar(p, plan.angle(q, p), d);
 }
 
 }  // namespace
 
-void smoothcontour(const PlanServices& plan, const std::vector<edge>& chain,
+void smoothcontour(const plan_services& plan, const std::vector<edge>& chain,
                    std::vector<edge>& out) {
   out.clear();
   const std::size_t k = chain.size();
@@ -93,24 +93,24 @@ void smoothcontour(const PlanServices& plan, const std::vector<edge>& chain,
   for (std::size_t s = 1; s <= k; ++s) {
     const point3& a = p(s - 1);
     const point3& b = p(s);
-    const SmoothDistances dist = smoothdistances(planlength(a, b));
+    const smooth_distances dist = smooth_distances_of(plan_length(a, b));
     point3 p0;
     point3 p3;
     if (k == 1) {
-      p0 = awayfrom(plan, a, b, dist.extension);
-      p3 = awayfrom(plan, b, a, dist.extension);
+      p0 = away_from(plan, a, b, dist.extension);
+      p3 = away_from(plan, b, a, dist.extension);
     } else if (s == 1) {
-      p0 = awayfrom(plan, a, b, dist.extension);
+      p0 = away_from(plan, a, b, dist.extension);
       p3 = toward(plan, b, p(s + 1), dist.forward);
     } else if (k == 2) {
-      p0 = awayfrom(plan, a, b, dist.extension);
-      p3 = awayfrom(plan, b, a, dist.extension);
+      p0 = away_from(plan, a, b, dist.extension);
+      p3 = away_from(plan, b, a, dist.extension);
     } else if (s < k) {
       p0 = toward(plan, a, p(s - 2), dist.backward);
       p3 = toward(plan, b, p(s + 1), dist.forward);
     } else {
       p0 = toward(plan, a, p(s - 2), dist.backward);
-      p3 = awayfrom(plan, b, a, dist.extension);
+      p3 = away_from(plan, b, a, dist.extension);
     }
     splinesegment(p0, a, b, p3, points);
   }

@@ -10,14 +10,14 @@ namespace {
 constexpr int kTinColour = 5;
 }  // namespace
 
-std::string tindisplaylayer(const std::string& name) { return name.empty() ? "ZT_Tin" : name; }
+std::string tin_display_layer(const std::string& name) { return name.empty() ? "ZT_Tin" : name; }
 
-entitylist tinfacelist(const std::string& layer, const triangle& t) {
+entitylist tin_face_list(const std::string& layer, const triangle& t) {
   return {{0, std::string("3DFACE")}, {8, layer},    {10, t.v[0]},
           {11, t.v[1]},               {12, t.v[2]}, {13, t.v[0]}};
 }
 
-status drawtinfaces(TerrainHost& host, EntitySink& sink, const std::string& pointfile,
+status draw_tin_faces(TerrainHost& host, EntitySink& sink, const std::string& pointfile,
                  const std::string& layer) {
   // The file is checked whole before the drawing is touched (a bad line
   // ends the command with the earlier faces as they were), then read again
@@ -46,7 +46,7 @@ status drawtinfaces(TerrainHost& host, EntitySink& sink, const std::string& poin
   }
   sink.eraselayer(layer);
   while (in.next(t)) {
-    switch (sink.make(tinfacelist(layer, t))) {
+    switch (sink.make(tin_face_list(layer, t))) {
       case MakeStatus::made:
         break;
       case MakeStatus::nolist:

@@ -3,8 +3,8 @@
 //
 // The binding keeps the layer name for the session (it starts empty and is
 // never written to the settings file); its handler runs the open-project
-// check, tindisplaylayer for the dialog's preset, the dialog `showtin`
-// (tindisplaylayer again on the text OK reads), then drawtinfaces.
+// check, tin_display_layer for the dialog's preset, the dialog `showtin`
+// (tin_display_layer again on the text OK reads), then draw_tin_faces.
 #pragma once
 
 #include <string>
@@ -17,12 +17,12 @@
 namespace terrain {
 
 // The layer the faces go on: the name kept, or "ZT_Tin" when it is empty.
-std::string tindisplaylayer(const std::string& name);
+std::string tin_display_layer(const std::string& name);
 
 // The face of one triangle: (0 "3DFACE") (8 layer) (10 x1 y1 z1)
 // (11 x2 y2 z2) (12 x3 y3 z3) (13 x1 y1 z1), the fourth corner repeating the
 // first.
-entitylist tinfacelist(const std::string& layer, const triangle& t);
+entitylist tin_face_list(const std::string& layer, const triangle& t);
 
 // Reads the project's triangle file (pointfile with ".tin"; the command does
 // not triangulate when it is missing), makes the layer (colour 5), clears it,
@@ -30,7 +30,7 @@ entitylist tinfacelist(const std::string& layer, const triangle& t);
 // extents. Returns status::normal, or status::error after an alert: a file
 // that cannot be opened or holds a line that is no triangle leaves the
 // drawing as it was; faces already made when the host fails stay.
-status drawtinfaces(TerrainHost& host, EntitySink& sink, const std::string& pointfile,
+status draw_tin_faces(TerrainHost& host, EntitySink& sink, const std::string& pointfile,
                  const std::string& layer);
 
 }  // namespace terrain

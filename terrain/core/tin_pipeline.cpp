@@ -9,7 +9,7 @@
 #include "point_sort.h"
 #include "project_paths.h"
 #include "triangle_file.h"
-#include "recordcheck.h"
+#include "record_check.h"
 #include "triangulate.h"
 #include "work_path.h"
 
@@ -18,7 +18,7 @@ namespace terrain {
 namespace {
 
 // A copy step of the pipeline; the source was written by the step before.
-bool copystep(TerrainHost& host, const std::string& source, const std::string& target,
+bool copy_step(TerrainHost& host, const std::string& source, const std::string& target,
               const std::function<bool(const triangle&)>& keep, fileio::write_mode mode) {
   std::string failure;
   switch (copytrianglefile(source, target, keep, mode, &failure)) {
@@ -42,15 +42,15 @@ bool copystep(TerrainHost& host, const std::string& source, const std::string& t
 
 }  // namespace
 
-status buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
-                  const TriangulateSettings& settings) {
+status build_tin_files(TerrainHost& host, const TerrainVariant& variant,
+                  const triangulate_settings& settings) {
   // The fault and boundary files are checked whole before any work: a bad
   // record ends the command with the earlier TIN as it was.
   std::string bad;
-  if (settings.usefaults)
-    bad = checkrecordfile(settings.faultfile, faultrecords(settings.faultdimension));
+  if (settings.use_faults)
+    bad = check_record_file(settings.faultfile, fault_records(settings.fault_dimension));
   if (bad.empty() && settings.useboundary)
-    bad = checkrecordfile(settings.boundaryfile, kBoundaryRecords);
+    bad = check_record_file(settings.boundaryfile, kBoundaryRecords);
   if (!bad.empty()) {
     host.alert(bad + "\n");
     return status::error;
@@ -60,10 +60,10 @@ status buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
   // way out: the raw and the faulted triangle files under unique names beside
   // the project's files. Only the project triangle file keeps its name,
   // replaced when complete.
-  const SortSettings sort{settings.pointfile, settings.useelevation, settings.mine, settings.maxe,
+  const sort_settings sort{settings.pointfile, settings.use_elevation, settings.mine, settings.maxe,
                           settings.tempfolder};
-  SortedPoints sorted;
-  if (sortpointsinmemory(host, variant, sort, sorted) == status::error) return status::error;
+  sorted_points sorted;
+  if (sort_points_in_memory(host, variant, sort, sorted) == status::error) return status::error;
 
   host.print("\nCreating Triangulation...");
   const std::string stem = derivedpath(settings.pointfile, "") + "-";
@@ -87,19 +87,19 @@ status buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
   // Without fault lines the raw triangles go straight to the TIN: the faulted
   // file in between would be a copy of them.
   fileio::work_path faulted;
-  if (settings.usefaults) {
+  if (settings.use_faults) {
     host.print("\nApplying Fault Lines...");
     if (!faulted.create_file(stem, ".ftin")) {
       host.alert("Error opening output file.\n");
       return status::error;
     }
-    const FaultSettings faults{raw.path(), settings.faultfile, settings.faultdimension,
+    const FaultSettings faults{raw.path(), settings.faultfile, settings.fault_dimension,
                                settings.useboundary, settings.boundaryfile};
     const status applied = applyfaults(host, variant, faults, faulted.path());
     if (applied == status::error || applied == status::cancel) return applied;
     raw.remove();
   }
-  const std::string& last = settings.usefaults ? faulted.path() : raw.path();
+  const std::string& last = settings.use_faults ? faulted.path() : raw.path();
 
   if (settings.useboundary) {
     std::vector<edge> boundary;
@@ -109,8 +109,8 @@ status buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
     }
     const BoundaryIndex index(std::move(boundary));
     const auto keep = [&](const triangle& t) { return !index.crosses(t) && index.inside(t); };
-    if (!copystep(host, last, tin, keep, fileio::write_mode::replace)) return status::error;
-  } else if (!copystep(host, last, tin, {}, fileio::write_mode::replace)) {
+    if (!copy_step(host, last, tin, keep, fileio::write_mode::replace)) return status::error;
+  } else if (!copy_step(host, last, tin, {}, fileio::write_mode::replace)) {
     return status::error;
   }
   return status::normal;

@@ -1,7 +1,7 @@
 // The file pipeline of the triangulate command: point file -> sorted point
 // file -> raw (.ttin) -> faulted (.ftin) -> project triangle file (.tin).
 // The command's binding runs elevationrange (pointsort.h) for the dialog's
-// presets, shows the dialog, and then calls buildtinfiles.
+// presets, shows the dialog, and then calls build_tin_files.
 #pragma once
 
 #include <string>
@@ -12,17 +12,17 @@
 
 namespace terrain {
 
-struct TriangulateSettings {
+struct triangulate_settings {
   std::string pointfile;      // dpoints
-  bool useelevation = false;  // uelev is exactly "1"
+  bool use_elevation = false;  // uelev is exactly "1"
   std::string mine;           // the mine text (lowest elevation kept)
   std::string maxe;           // the maxe text (highest elevation kept)
-  bool usefaults = false;     // ufaults is exactly "1"
+  bool use_faults = false;     // ufaults is exactly "1"
   std::string faultfile;      // dfaults
-  int faultdimension = 3;     // dimfaults read as a number, truncated
+  int fault_dimension = 3;     // dimfaults read as a number, truncated
   bool useboundary = false;   // ubound is exactly "1"
   std::string boundaryfile;   // dbndry
-  std::string tempfolder;     // the sort's work folder (sorttempfolder()); the pipeline sorts in memory
+  std::string tempfolder;     // the sort's work folder (sort_temp_folder()); the pipeline sorts in memory
 };
 
 // Runs the pipeline. status::normal when the project triangle file was written;
@@ -33,8 +33,8 @@ struct TriangulateSettings {
 // way out. The .tin is replaced only when it
 // is complete: a failure or break leaves an earlier .tin untouched, and so
 // does a triangulation that forms no triangle.
-status buildtinfiles(TerrainHost& host, const TerrainVariant& variant,
-                  const TriangulateSettings& settings);
+status build_tin_files(TerrainHost& host, const TerrainVariant& variant,
+                  const triangulate_settings& settings);
 
 // This system's own alert for a faulted or project triangle file that cannot
 // be written.

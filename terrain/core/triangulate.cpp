@@ -94,13 +94,13 @@ triangle supertriangle(const point3& lowest, const point3& highest, double s) {
   return t;
 }
 
-bool completedby(const triangle& t, double x) { return circleleftof(t, x); }
+bool completed_by(const triangle& t, double x) { return circleleftof(t, x); }
 
 // ---- plain scans ----------------------------------------------------------------
 
 namespace {
 
-void appendnew(std::vector<circtriangle>& list, const std::vector<edge>& buffer,
+void append_new(std::vector<circtriangle>& list, const std::vector<edge>& buffer,
                const point3& p) {
   for (const edge& e : buffer) {
     circtriangle made;
@@ -115,7 +115,7 @@ void clear(const circtriangle& t, std::vector<edge>& buffer) {
   toggleedge(t.t.v[2], t.t.v[0], buffer);
 }
 
-bool hassupervertex(const triangle& t, const triangle& super) {
+bool has_super_vertex(const triangle& t, const triangle& super) {
   for (const point3& v : t.v) {
     for (const point3& s : super.v) {
       if (samepoint(v, s)) return true;
@@ -132,7 +132,7 @@ void insertpoint(std::vector<circtriangle>& open, std::vector<circtriangle>& com
   std::size_t kept = 0;
   for (std::size_t i = 0; i < open.size(); ++i) {
     const circtriangle t = open[i];
-    if (completedby(t.t, p.x)) {
+    if (completed_by(t.t, p.x)) {
       completed.push_back(t);
     } else if (removedby(t.t, p, rule == CircleRule::oncircle)) {
       clear(t, buffer);
@@ -141,7 +141,7 @@ void insertpoint(std::vector<circtriangle>& open, std::vector<circtriangle>& com
     }
   }
   open.resize(kept);
-  appendnew(open, buffer, p);
+  append_new(open, buffer, p);
 }
 
 void insertpointall(std::vector<circtriangle>& list, const point3& p, CircleRule rule) {
@@ -156,15 +156,15 @@ void insertpointall(std::vector<circtriangle>& list, const point3& p, CircleRule
     }
   }
   list.resize(kept);
-  appendnew(list, buffer, p);
+  append_new(list, buffer, p);
 }
 
-std::vector<triangle> triangulatebyscan(const triangle& super, CircleRule rule,
-                                        bool completedlist, const std::vector<point3>& points) {
+std::vector<triangle> triangulate_by_scan(const triangle& super, CircleRule rule,
+                                        bool completed_list, const std::vector<point3>& points) {
   std::vector<circtriangle> open(1), completed;
   circumcircle(super, open[0]);
   for (const point3& p : points) {
-    if (completedlist) {
+    if (completed_list) {
       insertpoint(open, completed, p, rule);
     } else {
       insertpointall(open, p, rule);
@@ -173,7 +173,7 @@ std::vector<triangle> triangulatebyscan(const triangle& super, CircleRule rule,
   completed.insert(completed.end(), open.begin(), open.end());
   std::vector<triangle> out;
   for (const circtriangle& t : completed) {
-    if (!hassupervertex(t.t, super)) out.push_back(t.t);
+    if (!has_super_vertex(t.t, super)) out.push_back(t.t);
   }
   return out;
 }
@@ -187,8 +187,8 @@ constexpr double kUnit = 1.1102230246251565e-16;  // 2^-53
 // The right end (cx + r) of the triangle's circumcircle lies in [low, high],
 // or false when rounding leaves it too uncertain (a nearly collinear
 // triangle). Only where a point's x falls inside the interval is the exact
-// test (completedby) needed.
-bool rightendbounds(const triangle& t, double& low, double& high) {
+// test (completed_by) needed.
+bool right_end_bounds(const triangle& t, double& low, double& high) {
   const point3& a = t.v[0];
   const double bx = t.v[1].x - a.x, by = t.v[1].y - a.y;
   const double cx = t.v[2].x - a.x, cy = t.v[2].y - a.y;
@@ -213,27 +213,27 @@ bool rightendbounds(const triangle& t, double& low, double& high) {
 
 }  // namespace
 
-TriangleBuilder::TriangleBuilder(const triangle& super, CircleRule rule, bool completedlist,
-                                 const point3& boxlow, const point3& boxhigh,
+TriangleBuilder::TriangleBuilder(const triangle& super, CircleRule rule, bool completed_list,
+                                 const point3& box_low, const point3& box_high,
                                  std::size_t expected)
-    : rule_(rule), completedlist_(completedlist) {
+    : rule_(rule), completed_list_(completed_list) {
   // n points make at most 2n + 1 triangles at a time (the super triangle's
   // included), and one insertion frees its slots before it takes new ones.
   points_.reserve(expected + 3);
   points_.assign(super.v, super.v + 3);
-  vertextri_.reserve(expected + 3);
-  vertextri_.assign(3, 0);
-  startsat_.assign(expected + 3, -1);
-  endsat_.assign(expected + 3, -1);
+  vertex_tri_.reserve(expected + 3);
+  vertex_tri_.assign(3, 0);
+  starts_at_.assign(expected + 3, -1);
+  ends_at_.assign(expected + 3, -1);
   tris_.reserve(2 * expected + 8);
   tris_.push_back(Tri{{0, 1, 2}, {-1, -1, -1}, 0, 0});
   degenerate_ = orient2d(super.v[0], super.v[1], super.v[2]) >= 0;
   std::size_t count = 1;
   while (count * count < expected && count < (1u << 16)) ++count;
   bands_.assign(count, -1);
-  bandlow_ = boxlow.y;
-  const double height = boxhigh.y - boxlow.y;
-  bandscale_ = height > 0 ? static_cast<double>(count) / height : 0;
+  band_low_ = box_low.y;
+  const double height = box_high.y - box_low.y;
+  band_scale_ = height > 0 ? static_cast<double>(count) / height : 0;
 }
 
 bool TriangleBuilder::removes(std::int32_t t, const point3& p) const {
@@ -245,12 +245,12 @@ bool TriangleBuilder::removes(std::int32_t t, const point3& p) const {
 }
 
 std::size_t TriangleBuilder::band(double y) const {
-  const double b = (y - bandlow_) * bandscale_;
+  const double b = (y - band_low_) * band_scale_;
   if (!(b > 0)) return 0;
   return std::min(bands_.size() - 1, static_cast<std::size_t>(b));
 }
 
-std::int32_t TriangleBuilder::locatebyscan(const point3& p) const {
+std::int32_t TriangleBuilder::locate_by_scan(const point3& p) const {
   for (std::size_t i = 0; i < tris_.size(); ++i) {
     const Tri& t = tris_[i];
     if (t.v[0] < 0) continue;
@@ -271,10 +271,10 @@ std::int32_t TriangleBuilder::locate(const point3& p) const {
   std::int32_t t = -1;
   const std::int32_t hint = bands_[band(p.y)];
   if (hint >= 0) {
-    const std::int32_t h = vertextri_[hint];
+    const std::int32_t h = vertex_tri_[hint];
     if (h >= 0 && tris_[h].v[0] >= 0) t = h;
   }
-  if (t < 0) t = tris_[lasttri_].v[0] >= 0 ? lasttri_ : locatebyscan(p);
+  if (t < 0) t = tris_[last_tri_].v[0] >= 0 ? last_tri_ : locate_by_scan(p);
   const std::size_t limit = tris_.size() + 16;
   std::int32_t from = -1;
   for (std::size_t steps = 0; t >= 0 && steps < limit; ++steps) {
@@ -292,16 +292,16 @@ std::int32_t TriangleBuilder::locate(const point3& p) const {
     from = t;
     t = next;
   }
-  return locatebyscan(p);
+  return locate_by_scan(p);
 }
 
 void TriangleBuilder::insert(const point3& p) {
   const auto pi = static_cast<std::int32_t>(points_.size());
   points_.push_back(p);
-  vertextri_.push_back(-1);
-  if (startsat_.size() < points_.size()) {
-    startsat_.resize(points_.size() * 2, -1);
-    endsat_.resize(points_.size() * 2, -1);
+  vertex_tri_.push_back(-1);
+  if (starts_at_.size() < points_.size()) {
+    starts_at_.resize(points_.size() * 2, -1);
+    ends_at_.resize(points_.size() * 2, -1);
   }
   if (degenerate_) return;
 
@@ -371,19 +371,19 @@ void TriangleBuilder::insert(const point3& p) {
     }
     // The boundary is one closed loop around p: each of its vertices starts
     // one edge and ends one.
-    startsat_[e.a] = t;
-    endsat_[e.b] = t;
-    vertextri_[e.a] = vertextri_[e.b] = t;
+    starts_at_[e.a] = t;
+    ends_at_[e.b] = t;
+    vertex_tri_[e.a] = vertex_tri_[e.b] = t;
     made_.push_back(t);
   }
   for (std::int32_t t : made_) {
     Tri& n = tris_[t];
-    n.nb[1] = startsat_[n.v[1]];  // edge b -> p meets p -> b of the next
-    n.nb[2] = endsat_[n.v[0]];    // edge p -> a meets a -> p of the one before
+    n.nb[1] = starts_at_[n.v[1]];  // edge b -> p meets p -> b of the next
+    n.nb[2] = ends_at_[n.v[0]];    // edge p -> a meets a -> p of the one before
   }
   if (!made_.empty()) {
-    vertextri_[pi] = made_.back();
-    lasttri_ = made_.back();
+    vertex_tri_[pi] = made_.back();
+    last_tri_ = made_.back();
     bands_[band(p.y)] = pi;
   }
 }
@@ -400,14 +400,14 @@ std::size_t TriangleBuilder::completion(const std::int32_t* v) const {
   if (first >= end) return end - 3;
   const triangle g{{points_[v[0]], points_[v[1]], points_[v[2]]}};
   double low = 0, high = 0;
-  const bool bounded = rightendbounds(g, low, high);
+  const bool bounded = right_end_bounds(g, low, high);
   auto passes = [&](std::size_t q) {
     const double x = points_[q].x;
     if (bounded) {
       if (x <= low) return false;
       if (x > high) return true;
     }
-    return completedby(g, x);
+    return completed_by(g, x);
   };
   // The least q in [first, end) that passes: a galloping search from first,
   // then halving; passes(lo) is false and passes(hi) true.
@@ -463,7 +463,7 @@ TriangleBuilder::Output TriangleBuilder::output() const {
     i = j;
   }
   out.order.resize(made.size());
-  if (!completedlist_) {
+  if (!completed_list_) {
     for (std::size_t i = 0; i < made.size(); ++i) out.order[i] = static_cast<std::uint32_t>(i);
     return out;
   }
@@ -492,15 +492,15 @@ std::vector<triangle> TriangleBuilder::triangles() const {
 // ---- the raw triangle file ------------------------------------------------------
 
 status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
-                      const std::string& pointfile, const std::string& sortedfile,
+                      const std::string& pointfile, const std::string& sorted_file,
                       const std::string& rawfile, std::size_t* triangles) {
   if (triangles) *triangles = 0;
   NumberReader in;
-  if (!in.open(sortedfile)) {
+  if (!in.open(sorted_file)) {
     host.alert("Error opening sorted point file.");
     return status::error;
   }
-  SortedPoints sorted;
+  sorted_points sorted;
   point3 p;
   if (in.readpoint(sorted.lowest) == ReadStatus::complete &&
       in.readpoint(sorted.highest) == ReadStatus::complete) {
@@ -514,7 +514,7 @@ status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
 }
 
 status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
-                         const SortedPoints& sorted, const std::string& rawfile,
+                         const sorted_points& sorted, const std::string& rawfile,
                          std::size_t* triangles) {
   if (triangles) *triangles = 0;
   TextWriter out;
@@ -530,28 +530,28 @@ status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
   const double divisor = static_cast<double>(points.size() + 1);
 
   TriangleBuilder builder(supertriangle(lowest, highest, 8000), variant.circlerule,
-                          variant.completedlist, lowest, highest, points.size());
-  if (variant.progressmeter) {
+                          variant.completed_list, lowest, highest, points.size());
+  if (variant.progress_meter) {
     host.print("Triangulating\n");
     host.progressstart();
   }
   std::size_t k = 0;
   for (const point3& q : points) {
     if (host.userbreak()) {
-      if (variant.progressmeter) host.progressstop();
+      if (variant.progress_meter) host.progressstop();
       out.close();
       return status::cancel;
     }
     ++k;
-    if (variant.progressmeter) {
+    if (variant.progress_meter) {
       host.progresspercent(static_cast<int>(std::trunc(static_cast<double>(k) / divisor * 100)));
     }
     builder.insert(q);
   }
-  if (variant.progressmeter) host.progressstop();
+  if (variant.progress_meter) host.progressstop();
   host.print("Done\n");
   std::size_t written = 0;
-  builder.eachtriangle([&](const triangle& t) {
+  builder.each_triangle([&](const triangle& t) {
     out.tri(t);
     ++written;
   });

@@ -76,7 +76,7 @@ triangle supertriangle(const point3& lowest, const point3& highest, double s);
 
 // True when no point with x or more can reach the triangle's circumcircle:
 // the exact form of "x > cx + r".
-bool completedby(const triangle& t, double x);
+bool completed_by(const triangle& t, double x);
 
 // ---- insertion as a plain scan of the lists -----------------------------------
 // The direct form: every open triangle is tested for each point. The fast
@@ -111,14 +111,14 @@ class TriangleBuilder {
  public:
   // box: bounding box of the points to come (sizes the location hints);
   // expected: the number of points to come (sizes the arrays once).
-  TriangleBuilder(const triangle& super, CircleRule rule, bool completedlist,
-                  const point3& boxlow, const point3& boxhigh, std::size_t expected);
+  TriangleBuilder(const triangle& super, CircleRule rule, bool completed_list,
+                  const point3& box_low, const point3& box_high, std::size_t expected);
   void insert(const point3& p);
   // Completed, then open; super-vertex triangles dropped.
   std::vector<triangle> triangles() const;
   // The same triangles, handed one by one in the same order.
   template <class F>
-  void eachtriangle(F&& f) const {
+  void each_triangle(F&& f) const {
     const Output out = output();
     for (std::uint32_t i : out.order) {
       const std::int32_t* v = out.made[i].v;
@@ -142,7 +142,7 @@ class TriangleBuilder {
   }
   bool removes(std::int32_t t, const point3& p) const;
   std::int32_t locate(const point3& p) const;
-  std::int32_t locatebyscan(const point3& p) const;
+  std::int32_t locate_by_scan(const point3& p) const;
   std::size_t band(double y) const;
   // A triangle to write: its vertices and its rank among the triangles its
   // point made.
@@ -158,16 +158,16 @@ class TriangleBuilder {
   Output output() const;
 
   CircleRule rule_;
-  bool completedlist_;
+  bool completed_list_;
   bool degenerate_ = false;  // super triangle of no extent: nothing is inserted
   largevector<point3> points_;  // 0..2 the super vertices, then every point given
   largevector<Tri> tris_;
   std::vector<std::int32_t> free_;
-  largevector<std::int32_t> vertextri_;
-  std::int32_t lasttri_ = 0;
+  largevector<std::int32_t> vertex_tri_;
+  std::int32_t last_tri_ = 0;
   // Location hints: the last vertex inserted in each horizontal band.
-  double bandlow_ = 0;
-  double bandscale_ = 0;
+  double band_low_ = 0;
+  double band_scale_ = 0;
   std::vector<std::int32_t> bands_;
   // Scratch of one insertion.
   struct BoundaryEdge {
@@ -176,17 +176,17 @@ class TriangleBuilder {
   std::vector<std::int32_t> cavity_;
   std::vector<BoundaryEdge> boundary_;
   std::vector<std::int32_t> made_;
-  largevector<std::int32_t> startsat_;  // by vertex: the new triangle whose edge starts there
-  largevector<std::int32_t> endsat_;
+  largevector<std::int32_t> starts_at_;  // by vertex: the new triangle whose edge starts there
+  largevector<std::int32_t> ends_at_;
   // A triangle's stamp is stamp_ when tested in this insertion and kept,
   // stamp_ + 1 when removed.
   std::uint32_t stamp_ = 0;
 };
 
 // The same triangulation as plain scans of the lists (the oracle of
-// TriangleBuilder); points in ascending x when completedlist is set.
-std::vector<triangle> triangulatebyscan(const triangle& super, CircleRule rule,
-                                        bool completedlist, const std::vector<point3>& points);
+// TriangleBuilder); points in ascending x when completed_list is set.
+std::vector<triangle> triangulate_by_scan(const triangle& super, CircleRule rule,
+                                        bool completed_list, const std::vector<point3>& points);
 
 // ---- the raw triangle file ------------------------------------------------------
 
@@ -196,12 +196,12 @@ std::vector<triangle> triangulatebyscan(const triangle& super, CircleRule rule,
 // status::cancel after a user break (the raw file is then left empty). triangles
 // (optional) receives the number of triangles written.
 status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
-                      const std::string& pointfile, const std::string& sortedfile,
+                      const std::string& pointfile, const std::string& sorted_file,
                       const std::string& rawfile = {}, std::size_t* triangles = nullptr);
 
 // The same from the sorted points in memory, into rawfile.
 status triangulatepoints(TerrainHost& host, const TerrainVariant& variant,
-                         const SortedPoints& sorted, const std::string& rawfile,
+                         const sorted_points& sorted, const std::string& rawfile,
                          std::size_t* triangles = nullptr);
 
 }  // namespace terrain

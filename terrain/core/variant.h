@@ -7,7 +7,7 @@
 namespace terrain {
 
 // Order used when the points sorted so far are merged with a sorted chunk.
-enum class MergeOrder {
+enum class merge_order {
   plan,  // compare2d: on equal x and y the points sorted so far go first (srf)
   full,  // compare3d: the lower z goes first, so it survives the duplicate removal
 };
@@ -21,21 +21,21 @@ enum class CircleRule {
 struct TerrainVariant {
   // Point sort. 0 = a chunk takes every record (srf sizes its buffer from a
   // counting pass); otherwise the most records a chunk holds.
-  std::size_t sortchunk = 0;
-  MergeOrder mergeorder = MergeOrder::plan;
-  bool printoptimizing = true;  // "Optimizing\n" before the first chunk
+  std::size_t sort_chunk = 0;
+  merge_order merge_order_value = merge_order::plan;
+  bool print_optimizing = true;  // "Optimizing\n" before the first chunk
 
   // Triangulation.
   CircleRule circlerule = CircleRule::strictinside;
   // srf keeps a list of completed triangles (those left behind by the sweep in
   // x) and writes them first, in order of completion; SRFsrf2000 keeps one list.
-  bool completedlist = true;
+  bool completed_list = true;
   // "Triangulating\n" and the progress meter.
-  bool progressmeter = true;
+  bool progress_meter = true;
 };
 
 // The IntelliCAD-family build.
-inline constexpr TerrainVariant srfvariant{};
+inline constexpr TerrainVariant srf_variant{};
 
 // The AutoCAD release 15 build: merge by compare3d, no "Optimizing" line, one
 // triangle list, on-circle removal, no meter. Its fixed sort buffer of 60,000
@@ -43,7 +43,7 @@ inline constexpr TerrainVariant srfvariant{};
 // merging by compare3d, chunks give the file one chunk gives, and each further
 // chunk cost a pass over all points sorted so far.
 inline constexpr std::size_t kSrf2000Chunk = 59999;
-inline constexpr TerrainVariant srf2000variant{0, MergeOrder::full, false,
+inline constexpr TerrainVariant srf2000_variant{0, merge_order::full, false,
                                                CircleRule::oncircle, false, false};
 
 }  // namespace terrain

@@ -210,9 +210,10 @@ double arcstation(profile_host& host, const arc_state& arc, const double crossin
 
 // ---- steps: surface elevation ---------------------------------------------
 
-// z of the triangle's plane at (x, y), evaluated relative to its first vertex
-// (at survey coordinates the absolute form loses the elevation's decimals).
-// A triangle without plan area has no defined elevation (division by 0).
+// z of the triangle's plane at (x, y): the kernel's plane evaluation
+// relative to the first vertex (terrain::plane_z of plane.h; at survey
+// coordinates the absolute form loses the elevation's decimals). A triangle
+// without plan area has no defined elevation (division by 0).
 double planez(const terrain::triangle& t, double x, double y);
 
 // True when the plan point (px, py) lies in the triangle: of the ray from it

@@ -4,22 +4,12 @@
 #include <cmath>
 
 #include "plan_index.h"
+#include "plane.h"
 #include "profile.h"
 
 namespace profile {
 
 namespace {
-
-// The plane through three points in determinant form (normal Nx, Ny, Nz and
-// constant D), solved for z at (x, y).
-double determinant_z(double x1, double y1, double z1, double x2, double y2, double z2,
-                    double x3, double y3, double z3, double x, double y) {
-  double nx = y1 * (z2 - z3) + y2 * (z3 - z1) + y3 * (z1 - z2);
-  double ny = z1 * (x2 - x3) + z2 * (x3 - x1) + z3 * (x1 - x2);
-  double nz = x1 * (y2 - y3) + x2 * (y3 - y1) + x3 * (y1 - y2);
-  double d = x1 * (y2 * z3 - y3 * z2) + x2 * (y3 * z1 - y1 * z3) + x3 * (y1 * z2 - y2 * z1);
-  return (d - nx * x - ny * y) / nz;
-}
 
 // Does the ray from (px, py) towards +x, ending at ray_end_x, cross the edge
 // a-b? Half-open: one end strictly above the ray's line, the other at or
@@ -35,14 +25,7 @@ bool ray_crosses(double px, double py, double ray_end_x, double ax, double ay, d
 
 }  // namespace
 
-double planez(const terrain::triangle& t, double x, double y) {
-  // The same plane, with the first vertex as origin: products of survey
-  // coordinates (4,500,000 squared) would leave no decimals of elevation.
-  const terrain::point3 &p1 = t.v[0], &p2 = t.v[1], &p3 = t.v[2];
-  double z = determinant_z(0, 0, 0, p2.x - p1.x, p2.y - p1.y, p2.z - p1.z, p3.x - p1.x, p3.y - p1.y,
-                          p3.z - p1.z, x - p1.x, y - p1.y);
-  return p1.z + z;
-}
+double planez(const terrain::triangle& t, double x, double y) { return terrain::plane_z(t, x, y); }
 
 bool rayinside(double px, double py, double ray_end_x, const terrain::triangle& t) {
   const terrain::point3 &p1 = t.v[0], &p2 = t.v[1], &p3 = t.v[2];

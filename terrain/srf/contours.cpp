@@ -1,7 +1,7 @@
 // c:contours in srf.
 #include "commands.h"
 #include "contour_command.h"
-#include "srfhost.h"
+#include "srf_host.h"
 
 namespace srf {
 

@@ -1,7 +1,7 @@
 // c:rmesh, c:showtin and c:volumes in srf.
 #include "commands.h"
 #include "draw_commands.h"
-#include "srfhost.h"
+#include "srf_host.h"
 
 namespace srf {
 

@@ -2,7 +2,7 @@
 // entry point and the function table, on the plug-in shell.
 #include "commands.h"
 #include "plugin_shell.h"
-#include "srfhost.h"
+#include "srf_host.h"
 
 namespace srf {
 namespace {
@@ -14,10 +14,10 @@ using plugin_shell::lisp_result;
 int contours(const resbuf*) { return makecontours(); }
 int mesh(const resbuf*) { return generategrid(); }
 int triangulate(const resbuf*) { return buildtin(); }
-int opendialog(const resbuf*) { return openproject(0, nullptr); }
+int open_dialog(const resbuf*) { return openproject(0, nullptr); }
 int settings(const resbuf*) { return listsettings(); }
 int showtin(const resbuf*) { return drawtin(); }
-int openpath(const resbuf* args) { return openproject(1, args); }
+int open_path(const resbuf* args) { return openproject(1, args); }
 int volumes(const resbuf*) { return computevolumes(); }
 int profile(const resbuf*) { return cutprofile(); }
 
@@ -31,11 +31,11 @@ const plugin_shell::funcentry<wchar_t> table[] = {
     {L"c:contours", contours, 1, fetched, nil},
     {L"c:rmesh", mesh, 2, fetched, nil},
     {L"c:triangulate", triangulate, 3, fetched, nil},
-    {L"c:srfopen", opendialog, 4, fetched, nil},
+    {L"c:srfopen", open_dialog, 4, fetched, nil},
     {L"srfset", setsetting, 5, fetched, nil},
     {L"srfvar", settings, 6, unread, lisp_result::own},
     {L"c:showtin", showtin, 7, fetched, nil},
-    {L"srfopen", openpath, 8, fetched, nil},
+    {L"srfopen", open_path, 8, fetched, nil},
     {L"c:volumes", volumes, 9, fetched, nil},
     {L"ztexsec", profile, 11, unread, nil},
 };
@@ -45,14 +45,14 @@ const plugin_shell::funcentry<wchar_t> table[] = {
 // ---- the project handlers ---------------------------------------------------
 
 int openproject(int flag, const resbuf* args) {
-  if (flag == 1) return project().openprojectargs(host(), dialogs(), args);
+  if (flag == 1) return project().openproject_args(host(), dialogs(), args);
   return project().openproject(host(), dialogs(), 0, "");
 }
 
-int setsetting(const resbuf* args) { return project().setsettingargs(host(), dialogs(), args); }
+int setsetting(const resbuf* args) { return project().setsetting_args(host(), dialogs(), args); }
 
 int listsettings() {
-  return terrain::returnsettings<plugin_shell::irx_family>(project(), host());
+  return terrain::return_settings<plugin_shell::irx_family>(project(), host());
 }
 
 }  // namespace srf

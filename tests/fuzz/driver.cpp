@@ -24,7 +24,7 @@ namespace {
 
 using bytes = std::vector<uint8_t>;
 
-bytes readbytes(const std::filesystem::path& p) {
+bytes read_bytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -34,14 +34,14 @@ const char kTokens[] = "0123456789-+.eE ,\t\r\n()'\";{}:=[]@\\x/*#nN";
 
 class mutator {
  public:
-  mutator(const std::vector<bytes>& seeds, uint32_t seed, size_t maxsize)
-      : seeds_(seeds), rng_(seed), maxsize_(maxsize) {}
+  mutator(const std::vector<bytes>& seeds, uint32_t seed, size_t max_size)
+      : seeds_(seeds), rng_(seed), max_size_(max_size) {}
 
   bytes next() {
     bytes b = seeds_[pick(seeds_.size())];
     int steps = 1 + static_cast<int>(pick(4));
     for (int i = 0; i < steps; ++i) step(b);
-    if (b.size() > maxsize_) b.resize(maxsize_);
+    if (b.size() > max_size_) b.resize(max_size_);
     return b;
   }
 
@@ -74,7 +74,7 @@ class mutator {
         bytes run(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + n));
         size_t times = pick(4) == 0 ? 1 + pick(2000) : 1;
         bytes all;
-        for (size_t k = 0; k < times && all.size() < maxsize_; ++k) all.insert(all.end(), run.begin(), run.end());
+        for (size_t k = 0; k < times && all.size() < max_size_; ++k) all.insert(all.end(), run.begin(), run.end());
         b.insert(b.begin() + static_cast<long>(pick(b.size() + 1)), all.begin(), all.end());
         break;
       }
@@ -103,7 +103,7 @@ class mutator {
 
   const std::vector<bytes>& seeds_;
   std::mt19937 rng_;
-  size_t maxsize_;
+  size_t max_size_;
 };
 
 void run(const bytes& b, const char* keep) {
@@ -119,14 +119,14 @@ void run(const bytes& b, const char* keep) {
 int main(int argc, char** argv) {
   long mutations = 0;
   uint32_t seed = 1;
-  size_t maxsize = 1 << 16;
+  size_t max_size = 1 << 16;
   const char* keep = nullptr;
   std::vector<std::filesystem::path> files;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--mutations" && i + 1 < argc) mutations = std::atol(argv[++i]);
     else if (a == "--seed" && i + 1 < argc) seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-    else if (a == "--max-size" && i + 1 < argc) maxsize = std::strtoul(argv[++i], nullptr, 10);
+    else if (a == "--max-size" && i + 1 < argc) max_size = std::strtoul(argv[++i], nullptr, 10);
     else if (a == "--keep" && i + 1 < argc) keep = argv[++i];
     else if (std::filesystem::is_directory(a)) {
       for (auto& e : std::filesystem::directory_iterator(a))
@@ -140,10 +140,10 @@ int main(int argc, char** argv) {
   }
   std::sort(files.begin(), files.end());  // the same order on every machine
   std::vector<bytes> seeds;
-  for (auto& f : files) seeds.push_back(readbytes(f));
+  for (auto& f : files) seeds.push_back(read_bytes(f));
   if (seeds.empty()) seeds.push_back({});
   for (auto& s : seeds) run(s, keep);
-  mutator m(seeds, seed, maxsize);
+  mutator m(seeds, seed, max_size);
   for (long i = 0; i < mutations; ++i) run(m.next(), keep);
   std::fprintf(stderr, "%zu seeds and %ld mutations run\n", files.size(), mutations);
   return 0;

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   terrain::test::RecordingHost host;
   for (int dimension : {3, 2}) {
     std::string raw = fuzz::writefile("site.ttin", reinterpret_cast<const uint8_t*>(tin.data()), tin.size());
-    terrain::applyfaults(host, terrain::srfvariant, {raw, faults, dimension, false, ""});
+    terrain::applyfaults(host, terrain::srf_variant, {raw, faults, dimension, false, ""});
   }
   return 0;
 }

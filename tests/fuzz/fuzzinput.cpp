@@ -11,14 +11,14 @@ namespace fuzz {
 
 namespace {
 
-struct workfolder {
+struct work_folder {
   std::string path;
-  workfolder() {
+  work_folder() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "fuzz-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a work folder in TEMP");
     path = tmpl;
   }
-  ~workfolder() {
+  ~work_folder() {
     std::error_code ec;
     std::filesystem::remove_all(path, ec);
   }
@@ -27,7 +27,7 @@ struct workfolder {
 }  // namespace
 
 const std::string& folder() {
-  static workfolder f;
+  static work_folder f;
   return f.path;
 }
 

@@ -10,12 +10,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   terrain::test::RecordingHost host;
   std::string mine, maxe;
   terrain::elevationrange(host, path, mine, maxe);
-  terrain::TerrainVariant chunked = terrain::srf2000variant;
-  chunked.sortchunk = 7;  // several chunks and merges even for small inputs
-  for (const auto& v : {terrain::srfvariant, chunked}) {
-    terrain::SortSettings all{path, false, "", "", fuzz::folder()};
+  terrain::TerrainVariant chunked = terrain::srf2000_variant;
+  chunked.sort_chunk = 7;  // several chunks and merges even for small inputs
+  for (const auto& v : {terrain::srf_variant, chunked}) {
+    terrain::sort_settings all{path, false, "", "", fuzz::folder()};
     terrain::sortpoints(host, v, all);
-    terrain::SortSettings range{path, true, mine, maxe, fuzz::folder()};
+    terrain::sort_settings range{path, true, mine, maxe, fuzz::folder()};
     terrain::sortpoints(host, v, range);
   }
   return 0;

@@ -11,7 +11,7 @@
 namespace {
 
 // The first section's key below its root, and the value names of the file.
-void keysandnames(const std::string& text, std::string& subkey, std::vector<std::string>& names) {
+void keys_and_names(const std::string& text, std::string& subkey, std::vector<std::string>& names) {
   size_t open = text.find('[');
   if (open != std::string::npos) {
     size_t close = text.find(']', open);
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   std::string subkey = "SOFTWARE\\VornSoftware\\ZTvornPkg";
   std::vector<std::string> names;
-  keysandnames(text, subkey, names);
+  keys_and_names(text, subkey, names);
   HKEY key = nullptr;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
   for (const auto& name : names) {
@@ -50,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       DWORD type = 0, got = capacity;
       RegQueryValueExA(key, name.c_str(), nullptr, &type, buffer.data(), &got);
       got = capacity;
-      std::wstring wname;
-      for (unsigned char c : name) wname.push_back(c);
-      RegQueryValueExW(key, wname.c_str(), nullptr, &type, buffer.data(), &got);
+      std::wstring w_name;
+      for (unsigned char c : name) w_name.push_back(c);
+      RegQueryValueExW(key, w_name.c_str(), nullptr, &type, buffer.data(), &got);
     }
   }
   RegCloseKey(key);

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = fuzz::writefile("site.set", data, size);
   terrain::ProjectSettings s;
-  terrain::readsettingsfile(path, s, SETTINGS_UTF16 ? terrain::SettingsEncoding::utf16
-                                                    : terrain::SettingsEncoding::bytes);
+  terrain::read_settings_file(path, s, SETTINGS_UTF16 ? terrain::settings_encoding::utf16
+                                                    : terrain::settings_encoding::bytes);
   return 0;
 }

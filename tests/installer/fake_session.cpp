@@ -2,19 +2,19 @@
 
 #include "hostcore.h"
 
-namespace fakesession {
+namespace fake_session {
 bool active = false;
 int answer = 0;
-std::vector<boxcall> calls;
-}  // namespace fakesession
+std::vector<box_call> calls;
+}  // namespace fake_session
 
 namespace cadhost {
 
-bool session_active() { return fakesession::active; }
+bool session_active() { return fake_session::active; }
 
 int messagebox(const std::string& text, const std::string& caption, unsigned type) {
-  fakesession::calls.push_back({text, caption, type});
-  return fakesession::answer;
+  fake_session::calls.push_back({text, caption, type});
+  return fake_session::answer;
 }
 
 }  // namespace cadhost

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace fakesession {
+namespace fake_session {
 
-struct boxcall {
+struct box_call {
   std::string text;
   std::string caption;
   unsigned type;
@@ -16,6 +16,6 @@ struct boxcall {
 
 extern bool active;
 extern int answer;
-extern std::vector<boxcall> calls;
+extern std::vector<box_call> calls;
 
-}  // namespace fakesession
+}  // namespace fake_session

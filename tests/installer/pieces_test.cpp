@@ -8,13 +8,13 @@ using namespace installer;
 
 namespace {
 
-struct matchcase {
+struct match_case {
   const char* pattern;
   const char* text;
   int expected;
 };
 
-const matchcase matchcases[] = {
+const match_case match_cases[] = {
     {"", "", 1},
     {"", "a", 0},
     {"a", "", 0},
@@ -56,7 +56,7 @@ const matchcase matchcases[] = {
 }  // namespace
 
 TEST(Wildmatch, PatternTable) {
-  for (const auto& c : matchcases)
+  for (const auto& c : match_cases)
     EXPECT_EQ(wildmatch(c.pattern, c.text), c.expected)
         << "pattern \"" << c.pattern << "\" text \"" << c.text << "\"";
 }
@@ -74,7 +74,7 @@ TEST(Escapepath, DoublesBackslashesAndEscapesQuotes) {
 
 TEST(Escapepath, GrowsPastTheOldWorkBuffers) {
   std::string folder(254, '\\');
-  std::string lines = loaderlines(folder);
+  std::string lines = loader_lines(folder);
   EXPECT_EQ(lines, "(setq ztpath \"" + std::string(508, '\\') + "\")\n(dovornsrfpath)\n");
   EXPECT_GT(lines.size(), 512u);
 }
@@ -123,11 +123,11 @@ TEST(Ishostcad, ExclusionsLookAtTheQuotedPath) {
 
 TEST(Texts, WindowsFolderEscapedInLoaderAndScript) {
   // An installation folder D:\Suite\ as the setup records it on Windows.
-  EXPECT_EQ(loaderlines("D:\\Suite\\"), "(setq ztpath \"D:\\\\Suite\\\\\")\n(dovornsrfpath)\n");
-  EXPECT_EQ(loadline("D:\\Suite\\ztvorn\\aVornSrfLoader.lsp"),
+  EXPECT_EQ(loader_lines("D:\\Suite\\"), "(setq ztpath \"D:\\\\Suite\\\\\")\n(dovornsrfpath)\n");
+  EXPECT_EQ(load_line("D:\\Suite\\ztvorn\\aVornSrfLoader.lsp"),
             "(LOAD \"D:\\\\Suite\\\\ztvorn\\\\aVornSrfLoader.lsp\")");
-  EXPECT_EQ(scriptparams("D:\\Suite\\ztvorn\\gocad.scr"), " /b \"D:\\Suite\\ztvorn\\gocad.scr\"");
-  EXPECT_EQ(scriptparams("/srv/My \"Suite\"/ztvorn/gocad.scr"),
+  EXPECT_EQ(script_params("D:\\Suite\\ztvorn\\gocad.scr"), " /b \"D:\\Suite\\ztvorn\\gocad.scr\"");
+  EXPECT_EQ(script_params("/srv/My \"Suite\"/ztvorn/gocad.scr"),
             " /b \"/srv/My \\\"Suite\\\"/ztvorn/gocad.scr\"");
 }
 
@@ -142,25 +142,25 @@ TEST(CommandLineArg, QuotesAndTheBackslashesBeforeThemAreEscaped) {
       {"D:\\Suite\\", "\"D:\\Suite\\\\\""},
       {"", "\"\""},
   };
-  for (const auto& c : cases) EXPECT_EQ(commandlinearg(c.text), c.arg) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(command_line_arg(c.text), c.arg) << c.text;
 }
 
 TEST(Texts, PathsBelowTheFolder) {
-  EXPECT_EQ(loaderpath("/opt/suite/"), "/opt/suite/ztvorn/aVornSrfLoader.lsp");
-  EXPECT_EQ(scriptpath("/opt/suite/"), "/opt/suite/ztvorn/gocad.scr");
-  EXPECT_EQ(scripttext("/opt/suite/ztvorn/aVornSrfLoader.lsp"),
+  EXPECT_EQ(loader_path("/opt/suite/"), "/opt/suite/ztvorn/aVornSrfLoader.lsp");
+  EXPECT_EQ(script_path("/opt/suite/"), "/opt/suite/ztvorn/gocad.scr");
+  EXPECT_EQ(script_text("/opt/suite/ztvorn/aVornSrfLoader.lsp"),
             "(LOAD \"/opt/suite/ztvorn/aVornSrfLoader.lsp\")\n;;End of script");
 }
 
 TEST(Texts, QuoteInFolderStaysInsideTheLispString) {
-  EXPECT_EQ(loaderlines("/srv/My \"Suite\"/"),
+  EXPECT_EQ(loader_lines("/srv/My \"Suite\"/"),
             "(setq ztpath \"/srv/My \\\"Suite\\\"/\")\n(dovornsrfpath)\n");
-  EXPECT_EQ(loadline("/srv/My \"Suite\"/ztvorn/aVornSrfLoader.lsp"),
+  EXPECT_EQ(load_line("/srv/My \"Suite\"/ztvorn/aVornSrfLoader.lsp"),
             "(LOAD \"/srv/My \\\"Suite\\\"/ztvorn/aVornSrfLoader.lsp\")");
 }
 
 TEST(Texts, Question) {
   EXPECT_EQ(question("\"D:\\Program Files\\Cad\\pcad.exe\""),
             "Do you want to install the VornSoftware menus in \n\"D:\\Program Files\\Cad\\pcad.exe\"");
-  EXPECT_STREQ(questioncaption, "Install VornSoftware Menus");
+  EXPECT_STREQ(question_caption, "Install VornSoftware Menus");
 }

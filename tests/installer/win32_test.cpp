@@ -20,17 +20,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path makeworkdir() {
+fs::path make_work_dir() {
   std::string tmpl = (fs::temp_directory_path() / "win32-test-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) return {};
   return tmpl;
 }
 
-void writetext(const fs::path& path, const std::string& text) {
+void write_text(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-const char* const registrytext =
+const char* const registry_text =
     "REGEDIT4\n"
     "\n"
     "; a comment line and a binary value are passed over\n"
@@ -54,16 +54,16 @@ const char* const registrytext =
 class Registry : public ::testing::Test {
  protected:
   void SetUp() override {
-    work = makeworkdir();
+    work = make_work_dir();
     ASSERT_FALSE(work.empty());
-    usefile(registrytext);
+    use_file(registry_text);
   }
   void TearDown() override {
     unsetenv("CADHOST_REGISTRY");
     fs::remove_all(work);
   }
-  void usefile(const std::string& text) {
-    writetext(work / "test.reg", text);
+  void use_file(const std::string& text) {
+    write_text(work / "test.reg", text);
     setenv("CADHOST_REGISTRY", (work / "test.reg").c_str(), 1);
   }
   // Opens a key and reads a string value into a buffer of `capacity` bytes.
@@ -83,7 +83,7 @@ class Registry : public ::testing::Test {
   fs::path work;
 };
 
-const char* const suitekey = "SOFTWARE\\VornSoftware\\VornSuite";
+const char* const suite_key = "SOFTWARE\\VornSoftware\\VornSuite";
 
 }  // namespace
 
@@ -94,8 +94,8 @@ TEST_F(Registry, StringValuesWithEscapes) {
     const char* name;
     const char* expected;
   } cases[] = {
-      {HKEY_CURRENT_USER, suitekey, "Install_Dir", "D:\\Suite\\"},
-      {HKEY_CURRENT_USER, suitekey, "Quoted", "say \"hi\""},
+      {HKEY_CURRENT_USER, suite_key, "Install_Dir", "D:\\Suite\\"},
+      {HKEY_CURRENT_USER, suite_key, "Quoted", "say \"hi\""},
       {HKEY_CLASSES_ROOT, ".dwg", nullptr, "Vorn.Drawing"},
       {HKEY_CLASSES_ROOT, ".dwg", "", "Vorn.Drawing"},
       {HKEY_CLASSES_ROOT, "Vorn.Drawing\\shell\\open\\command", nullptr,
@@ -118,9 +118,9 @@ TEST_F(Registry, MissingKeysAndValues) {
     const char* name;
   } cases[] = {
       {HKEY_CURRENT_USER, "SOFTWARE\\VornSoftware\\Other", "Install_Dir"},
-      {HKEY_LOCAL_MACHINE, suitekey, "Install_Dir"},  // another root
-      {HKEY_CURRENT_USER, suitekey, "Missing"},
-      {HKEY_CURRENT_USER, suitekey, nullptr},  // no default value
+      {HKEY_LOCAL_MACHINE, suite_key, "Install_Dir"},  // another root
+      {HKEY_CURRENT_USER, suite_key, "Missing"},
+      {HKEY_CURRENT_USER, suite_key, nullptr},  // no default value
       {HKEY_CLASSES_ROOT, ".dxf", nullptr},
   };
   for (const auto& c : cases) {
@@ -153,7 +153,7 @@ TEST_F(Registry, ParentKeysExistAndOpenRelatively) {
 
 TEST_F(Registry, SizesAndShortBuffers) {
   HKEY key = nullptr;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, suitekey, 0, KEY_READ, &key), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, suite_key, 0, KEY_READ, &key), ERROR_SUCCESS);
   // "D:\Suite\" is 9 characters: 10 bytes with the terminator.
   DWORD type = REG_NONE, size = 0;
   EXPECT_EQ(RegQueryValueExA(key, "Install_Dir", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
@@ -215,7 +215,7 @@ TEST_F(Registry, WideFormCountsWcharUnits) {
 // 255 bytes hold 63 four-byte units: 62 characters and the terminator.
 TEST_F(Registry, WideBufferOf255BytesHolds62Characters) {
   for (size_t length : {62u, 63u}) {
-    usefile("REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\VornSoftware\\ZTvornPkg]\n"
+    use_file("REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\VornSoftware\\ZTvornPkg]\n"
             "\"Install_Dir\"=\"" + std::string(length, 'd') + "\"\n");
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\VornSoftware\\ZTvornPkg", 0,
@@ -232,7 +232,7 @@ TEST_F(Registry, WideBufferOf255BytesHolds62Characters) {
 }
 
 TEST_F(Registry, CrLfLineEnds) {
-  usefile("REGEDIT4\r\n\r\n[HKEY_CLASSES_ROOT\\.dwg]\r\n@=\"Vorn.Drawing\"\r\n");
+  use_file("REGEDIT4\r\n\r\n[HKEY_CLASSES_ROOT\\.dwg]\r\n@=\"Vorn.Drawing\"\r\n");
   std::string value;
   EXPECT_EQ(readA(HKEY_CLASSES_ROOT, ".dwg", nullptr, value), ERROR_SUCCESS);
   EXPECT_EQ(value, "Vorn.Drawing");
@@ -240,7 +240,7 @@ TEST_F(Registry, CrLfLineEnds) {
 
 TEST_F(Registry, NoUsableRegistryFile) {
   std::string value;
-  usefile("[HKEY_CLASSES_ROOT\\.dwg]\n@=\"Vorn.Drawing\"\n");  // no REGEDIT4 line
+  use_file("[HKEY_CLASSES_ROOT\\.dwg]\n@=\"Vorn.Drawing\"\n");  // no REGEDIT4 line
   EXPECT_EQ(readA(HKEY_CLASSES_ROOT, ".dwg", nullptr, value), ERROR_FILE_NOT_FOUND);
   setenv("CADHOST_REGISTRY", (work / "absent.reg").c_str(), 1);
   EXPECT_EQ(readA(HKEY_CLASSES_ROOT, ".dwg", nullptr, value), ERROR_FILE_NOT_FOUND);
@@ -253,18 +253,18 @@ TEST_F(Registry, NoUsableRegistryFile) {
 class MessageBox : public ::testing::Test {
  protected:
   void SetUp() override {
-    work = makeworkdir();
+    work = make_work_dir();
     ASSERT_FALSE(work.empty());
-    fakesession::calls.clear();
+    fake_session::calls.clear();
   }
   void TearDown() override {
-    fakesession::active = false;
+    fake_session::active = false;
     std::freopen("/dev/null", "r", stdin);
     fs::remove_all(work);
   }
   // Runs the box outside a session with `input` on standard input.
   int answer(const std::string& input, unsigned type, std::string& shown) {
-    writetext(work / "input.txt", input);
+    write_text(work / "input.txt", input);
     EXPECT_NE(std::freopen((work / "input.txt").c_str(), "r", stdin), nullptr);
     ::testing::internal::CaptureStdout();
     int rc = MessageBoxA(nullptr, "Question?", "Caption", type);
@@ -275,17 +275,17 @@ class MessageBox : public ::testing::Test {
 };
 
 TEST_F(MessageBox, InASessionTheHostAnswers) {
-  fakesession::active = true;
-  fakesession::answer = IDYES;
+  fake_session::active = true;
+  fake_session::answer = IDYES;
   EXPECT_EQ(MessageBoxA(nullptr, "Install?", "Menus", MB_YESNO), IDYES);
-  fakesession::answer = IDOK;
+  fake_session::answer = IDOK;
   EXPECT_EQ(MessageBoxW(nullptr, L"Could not open key", nullptr, MB_OK), IDOK);
-  ASSERT_EQ(fakesession::calls.size(), 2u);
-  EXPECT_EQ(fakesession::calls[0].text, "Install?");
-  EXPECT_EQ(fakesession::calls[0].caption, "Menus");
-  EXPECT_EQ(fakesession::calls[0].type, unsigned(MB_YESNO));
-  EXPECT_EQ(fakesession::calls[1].text, "Could not open key");
-  EXPECT_EQ(fakesession::calls[1].caption, "Error");  // a null caption, as Windows shows it
+  ASSERT_EQ(fake_session::calls.size(), 2u);
+  EXPECT_EQ(fake_session::calls[0].text, "Install?");
+  EXPECT_EQ(fake_session::calls[0].caption, "Menus");
+  EXPECT_EQ(fake_session::calls[0].type, unsigned(MB_YESNO));
+  EXPECT_EQ(fake_session::calls[1].text, "Could not open key");
+  EXPECT_EQ(fake_session::calls[1].caption, "Error");  // a null caption, as Windows shows it
 }
 
 TEST_F(MessageBox, OutsideASessionStandardInputAnswers) {
@@ -310,7 +310,7 @@ TEST_F(MessageBox, OutsideASessionStandardInputAnswers) {
     EXPECT_EQ(answer(c.input, c.type, shown), c.expected) << c.input;
     EXPECT_EQ(shown.rfind("[msgbox Caption] Question?\n", 0), 0u) << shown;
   }
-  EXPECT_TRUE(fakesession::calls.empty());
+  EXPECT_TRUE(fake_session::calls.empty());
 }
 
 // ---- program start -----------------------------------------------------------
@@ -318,10 +318,10 @@ TEST_F(MessageBox, OutsideASessionStandardInputAnswers) {
 // The started program writes its arguments to descriptor 9, a pipe whose end
 // of data tells that it has finished: no waiting on the clock.
 TEST(ShellExecute, StartsTheProgramWithSplitParameters) {
-  fs::path work = makeworkdir();
+  fs::path work = make_work_dir();
   ASSERT_FALSE(work.empty());
   fs::path program = work / "my program";
-  writetext(program, "#!/bin/sh\nprintf '[%s]\\n' \"$(pwd)\" \"$@\" >&9\n");
+  write_text(program, "#!/bin/sh\nprintf '[%s]\\n' \"$(pwd)\" \"$@\" >&9\n");
   fs::permissions(program, fs::perms::owner_all);
   fs::create_directory(work / "start here");
 
@@ -351,9 +351,9 @@ TEST(ShellExecute, StartsTheProgramWithSplitParameters) {
 }
 
 TEST(ShellExecute, AProgramThatCannotRunIsNotStarted) {
-  fs::path work = makeworkdir();
+  fs::path work = make_work_dir();
   ASSERT_FALSE(work.empty());
-  writetext(work / "not executable", "#!/bin/sh\n");
+  write_text(work / "not executable", "#!/bin/sh\n");
   for (fs::path program : {work / "absent.exe", work / "not executable"}) {
     std::string file = program.string();
     SHELLEXECUTEINFOA info{};

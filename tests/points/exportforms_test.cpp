@@ -1,4 +1,4 @@
-#include "exportforms.h"
+#include "export_forms.h"
 
 #include <gtest/gtest.h>
 
@@ -20,34 +20,34 @@ node tree() {
   return p;
 }
 
-struct linecase {
+struct line_case {
   const char* name;
-  pointorder order;
+  point_order order;
   delimiter delim;
   const char* line;
 };
 
-const linecase linecases[] = {
-    {"pnezd_comma", pointorder::pnezd, delimiter::comma,
+const line_case line_cases[] = {
+    {"pnezd_comma", point_order::pnezd, delimiter::comma,
      "7,812.750000,45.500000,101.250000,TREE, OAK\n"},
-    {"pnezd_space", pointorder::pnezd, delimiter::space,
+    {"pnezd_space", point_order::pnezd, delimiter::space,
      "7 812.750000 45.500000 101.250000 TREE, OAK\n"},
-    {"penzd_comma", pointorder::penzd, delimiter::comma,
+    {"penzd_comma", point_order::penzd, delimiter::comma,
      "7,45.500000,812.750000,101.250000,TREE, OAK\n"},
-    {"penzd_space", pointorder::penzd, delimiter::space,
+    {"penzd_space", point_order::penzd, delimiter::space,
      "7 45.500000 812.750000 101.250000 TREE, OAK\n"},
-    {"xyz_comma", pointorder::xyz, delimiter::comma, "45.500000,812.750000,101.250000\n"},
-    {"xyz_space", pointorder::xyz, delimiter::space, "45.500000 812.750000 101.250000\n"},
+    {"xyz_comma", point_order::xyz, delimiter::comma, "45.500000,812.750000,101.250000\n"},
+    {"xyz_space", point_order::xyz, delimiter::space, "45.500000 812.750000 101.250000\n"},
 };
 
-class PointLine : public testing::TestWithParam<linecase> {};
+class PointLine : public testing::TestWithParam<line_case> {};
 
 TEST_P(PointLine, WritesTheFormOfItsFile) {
-  const linecase& c = GetParam();
-  EXPECT_EQ(pointline(c.order, c.delim, tree()), c.line);
+  const line_case& c = GetParam();
+  EXPECT_EQ(point_line(c.order, c.delim, tree()), c.line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, PointLine, testing::ValuesIn(linecases),
+INSTANTIATE_TEST_SUITE_P(Forms, PointLine, testing::ValuesIn(line_cases),
                          testcases::ByName());
 
 TEST(PointLine, NegativeNumberAndSurveyCoordinatesAndUtf8Description) {
@@ -57,12 +57,12 @@ TEST(PointLine, NegativeNumberAndSurveyCoordinatesAndUtf8Description) {
   p.y = 4500000.5;
   p.z = -3.0;
   p.description = L"CAF\u00c9";
-  EXPECT_EQ(pointline(pointorder::pnezd, delimiter::comma, p),
+  EXPECT_EQ(point_line(point_order::pnezd, delimiter::comma, p),
             "-12,4500000.500000,500000.125000,-3.000000,CAF\xC3\x89\n");
 }
 
 TEST(XmlEscape, PredefinedEntitiesForAmpersandLessThanAndQuote) {
-  EXPECT_EQ(xmlescape(L"R&D <main> \"big\" it's"), "R&amp;D &lt;main> &quot;big&quot; it's");
+  EXPECT_EQ(xml_escape(L"R&D <main> \"big\" it's"), "R&amp;D &lt;main> &quot;big&quot; it's");
 }
 
 TEST(XmlEscape, LeavesOutWhatXml10CannotHold) {
@@ -75,21 +75,21 @@ TEST(XmlEscape, LeavesOutWhatXml10CannotHold) {
   text += wchar_t(0xFFFF);
   text += wchar_t(0x110000);
   text += L"f";
-  EXPECT_EQ(xmlescape(text), "ab\tc\nd\ref");
+  EXPECT_EQ(xml_escape(text), "ab\tc\nd\ref");
 }
 
 TEST(XmlEscape, WritesOtherTextAsUtf8) {
-  EXPECT_EQ(xmlescape(L"\u00e9\u20ac\U0001F600"), "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+  EXPECT_EQ(xml_escape(L"\u00e9\u20ac\U0001F600"), "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
 }
 
-struct stampcase {
+struct stamp_case {
   const char* name;
   const wchar_t* cdate;
   const char* date;
   const char* time;
 };
 
-const stampcase stampcases[] = {
+const stamp_case stamp_cases[] = {
     {"ordinary", L"20261216.10305500", "2026-12-16", "10:30:55"},
     {"early_morning", L"20260102.03040506", "2026-01-02", "03:04:05"},
     {"seconds_rounded_to_60_carry_to_next_minute", L"20261216.09306000", "2026-12-16",
@@ -102,25 +102,25 @@ const stampcase stampcases[] = {
     {"date_only", L"20261216", "2026-12-16", "00:00:00"},
 };
 
-class XmlDateTime : public testing::TestWithParam<stampcase> {};
+class XmlDateTime : public testing::TestWithParam<stamp_case> {};
 
 TEST_P(XmlDateTime, DateAndTimeOfDay) {
-  const stampcase& c = GetParam();
-  xmlstamp s = xmldatetime(c.cdate);
+  const stamp_case& c = GetParam();
+  xml_stamp s = xmldatetime(c.cdate);
   EXPECT_EQ(s.date, c.date);
   EXPECT_EQ(s.time, c.time);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cdate, XmlDateTime, testing::ValuesIn(stampcases),
+INSTANTIATE_TEST_SUITE_P(Cdate, XmlDateTime, testing::ValuesIn(stamp_cases),
                          testcases::ByName());
 
 TEST(LandXml, DocumentLines) {
-  xmlstamp s{"2026-12-16", "10:30:55"};
-  std::string doc = landxmlhead(s, L"http://example.test/?a=1&b=\"2\"");
+  xml_stamp s{"2026-12-16", "10:30:55"};
+  std::string doc = landxml_head(s, L"http://example.test/?a=1&b=\"2\"");
   node p = tree();
   p.description = L"A&B <\"C\">";
-  doc += cgpointline(p);
-  doc += landxmltail();
+  doc += cg_point_line(p);
+  doc += landxml_tail();
   EXPECT_EQ(doc,
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
             "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.1\" "

@@ -1,11 +1,11 @@
-#include "listingforms.h"
+#include "listing_forms.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "casenames.h"
-#include "pointtext.h"
+#include "point_text.h"
 
 using namespace ztqxptx;
 
@@ -13,43 +13,43 @@ namespace {
 
 using testcases::PrintTo;
 
-struct padcase {
+struct pad_case {
   const char* name;
   double value;
-  const std::span<const padrow>* ladder;
+  const std::span<const pad_row>* ladder;
   size_t blanks;
 };
 
-const padcase padcases[] = {
-    {"number_one_digit", 7, &numberladder, 9},
-    {"number_zero", 0, &numberladder, 9},
-    {"number_ten_is_not_below_ten", 10, &numberladder, 8},
-    {"number_eight_digits", 99999999, &numberladder, 2},
-    {"number_nine_digits", 999999999, &numberladder, 1},
-    {"number_ten_digits_one_blank", 1000000000, &numberladder, 1},
-    {"number_largest", INT32_MAX, &numberladder, 1},
-    {"number_negative_longest", -1, &numberladder, 9},
-    {"plan_below_ten", 9.999999, &planladder, 15},
-    {"plan_exactly_hundred", 100, &planladder, 13},
-    {"plan_just_below_hundred", 99.9999999, &planladder, 14},
-    {"plan_northing_812", 812.75, &planladder, 13},
-    {"plan_survey_northing", 4500000.25, &planladder, 9},
-    {"plan_at_largest", 1e14, &planladder, 1},
-    {"plan_negative_longest", -0.5, &planladder, 15},
-    {"elevation_101", 101.25, &elevationladder, 6},
-    {"elevation_below_ten", 5, &elevationladder, 8},
-    {"elevation_at_largest", 1e7, &elevationladder, 1},
-    {"elevation_negative_longest", -12, &elevationladder, 8},
+const pad_case pad_cases[] = {
+    {"number_one_digit", 7, &number_ladder, 9},
+    {"number_zero", 0, &number_ladder, 9},
+    {"number_ten_is_not_below_ten", 10, &number_ladder, 8},
+    {"number_eight_digits", 99999999, &number_ladder, 2},
+    {"number_nine_digits", 999999999, &number_ladder, 1},
+    {"number_ten_digits_one_blank", 1000000000, &number_ladder, 1},
+    {"number_largest", INT32_MAX, &number_ladder, 1},
+    {"number_negative_longest", -1, &number_ladder, 9},
+    {"plan_below_ten", 9.999999, &plan_ladder, 15},
+    {"plan_exactly_hundred", 100, &plan_ladder, 13},
+    {"plan_just_below_hundred", 99.9999999, &plan_ladder, 14},
+    {"plan_northing_812", 812.75, &plan_ladder, 13},
+    {"plan_survey_northing", 4500000.25, &plan_ladder, 9},
+    {"plan_at_largest", 1e14, &plan_ladder, 1},
+    {"plan_negative_longest", -0.5, &plan_ladder, 15},
+    {"elevation_101", 101.25, &elevation_ladder, 6},
+    {"elevation_below_ten", 5, &elevation_ladder, 8},
+    {"elevation_at_largest", 1e7, &elevation_ladder, 1},
+    {"elevation_negative_longest", -12, &elevation_ladder, 8},
 };
 
-class ColumnPad : public testing::TestWithParam<padcase> {};
+class ColumnPad : public testing::TestWithParam<pad_case> {};
 
 TEST_P(ColumnPad, SmallestThresholdAboveDecides) {
-  const padcase& c = GetParam();
+  const pad_case& c = GetParam();
   EXPECT_EQ(columnpad(c.value, *c.ladder), std::string(c.blanks, ' '));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ladders, ColumnPad, testing::ValuesIn(padcases),
+INSTANTIATE_TEST_SUITE_P(Ladders, ColumnPad, testing::ValuesIn(pad_cases),
                          testcases::ByName());
 
 points::nodepoint<wchar_t> tree() {
@@ -65,13 +65,13 @@ points::nodepoint<wchar_t> tree() {
 std::string blanks(size_t n) { return std::string(n, ' '); }
 
 TEST(NodeListRecord, TreeNorthingFirst) {
-  EXPECT_EQ(nodelistrecord(listform::northfirst, tree()),
+  EXPECT_EQ(node_list_record(list_form::north_first, tree()),
             "\n" + blanks(9) + "7" + blanks(13) + "812.750000" + blanks(14) + "45.500000" +
                 blanks(6) + "101.250000" + blanks(4) + "TREE");
 }
 
 TEST(NodeListRecord, TreeEastingFirstInTheSameColumns) {
-  EXPECT_EQ(nodelistrecord(listform::eastfirst, tree()),
+  EXPECT_EQ(node_list_record(list_form::east_first, tree()),
             "\n" + blanks(9) + "7" + blanks(14) + "45.500000" + blanks(13) + "812.750000" +
                 blanks(6) + "101.250000" + blanks(4) + "TREE");
 }
@@ -80,7 +80,7 @@ TEST(NodeListRecord, ValuesInRangeEndInTheirColumns) {
   // Columns counted from 1 after the record's line end: the number ends in
   // column 10, the plan values in 33 and 56, the elevation in 72, and the
   // description begins in 77.
-  auto endsat = [](const std::string& record, const std::string& value, size_t column) {
+  auto ends_at = [](const std::string& record, const std::string& value, size_t column) {
     return column >= value.size() && record.substr(column - value.size(), value.size()) == value;
   };
   const int32_t numbers[] = {0, 7, 10, 999, 123456789, 999999999};
@@ -97,12 +97,12 @@ TEST(NodeListRecord, ValuesInRangeEndInTheirColumns) {
           p.y = y;
           p.z = z;
           p.description = L"D";
-          std::string r = nodelistrecord(listform::northfirst, p).substr(1);
+          std::string r = node_list_record(list_form::north_first, p).substr(1);
           SCOPED_TRACE(r);
-          EXPECT_TRUE(endsat(r, std::to_string(n), 10));
-          EXPECT_TRUE(endsat(r, points::fixed(y), 33));
-          EXPECT_TRUE(endsat(r, points::fixed(x), 56));
-          EXPECT_TRUE(endsat(r, points::fixed(z), 72));
+          EXPECT_TRUE(ends_at(r, std::to_string(n), 10));
+          EXPECT_TRUE(ends_at(r, points::fixed(y), 33));
+          EXPECT_TRUE(ends_at(r, points::fixed(x), 56));
+          EXPECT_TRUE(ends_at(r, points::fixed(z), 72));
           EXPECT_EQ(r.substr(72), "    D");
         }
       }
@@ -113,18 +113,18 @@ TEST(NodeListRecord, ValuesInRangeEndInTheirColumns) {
 TEST(NodeListRecord, LargeAndNegativeValuesPushTheRecordRight) {
   points::nodepoint<wchar_t> p = tree();
   p.number = 1000000000;
-  EXPECT_EQ(nodelistrecord(listform::northfirst, p).substr(1, 12), " 1000000000 ");
+  EXPECT_EQ(node_list_record(list_form::north_first, p).substr(1, 12), " 1000000000 ");
   p.number = -5;
-  EXPECT_EQ(nodelistrecord(listform::northfirst, p).substr(1, 12), blanks(9) + "-5 ");
+  EXPECT_EQ(node_list_record(list_form::north_first, p).substr(1, 12), blanks(9) + "-5 ");
 }
 
 TEST(NodeListHead, HeaderAndRuleLines) {
   const std::string rule =
       "----------    -------------------    -------------------  --------------   -----------\n";
-  EXPECT_EQ(nodelisthead(listform::northfirst),
+  EXPECT_EQ(node_list_head(list_form::north_first),
             "NO.           NORTHING               EASTING              ELEVATION        "
             "DESCRIPTION\n" + rule);
-  EXPECT_EQ(nodelisthead(listform::eastfirst),
+  EXPECT_EQ(node_list_head(list_form::east_first),
             "NO.           EASTING                NORTHING             ELEVATION        "
             "DESCRIPTION\n" + rule);
 }

@@ -8,21 +8,21 @@
 
 #include "casenames.h"
 
-using points::leadingint;
+using points::leading_int;
 using points::nodepoint;
 
 namespace {
 
 using testcases::PrintTo;
 
-struct numbercase {
+struct number_case {
   const char* name;
   const char* text;
-  size_t maxchars;
+  size_t max_chars;
   int32_t number;
 };
 
-const numbercase numbercases[] = {
+const number_case number_cases[] = {
     {"plain", "17", 0, 17},
     {"leading_blanks", "   7", 0, 7},
     {"leading_tab_and_newline", "\t\n 42", 0, 42},
@@ -47,22 +47,22 @@ const numbercase numbercases[] = {
     {"copy_longer_than_text", "88", 32, 88},
 };
 
-class LeadingInt : public testing::TestWithParam<numbercase> {};
+class LeadingInt : public testing::TestWithParam<number_case> {};
 
 TEST_P(LeadingInt, ReadsAsA32BitStrtol) {
-  const numbercase& c = GetParam();
-  EXPECT_EQ(leadingint<char>(c.text, c.maxchars), c.number);
+  const number_case& c = GetParam();
+  EXPECT_EQ(leading_int<char>(c.text, c.max_chars), c.number);
   std::wstring wide(c.text, c.text + std::char_traits<char>::length(c.text));
-  EXPECT_EQ(leadingint<wchar_t>(wide, c.maxchars), c.number);
+  EXPECT_EQ(leading_int<wchar_t>(wide, c.max_chars), c.number);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, LeadingInt, testing::ValuesIn(numbercases),
+INSTANTIATE_TEST_SUITE_P(Texts, LeadingInt, testing::ValuesIn(number_cases),
                          testcases::ByName());
 
 // The plain form of the order: passes of neighbour swaps on a strictly
 // smaller later number, until a pass swaps nothing.
 template <class Char>
-void bubblesortnodes(std::vector<nodepoint<Char>>& nodes) {
+void bubblesort_nodes(std::vector<nodepoint<Char>>& nodes) {
   if (nodes.size() <= 1) return;
   bool swapped = true;
   while (swapped) {
@@ -122,7 +122,7 @@ TEST(SortNodes, SameOrderAsTheBubbleSort) {
       nodes[i].description = std::to_string(i);
     }
     auto plain = nodes;
-    bubblesortnodes(plain);
+    bubblesort_nodes(plain);
     points::sortnodes(nodes);
     ASSERT_EQ(nodes.size(), plain.size());
     for (size_t i = 0; i < nodes.size(); ++i) {

@@ -1,4 +1,4 @@
-#include "pointtext.h"
+#include "point_text.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pointdump.h"
+#include "point_dump.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct ordercase {
   std::vector<double> written;  // eastings, in file order
 };
 
-const ordercase ordercases[] = {
+const ordercase order_cases[] = {
     {"numbers 3, 1, 2 are written 1, 2, 3", {{"3", 3}, {"1", 1}, {"2", 2}}, {1, 2, 3}},
     {"two points numbered 5 stand together in array order",
      {{"5", 51}, {"9", 9}, {"5", 52}, {"1", 1}},
@@ -56,30 +56,30 @@ TYPED_TEST_SUITE(DumpOrder, Widths);
 
 TYPED_TEST(DumpOrder, WritesTheLinesInAscendingNumber) {
   using Char = TypeParam;
-  for (const ordercase& c : ordercases) {
+  for (const ordercase& c : order_cases) {
     std::vector<points::nodepoint<Char>> nodes;
     for (const given& g : c.array) {
       points::nodepoint<Char> p;
-      p.number = points::leadingint<Char>(text<Char>(g.number), points::dumpreading.numberchars);
+      p.number = points::leading_int<Char>(text<Char>(g.number), points::dump_reading.number_chars);
       p.x = g.x;
       p.y = 2 * g.x;
       p.z = 100 + g.x;
       nodes.push_back(p);
     }
     std::string want;
-    for (double x : c.written) want += points::dumpline(x, 2 * x, 100 + x);
-    EXPECT_EQ(points::dumptext(nodes), want) << c.name;
+    for (double x : c.written) want += points::dump_line(x, 2 * x, 100 + x);
+    EXPECT_EQ(points::dump_text(nodes), want) << c.name;
   }
 }
 
 TEST(DumpReading, TakesTheNumberAndNoDescription) {
-  EXPECT_EQ(points::dumpreading.numberchars, 32u);
-  EXPECT_FALSE(points::dumpreading.description);
+  EXPECT_EQ(points::dump_reading.number_chars, 32u);
+  EXPECT_FALSE(points::dump_reading.description);
 }
 
 TEST(DumpLine, WritesFourDecimalsAsPrintfDoes) {
-  EXPECT_EQ(points::dumpline(1.23456, -0.00004, 0), "1.2346 -0.0000 0.0000\n");
-  EXPECT_EQ(points::dumpline(500000.125, 4500000.25, 1234.5), "500000.1250 4500000.2500 1234.5000\n");
+  EXPECT_EQ(points::dump_line(1.23456, -0.00004, 0), "1.2346 -0.0000 0.0000\n");
+  EXPECT_EQ(points::dump_line(500000.125, 4500000.25, 1234.5), "500000.1250 4500000.2500 1234.5000\n");
   // The C library's "%0.4lf" is the oracle, rounding ties and all.
   const double values[] = {0.00005, 0.00015, -0.00005, 2.5e-5, 1e15 + 0.5, -123.45675,
                            20.00005, 102.99995, 1e-300, -1e300};
@@ -87,7 +87,7 @@ TEST(DumpLine, WritesFourDecimalsAsPrintfDoes) {
     const char* format = "%0.4lf %0.4lf %0.4lf\n";
     std::string want(std::snprintf(nullptr, 0, format, v, -v, v * 3), '\0');
     std::snprintf(want.data(), want.size() + 1, format, v, -v, v * 3);
-    EXPECT_EQ(points::dumpline(v, -v, v * 3), want) << v;
+    EXPECT_EQ(points::dump_line(v, -v, v * 3), want) << v;
   }
 }
 

@@ -23,24 +23,24 @@ cadhost::app* loaded(const char* name, const char* path) {
 }
 
 // Sends `msg` for drawing `doc`, as the host does when it opens or closes it.
-int sendfor(cadhost::app* a, cadhost::document* doc, int msg) {
+int send_for(cadhost::app* a, cadhost::document* doc, int msg) {
   S().defining = doc;
   int rc = a->send(msg);
   S().defining = nullptr;
   return rc;
 }
 
-const cadhost::funcdef* definedin(cadhost::document* doc, const std::string& name) {
+const cadhost::funcdef* defined_in(cadhost::document* doc, const std::string& name) {
   auto it = doc->functions.find(name);
   return it == doc->functions.end() ? nullptr : &it->second;
 }
 
 // Each name is defined in the drawing under its position in `names`, called
 // directly by the host (release 18) or through kInvkSubrMsg (release 15).
-void expectdefined(cadhost::document* doc, std::initializer_list<const char*> names, bool direct) {
+void expect_defined(cadhost::document* doc, std::initializer_list<const char*> names, bool direct) {
   int code = 0;
   for (const char* name : names) {
-    const cadhost::funcdef* f = definedin(doc, name);
+    const cadhost::funcdef* f = defined_in(doc, name);
     ASSERT_NE(f, nullptr) << name;
     EXPECT_EQ(f->code, code++) << name;
     EXPECT_EQ(f->direct != nullptr, direct) << name;
@@ -83,15 +83,15 @@ TEST(Release18, DefinesTheLispFunctionsPerDrawingAndWithdrawsThemOnClose) {
   cadhost::app* a = loaded("ZTQXptdump", ZTQXPTDUMP_PLUGIN);
   cadhost::document* first = S().current;
   cadhost::document& second = S().newdocument();
-  EXPECT_EQ(sendfor(a, &second, kLoadDwgMsg), kRetOK);
-  for (cadhost::document* doc : {first, &second}) expectdefined(doc, {"ptdump", "ztexpro"}, true);
+  EXPECT_EQ(send_for(a, &second, kLoadDwgMsg), kRetOK);
+  for (cadhost::document* doc : {first, &second}) expect_defined(doc, {"ptdump", "ztexpro"}, true);
   // Closing the second drawing withdraws them there only; the typed
   // commands stay.
-  EXPECT_EQ(sendfor(a, &second, kUnloadDwgMsg), kRetOK);
-  EXPECT_EQ(definedin(&second, "ptdump"), nullptr);
-  EXPECT_EQ(definedin(&second, "ztexpro"), nullptr);
-  EXPECT_NE(definedin(first, "ptdump"), nullptr);
-  EXPECT_NE(definedin(first, "ztexpro"), nullptr);
+  EXPECT_EQ(send_for(a, &second, kUnloadDwgMsg), kRetOK);
+  EXPECT_EQ(defined_in(&second, "ptdump"), nullptr);
+  EXPECT_EQ(defined_in(&second, "ztexpro"), nullptr);
+  EXPECT_NE(defined_in(first, "ptdump"), nullptr);
+  EXPECT_NE(defined_in(first, "ztexpro"), nullptr);
   EXPECT_TRUE(S().hascommand("ptdump"));
   EXPECT_TRUE(S().hascommand("_ztexpro"));
   S().current = first;
@@ -113,14 +113,14 @@ TEST(Release15, DefinesBothCommandsForEveryDrawingOpened) {
   for (const auto& c : S().commands) EXPECT_NE(c.owner, a) << "no command table";
   cadhost::document* first = S().current;
   cadhost::document& second = S().newdocument();
-  EXPECT_EQ(sendfor(a, &second, kLoadDwgMsg), kRetOK);
+  EXPECT_EQ(send_for(a, &second, kLoadDwgMsg), kRetOK);
   for (cadhost::document* doc : {first, &second})
-    expectdefined(doc, {"c:ptdump", "c:ztexpro"}, false);
+    expect_defined(doc, {"c:ptdump", "c:ztexpro"}, false);
   // Closing a drawing and unloading withdraw nothing.
-  EXPECT_EQ(sendfor(a, &second, kUnloadDwgMsg), kRetOK);
+  EXPECT_EQ(send_for(a, &second, kUnloadDwgMsg), kRetOK);
   EXPECT_EQ(a->send(kUnloadAppMsg), kRetOK);
   for (cadhost::document* doc : {first, &second})
-    expectdefined(doc, {"c:ptdump", "c:ztexpro"}, false);
+    expect_defined(doc, {"c:ptdump", "c:ztexpro"}, false);
   for (int msg : {0, 6, 7, 8, 9, 13, 16, 17}) EXPECT_EQ(a->send(msg), kRetOK) << msg;
   S().current = first;
 }

@@ -8,7 +8,7 @@
 
 #include "dialog_tables.h"
 #include "session.h"
-#include "srfhost.h"
+#include "srf_host.h"
 
 namespace cadhost {
 void set_stdin_input(bool on);
@@ -39,57 +39,57 @@ class FieldChecks : public ::testing::Test {
     p.settings.open = "Y";
     p.settings.dfaults = "faults.flt";
     p.settings.dbndry = "bound.bnd";
-    t.contourstart = "100.0000";
-    t.contourend = "200.0000";
+    t.contour_start = "100.0000";
+    t.contour_end = "200.0000";
     t.mine = "10";
     t.maxe = "20";
-    t.tinlayer = "ZT_TIN";
+    t.tin_layer = "ZT_TIN";
   }
   void TearDown() override { fs::remove_all(dir); }
 
   // Leaves `row.tile` with `row.input`, then reads the field and the error
   // line before the dialog is cancelled.
   void run(const Row& row, std::string& error, std::string& field) {
-    runlines(row.dialog, row.tile, {std::string(row.tile) + "=" + row.input}, error, field);
+    run_lines(row.dialog, row.tile, {std::string(row.tile) + "=" + row.input}, error, field);
   }
 
   // Runs the dialog on `lines`, then reads `tile` and the error line.
-  void runlines(const std::string& dialog, const std::string& tile,
+  void run_lines(const std::string& dialog, const std::string& tile,
                 std::vector<std::string> lines, std::string& error, std::string& field) {
     Row row{dialog.c_str(), tile.c_str(), "", "", ""};
-    srf::SdsDialogs& h = srf::dialogs();
-    DialogAction noaccept = [](const DialogPacket&) {};
+    srf::irx_dialogs& h = srf::dialogs();
+    dialog_action no_accept = [](const dialog_packet&) {};
     int flag = 0;
-    auto record = [&](const DialogPacket& pk) {
-      field = h.gettile(pk.dialog, row.tile, 512);
-      error = h.gettile(pk.dialog, "error", 512);
+    auto record = [&](const dialog_packet& pk) {
+      field = h.get_tile(pk.dialog, row.tile, 512);
+      error = h.get_tile(pk.dialog, "error", 512);
       h.done(pk.dialog, 0);
     };
     auto bindings = [&](void*) {
       std::string d = row.dialog;
-      std::vector<TileAction> b = d == "srfopen"       ? p.srfopenbindings(h)
-                                  : d == "triangulate" ? triangulatebindings(h, p, t, noaccept)
-                                  : d == "contours"    ? contoursbindings(h, p, t, noaccept)
-                                  : d == "mesh"        ? meshbindings(h, p, noaccept)
-                                  : d == "showtin"     ? showtinbindings(h, p, t, noaccept)
-                                                       : volumesbindings(h, p, noaccept);
+      std::vector<tile_action> b = d == "srfopen"       ? p.srfopen_bindings(h)
+                                  : d == "triangulate" ? triangulate_bindings(h, p, t, no_accept)
+                                  : d == "contours"    ? contours_bindings(h, p, t, no_accept)
+                                  : d == "mesh"        ? mesh_bindings(h, p, no_accept)
+                                  : d == "showtin"     ? showtin_bindings(h, p, t, no_accept)
+                                                       : volumes_bindings(h, p, no_accept);
       for (auto& x : b)
         if (x.key == "cancel") x.act = record;
       return b;
     };
     auto preset = [&](void* d) {
-      if (!enableall) return;
-      for (const char* k : {"mine", "maxe", "fault_file", "bound_file", "dbe"}) h.modetile(d, k, 0);
+      if (!enable_all) return;
+      for (const char* k : {"mine", "maxe", "fault_file", "bound_file", "dbe"}) h.mode_tile(d, k, 0);
     };
     lines.push_back("cancel");
     cadhost::push_input_front(lines);
-    rundialog(h, row.dialog, flag, preset, bindings);
+    run_dialog(h, row.dialog, flag, preset, bindings);
   }
 
   std::string dir = (fs::temp_directory_path() / ("srfchecks-" + std::to_string(::getpid()))).string();
-  Project p;
-  DialogTexts t;
-  bool enableall = true;
+  terrain_project p;
+  dialog_texts t;
+  bool enable_all = true;
 };
 
 // A toggle enables its dependent tiles when it is exactly "1" and disables
@@ -111,9 +111,9 @@ TEST_F(FieldChecks, TogglesEnableTheirDependentTiles) {
       {"mesh", {"dsk=1", "dbe=3"}, "dbe", "3"},
   };
   for (const auto& c : cases) {
-    enableall = false;
+    enable_all = false;
     std::string error, field;
-    runlines(c.dialog, c.tile, c.lines, error, field);
+    run_lines(c.dialog, c.tile, c.lines, error, field);
     EXPECT_EQ(field, c.field) << c.dialog << " " << c.lines[0];
   }
 }
@@ -137,7 +137,7 @@ TEST_F(FieldChecks, BrowseButtonsFillTheirFields) {
   };
   for (const auto& c : cases) {
     std::string error, field;
-    runlines(c.dialog, c.tile, c.lines, error, field);
+    run_lines(c.dialog, c.tile, c.lines, error, field);
     EXPECT_EQ(field, c.field) << c.dialog << " " << c.lines[0];
     EXPECT_EQ(error, c.error) << c.dialog << " " << c.lines[0];
   }

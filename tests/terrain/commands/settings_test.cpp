@@ -15,12 +15,12 @@ using namespace terrain;
 
 namespace {
 
-std::string readbytes(const std::string& path) {
+std::string read_bytes(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-void writebytes(const std::string& path, const std::string& bytes) {
+void write_bytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
@@ -44,34 +44,34 @@ TEST_F(SettingsFile, NewProjectFileIsUtf16WithBomAndCrLf) {
   ProjectSettings s;
   s.dpoints = "C:\\survey\\site.dat";
   setdefaults(s);
-  ASSERT_TRUE(writesettingsfile(path, s, SettingsEncoding::utf16));
+  ASSERT_TRUE(write_settings_file(path, s, settings_encoding::utf16));
   const std::string lines =
       "dpoints=C:\\survey\\site.dat\r\ndfaults=\r\ndbndry=\r\nufaults=0\r\nubound=0\r\n"
       "dimfaults=3\r\nuelev=0\r\ndcw=0\r\ndiw=0\r\ndci=1\r\ndii=5\r\ndcln=ZT_Regcontours\r\n"
       "diln=ZT_Indxcontours\r\ndxi=1\r\ndzi=1\r\ndcround=0\r\ndbe=0\r\ndsk=0\r\ndmln=ZT_Mesh\r\n";
-  EXPECT_EQ(readbytes(path), "\xFF\xFE" + utf16(lines));
+  EXPECT_EQ(read_bytes(path), "\xFF\xFE" + utf16(lines));
 }
 
 TEST_F(SettingsFile, EightBitFileHasTheSameLinesWithoutMark) {
   ProjectSettings s;
   s.dpoints = "site.dat";
   setdefaults(s);
-  ASSERT_TRUE(writesettingsfile(path, s, SettingsEncoding::bytes));
-  EXPECT_EQ(readbytes(path), settingstext(s));
-  EXPECT_EQ(readbytes(path).substr(0, 17), "dpoints=site.dat\n");
+  ASSERT_TRUE(write_settings_file(path, s, settings_encoding::bytes));
+  EXPECT_EQ(read_bytes(path), settings_text(s));
+  EXPECT_EQ(read_bytes(path).substr(0, 17), "dpoints=site.dat\n");
 }
 
 TEST_F(SettingsFile, WrittenFileReadsBackUnchanged) {
-  for (auto enc : {SettingsEncoding::utf16, SettingsEncoding::bytes}) {
+  for (auto enc : {settings_encoding::utf16, settings_encoding::bytes}) {
     ProjectSettings s;
     s.dpoints = "/data/Böschung/site.dat";
     setdefaults(s);
     s.dci = "0.5";
     s.dcln = "Höhen";
-    ASSERT_TRUE(writesettingsfile(path, s, enc));
+    ASSERT_TRUE(write_settings_file(path, s, enc));
     ProjectSettings r;
-    ASSERT_EQ(readsettingsfile(path, r, enc), SettingsRead::read);
-    EXPECT_EQ(settingstext(r), settingstext(s));
+    ASSERT_EQ(read_settings_file(path, r, enc), settings_read::read);
+    EXPECT_EQ(settings_text(r), settings_text(s));
   }
 }
 
@@ -83,10 +83,10 @@ TEST_F(SettingsFile, FailedWriteKeepsTheEarlierFile) {
   setdefaults(s);
   std::string reason;
   fs::create_symlink("/dev/full", dir + "/full.set");
-  EXPECT_FALSE(writesettingsfile(dir + "/full.set", s, SettingsEncoding::utf16, &reason));
+  EXPECT_FALSE(write_settings_file(dir + "/full.set", s, settings_encoding::utf16, &reason));
   EXPECT_EQ(reason, "No space left on device");
   EXPECT_TRUE(fs::is_symlink(dir + "/full.set"));
-  EXPECT_FALSE(writesettingsfile(dir + "/missing/site.set", s, SettingsEncoding::bytes, &reason));
+  EXPECT_FALSE(write_settings_file(dir + "/missing/site.set", s, settings_encoding::bytes, &reason));
   EXPECT_EQ(reason, "No such file or directory");
 }
 
@@ -114,7 +114,7 @@ TEST(SettingsReading, RulesOfTheLines) {
   for (const auto& c : cases) {
     ProjectSettings s;
     s.dci = s.dcln = s.dmln = "OLD";
-    applysettingstext(widen(c.text), s);
+    apply_settings_text(widen(c.text), s);
     EXPECT_EQ(s.dci, c.dci) << c.name;
     EXPECT_EQ(s.dcln, c.dcln) << c.name;
     EXPECT_EQ(s.dmln, c.dmln) << c.name;
@@ -126,7 +126,7 @@ TEST(SettingsReading, LongLinesAreReadIn511CharacterPieces) {
   // used as they are, so the value read back is cut.
   std::string path(600, 'p');
   ProjectSettings s;
-  applysettingstext(widen("dpoints=" + path + "\ndci=4\n"), s);
+  apply_settings_text(widen("dpoints=" + path + "\ndci=4\n"), s);
   EXPECT_EQ(s.dpoints, path.substr(0, 511 - 8));
   EXPECT_EQ(s.dci, "4");
 }
@@ -135,35 +135,35 @@ TEST_F(SettingsFile, EncodingIsTakenFromTheByteOrderMark) {
   struct Case {
     const char* name;
     std::string bytes;
-    SettingsEncoding enc;
+    settings_encoding enc;
     std::string dci;
-    SettingsRead result = SettingsRead::read;
+    settings_read result = settings_read::read;
   };
-  const auto other = SettingsRead::otherbuild;
+  const auto other = settings_read::other_build;
   const Case cases[] = {
-      {"UTF-16 with mark", "\xFF\xFE" + utf16("dci=7\r\n"), SettingsEncoding::utf16, "7"},
-      {"UTF-16 without mark", utf16("dci=7\r\n"), SettingsEncoding::utf16, "7"},
-      {"UTF-8 with mark", "\xEF\xBB\xBF" "dci=7\r\n", SettingsEncoding::utf16, "7"},
-      {"an 8-bit file read by srf changes nothing", "dci=7\r\n", SettingsEncoding::utf16, "1",
+      {"UTF-16 with mark", "\xFF\xFE" + utf16("dci=7\r\n"), settings_encoding::utf16, "7"},
+      {"UTF-16 without mark", utf16("dci=7\r\n"), settings_encoding::utf16, "7"},
+      {"UTF-8 with mark", "\xEF\xBB\xBF" "dci=7\r\n", settings_encoding::utf16, "7"},
+      {"an 8-bit file read by srf changes nothing", "dci=7\r\n", settings_encoding::utf16, "1",
        other},
       {"a UTF-16 file read by SRFsrf2000 changes nothing", "\xFF\xFE" + utf16("dci=7\r\n"),
-       SettingsEncoding::bytes, "1", other},
+       settings_encoding::bytes, "1", other},
       {"big-endian UTF-16 read by SRFsrf2000", "\xFE\xFF" + std::string("\0d", 2),
-       SettingsEncoding::bytes, "1", other},
-      {"8-bit file", "dci=7\r\n", SettingsEncoding::bytes, "7"},
-      {"empty file read by srf", "", SettingsEncoding::utf16, "1"},
-      {"empty file read by SRFsrf2000", "", SettingsEncoding::bytes, "1"},
+       settings_encoding::bytes, "1", other},
+      {"8-bit file", "dci=7\r\n", settings_encoding::bytes, "7"},
+      {"empty file read by srf", "", settings_encoding::utf16, "1"},
+      {"empty file read by SRFsrf2000", "", settings_encoding::bytes, "1"},
   };
   for (const auto& c : cases) {
-    writebytes(path, c.bytes);
+    write_bytes(path, c.bytes);
     ProjectSettings s;
     s.dci = "1";
-    EXPECT_EQ(readsettingsfile(path, s, c.enc), c.result) << c.name;
+    EXPECT_EQ(read_settings_file(path, s, c.enc), c.result) << c.name;
     EXPECT_EQ(s.dci, c.dci) << c.name;
   }
   ProjectSettings s;
-  EXPECT_EQ(readsettingsfile(dir + "/missing.set", s, SettingsEncoding::utf16),
-            SettingsRead::missing);
+  EXPECT_EQ(read_settings_file(dir + "/missing.set", s, settings_encoding::utf16),
+            settings_read::missing);
 }
 
 TEST(DialogHelpers, LayerNamesAndDerivedNames) {
@@ -171,14 +171,14 @@ TEST(DialogHelpers, LayerNamesAndDerivedNames) {
   EXPECT_FALSE(validlayername("ZT Mesh"));
   EXPECT_FALSE(validlayername("ZT.Mesh"));
   EXPECT_FALSE(validlayername("Höhe"));
-  EXPECT_EQ(tinfieldpath("/site/existing.dat"), "/site/existing.tin");
-  EXPECT_EQ(tinfieldpath("/site/a.b.dat"), "/site/a.b.tin");
-  EXPECT_EQ(tinfieldpath("/site/existing"), "");
-  EXPECT_EQ(tinfieldpath("/site.old/existing"), "");
-  EXPECT_EQ(tinfieldpath(""), "");
-  EXPECT_EQ(folderof("C:\\survey\\site.dat"), "C:\\survey");
-  EXPECT_EQ(folderof("/survey/site.dat"), "/survey");
-  EXPECT_EQ(folderof("site.dat"), "");
+  EXPECT_EQ(tin_field_path("/site/existing.dat"), "/site/existing.tin");
+  EXPECT_EQ(tin_field_path("/site/a.b.dat"), "/site/a.b.tin");
+  EXPECT_EQ(tin_field_path("/site/existing"), "");
+  EXPECT_EQ(tin_field_path("/site.old/existing"), "");
+  EXPECT_EQ(tin_field_path(""), "");
+  EXPECT_EQ(folder_of("C:\\survey\\site.dat"), "C:\\survey");
+  EXPECT_EQ(folder_of("/survey/site.dat"), "/survey");
+  EXPECT_EQ(folder_of("site.dat"), "");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ using testcases::PrintTo;
 struct LevelCase {
   const char* name;
   double start, end, dci, dii;
-  double indexstep;
+  double index_step;
   bool rewritten;
   std::vector<double> elevations;
 };
@@ -32,8 +32,8 @@ class Levels : public ::testing::TestWithParam<LevelCase> {};
 TEST_P(Levels, IndexStepAndElevations) {
   const LevelCase& c = GetParam();
   const ContourLevels lv = contourlevels(c.start, c.end, c.dci, c.dii);
-  EXPECT_EQ(lv.indexstep, c.indexstep);
-  EXPECT_EQ(lv.indexrewritten, c.rewritten);
+  EXPECT_EQ(lv.index_step, c.index_step);
+  EXPECT_EQ(lv.index_rewritten, c.rewritten);
   std::vector<double> got;
   forlevels(lv, [&](double d) {
     got.push_back(d);
@@ -95,7 +95,7 @@ struct IndexCase {
 class IndexTest : public ::testing::TestWithParam<IndexCase> {};
 
 TEST_P(IndexTest, WholeMultipleOfTheStep) {
-  EXPECT_EQ(isindexcontour(GetParam().z, GetParam().step), GetParam().index);
+  EXPECT_EQ(is_index_contour(GetParam().z, GetParam().step), GetParam().index);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,14 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- one polyline --------------------------------------------------------------------
 
-const ContourStyle style{"C", "I", 0.5, 1.5, 5};
+const contour_style style{"C", "I", 0.5, 1.5, 5};
 
 TEST(DrawContour, OneVertexMoreThanRecordsOnTheLayerOfItsKind) {
   RecordingHost host;
   RecordingSink sink;
-  const auto ring = chainof({{0, 0, 10}, {5, 0, 10}, {5, 5, 10}, {0, 0, 10}});
+  const auto ring = chain_of({{0, 0, 10}, {5, 0, 10}, {5, 5, 10}, {0, 0, 10}});
   ASSERT_EQ(drawcontour(host, sink, ring, style), status::normal);
-  ASSERT_EQ(drawcontour(host, sink, chainof({{0, 0, 7}, {1, 1, 7}}), style), status::normal);
+  ASSERT_EQ(drawcontour(host, sink, chain_of({{0, 0, 7}, {1, 1, 7}}), style), status::normal);
   ASSERT_EQ(sink.polylines.size(), 2u);
   const RecordedPolyline& index = sink.polylines[0];
   EXPECT_EQ(index.layer, "I");
@@ -149,10 +149,10 @@ TEST_P(DrawFailure, ReportsOnTheErrorLineAndFails) {
   const FailureCase& c = GetParam();
   RecordingHost host;
   RecordingSink sink;
-  sink.failkind = c.kind;
+  sink.fail_kind = c.kind;
   sink.failat = c.at;
-  sink.failstatus = c.status;
-  EXPECT_EQ(drawcontour(host, sink, chainof({{0, 0, 7}, {1, 1, 7}, {2, 1, 7}}), style), status::error);
+  sink.fail_status = c.status;
+  EXPECT_EQ(drawcontour(host, sink, chain_of({{0, 0, 7}, {1, 1, 7}, {2, 1, 7}}), style), status::error);
   EXPECT_EQ(host.errors, std::vector<std::string>{c.message});
 }
 
@@ -180,7 +180,7 @@ ContourTin ramp() {
   return contourtinof(gridtin(10, 2, 10, [](int i, int) { return i + 0.5; }));
 }
 
-ProjectSettings settingsfor(const char* dci, const char* dii) {
+ProjectSettings settings_for(const char* dci, const char* dii) {
   ProjectSettings s;
   setdefaults(s);
   s.dcln = "C";
@@ -197,7 +197,7 @@ const StandardPlanServices plan;
 TEST(DrawContours, RegularAndIndexContoursOnTheirLayers) {
   RecordingHost host;
   RecordingSink sink;
-  ProjectSettings s = settingsfor("1", "5");
+  ProjectSettings s = settings_for("1", "5");
   ASSERT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), status::normal);
   ASSERT_EQ(sink.polylines.size(), 10u);
   for (std::size_t i = 0; i < sink.polylines.size(); ++i) {
@@ -222,7 +222,7 @@ TEST(DrawContours, LayersAreMadeAndClearedInTheBuildsOrder) {
   for (const ContourVariant& v : {srfcontours, srf2000contours}) {
     RecordingHost host;
     RecordingSink sink;
-    ProjectSettings s = settingsfor("1", "5");
+    ProjectSettings s = settings_for("1", "5");
     // A start above the end draws nothing, but both layers are made and cleared.
     ASSERT_EQ(drawcontours(host, sink, plan, v, ramp(), {"5", "2", &s}), status::normal);
     std::vector<std::string> expected = v.eraselayersfirst ? erased : made;
@@ -251,7 +251,7 @@ TEST(DrawContours, MoreElevationsThanAnySurveyNeedsAreRefusedAtOnce) {
   for (const Case& c : cases) {
     RecordingHost host;
     RecordingSink sink;
-    ProjectSettings s = settingsfor(c.dci, "5");
+    ProjectSettings s = settings_for(c.dci, "5");
     EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {c.start, c.end, &s}), status::error);
     EXPECT_EQ(host.alerts, std::vector<std::string>{c.alert});
     EXPECT_TRUE(sink.events.empty());  // no layer made or cleared
@@ -260,7 +260,7 @@ TEST(DrawContours, MoreElevationsThanAnySurveyNeedsAreRefusedAtOnce) {
   // 100,000 elevations are drawn.
   RecordingHost host;
   RecordingSink sink;
-  ProjectSettings s = settingsfor("0.0001", "5");
+  ProjectSettings s = settings_for("0.0001", "5");
   EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"0.0001", "10", &s}), status::normal);
   EXPECT_TRUE(host.alerts.empty());
 }
@@ -269,9 +269,9 @@ TEST(DrawContours, LayerListFailureEndsWithItsMessage) {
   for (int at : {0, 1}) {
     RecordingHost host;
     RecordingSink sink;
-    sink.failkind = "LAYER";
+    sink.fail_kind = "LAYER";
     sink.failat = at;
-    ProjectSettings s = settingsfor("1", "5");
+    ProjectSettings s = settings_for("1", "5");
     EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), status::error);
     EXPECT_EQ(host.errors, std::vector<std::string>{
                                at == 0 ? "SRF: Unable to make result buffer list for contour layer\n"
@@ -284,7 +284,7 @@ TEST(DrawContours, LayerListFailureEndsWithItsMessage) {
 TEST(DrawContours, IndexIntervalEqualToIntervalIsRewrittenWithTheHostsText) {
   RecordingHost host;
   RecordingSink sink;
-  ProjectSettings s = settingsfor("1", "1");
+  ProjectSettings s = settings_for("1", "1");
   ASSERT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "4", &s}), status::normal);
   EXPECT_EQ(s.dii, "2.0000");
   ASSERT_EQ(sink.polylines.size(), 4u);
@@ -296,7 +296,7 @@ TEST(DrawContours, BreakBeforeAnElevationCancels) {
   RecordingHost host;
   host.breakafter = 2;
   RecordingSink sink;
-  ProjectSettings s = settingsfor("1", "5");
+  ProjectSettings s = settings_for("1", "5");
   EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), status::cancel);
   EXPECT_EQ(sink.polylines.size(), 2u);
 }
@@ -304,10 +304,10 @@ TEST(DrawContours, BreakBeforeAnElevationCancels) {
 TEST(DrawContours, FailedPolylineStopsTheRun) {
   RecordingHost host;
   RecordingSink sink;
-  sink.failkind = "SEQEND";
+  sink.fail_kind = "SEQEND";
   sink.failat = 1;
-  sink.failstatus = MakeStatus::notmade;
-  ProjectSettings s = settingsfor("1", "5");
+  sink.fail_status = MakeStatus::notmade;
+  ProjectSettings s = settings_for("1", "5");
   EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), status::error);
   EXPECT_EQ(sink.polylines.size(), 2u);
   EXPECT_EQ(host.errors, std::vector<std::string>{"Unable to end contour\n"});
@@ -317,7 +317,7 @@ TEST(DrawContours, FailedPolylineStopsTheRun) {
 TEST(DrawContours, SmoothedShortContourHasSixVertices) {
   RecordingHost host;
   RecordingSink sink;
-  ProjectSettings s = settingsfor("0.5", "1");
+  ProjectSettings s = settings_for("0.5", "1");
   s.dcround = "1";
   const ContourTin tin = contourtinof(trianglesof("0 0 0  0 1 1  1 1 0"));
   ASSERT_EQ(drawcontours(host, sink, plan, srfcontours, tin, {"0.5", "0.5", &s}), status::normal);
@@ -352,7 +352,7 @@ TEST(DrawContours, DefaultWidthsAreZero) {
 TEST(DrawContours, BothBuildsDrawTheSameRamp) {
   RecordingHost host;
   RecordingSink a, b;
-  ProjectSettings s = settingsfor("0.5", "2");
+  ProjectSettings s = settings_for("0.5", "2");
   ASSERT_EQ(drawcontours(host, a, plan, srfcontours, ramp(), {"0", "11", &s}), status::normal);
   ASSERT_EQ(drawcontours(host, b, plan, srf2000contours, ramp(), {"0", "11", &s}), status::normal);
   ASSERT_EQ(a.polylines.size(), b.polylines.size());

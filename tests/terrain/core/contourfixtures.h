@@ -96,7 +96,7 @@ inline std::vector<std::array<double, 6>> edgeset(const std::vector<edge>& edges
 }
 
 // The chain through the points in order.
-inline std::vector<edge> chainof(const std::vector<point3>& p) {
+inline std::vector<edge> chain_of(const std::vector<point3>& p) {
   std::vector<edge> chain;
   for (std::size_t i = 0; i + 1 < p.size(); ++i) chain.push_back({p[i], p[i + 1]});
   return chain;
@@ -117,20 +117,20 @@ class RecordingSink : public ContourSink {
   std::vector<std::string> events;  // "layer NAME COLOUR", "erase NAME", "polyline", ...
   std::vector<RecordedPolyline> polylines;
   // Fail the n-th call (0 = the first) of a kind with the status given.
-  std::string failkind;  // "POLYLINE", "VERTEX", "SEQEND", "LAYER"
+  std::string fail_kind;  // "POLYLINE", "VERTEX", "SEQEND", "LAYER"
   int failat = -1;
-  MakeStatus failstatus = MakeStatus::nolist;
+  MakeStatus fail_status = MakeStatus::nolist;
 
   MakeStatus makepolylineheader(const std::string& layer, const point3& first,
                                 double width) override {
-    if (failing("POLYLINE")) return failstatus;
+    if (failing("POLYLINE")) return fail_status;
     events.push_back("polyline " + layer);
     polylines.push_back({layer, width, first, {}, false});
     return MakeStatus::made;
   }
   MakeStatus make(const entitylist& list) override {
     const std::string kind = std::get<std::string>(list.at(0).value);
-    if (failing(kind)) return failstatus;
+    if (failing(kind)) return fail_status;
     if (kind == "LAYER") {
       std::string name;
       int colour = 0;
@@ -151,7 +151,7 @@ class RecordingSink : public ContourSink {
 
  private:
   bool failing(const std::string& kind) {
-    if (kind != failkind) return false;
+    if (kind != fail_kind) return false;
     return counts_[kind]++ == failat;
   }
   std::map<std::string, int> counts_;

@@ -282,7 +282,7 @@ FaultRun applyfile(const TempFolder& dir, const std::vector<triangle>& tin, cons
   test::writefile(dir.file("faults.txt"), faults);
   if (!boundary.empty()) test::writefile(dir.file("site.bnd"), boundary);
   FaultRun r;
-  r.status = applyfaults(r.host, srfvariant,
+  r.status = applyfaults(r.host, srf_variant,
                          {dir.file("site.ttin"), dir.file("faults.txt"), dimension, !boundary.empty(),
                           dir.file("site.bnd")});
   r.ftin = test::readfile(dir.file("site.ftin"));
@@ -344,7 +344,7 @@ TEST(FaultStep, BreakLeavesTheFaultedFileEmpty) {
   test::writefile(dir.file("faults.txt"), "0 0 0 1 1 0\n");
   RecordingHost host;
   host.breakafter = 0;
-  EXPECT_EQ(applyfaults(host, srfvariant, {dir.file("site.ttin"), dir.file("faults.txt"), 3, false, ""}),
+  EXPECT_EQ(applyfaults(host, srf_variant, {dir.file("site.ttin"), dir.file("faults.txt"), 3, false, ""}),
             status::cancel);
   EXPECT_EQ(test::readfile(dir.file("site.ftin")), "");
 }
@@ -368,7 +368,7 @@ TEST(FaultStep, OpenFailuresAlert) {
   };
   for (const Case& c : cases) {
     RecordingHost host;
-    EXPECT_EQ(applyfaults(host, srfvariant, c.settings), status::error);
+    EXPECT_EQ(applyfaults(host, srf_variant, c.settings), status::error);
     EXPECT_EQ(host.alerts, std::vector<std::string>{c.alert});
   }
 }

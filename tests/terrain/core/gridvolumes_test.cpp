@@ -2,7 +2,7 @@
 // left out, the factor and the feet rule, the last qualifying triangle, the
 // messages, the index against the plain scan and survey coordinates.
 #include "grid_volumes.h"
-#include "worklimits.h"
+#include "work_limits.h"
 
 #include <gtest/gtest.h>
 

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     lo.x = std::min(lo.x, q.x), lo.y = std::min(lo.y, q.y);
     hi.x = std::max(hi.x, q.x), hi.y = std::max(hi.y, q.y);
   }
-  std::vector<double> tinsert, tcollect;
+  std::vector<double> t_insert, t_collect;
   std::uint64_t sum = 0;
   std::size_t count = 0;
   for (int r = 0; r < runs; ++r) {
@@ -79,16 +79,16 @@ int main(int argc, char** argv) {
                                            : terrain::CircleRule::strictinside,
                                      !other, lo, hi, points.size());
     for (const terrain::point3& q : points) builder.insert(q);
-    tinsert.push_back(seconds(start));
+    t_insert.push_back(seconds(start));
     start = std::chrono::steady_clock::now();
     Checksum c;
-    builder.eachtriangle([&](const terrain::triangle& t) { c.add(t); });
-    tcollect.push_back(seconds(start));
+    builder.each_triangle([&](const terrain::triangle& t) { c.add(t); });
+    t_collect.push_back(seconds(start));
     sum = c.h;
     count = c.count;
   }
   std::printf("%zu points, %zu triangles: insertion %.3f s, collection %.3f s (median of %d); "
               "checksum %016" PRIx64 "\n",
-              points.size(), count, median(tinsert), median(tcollect), runs, sum);
+              points.size(), count, median(t_insert), median(t_collect), runs, sum);
   return 0;
 }

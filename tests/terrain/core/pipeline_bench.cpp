@@ -66,16 +66,16 @@ int main(int argc, char** argv) {
     ring(16, 100);
     std::fclose(b);
   }
-  terrain::TriangulateSettings s;
+  terrain::triangulate_settings s;
   s.pointfile = (dir / "site.dat").string();
   s.tempfolder = dir.string();
-  s.usefaults = s.useboundary = extras;
+  s.use_faults = s.useboundary = extras;
   s.faultfile = (dir / "site.flt").string();
   s.boundaryfile = (dir / "site.bnd").string();
   QuietHost host;
   const auto start = std::chrono::steady_clock::now();
   const int status = terrain::host_code(
-      terrain::buildtinfiles(host, other ? terrain::srf2000variant : terrain::srfvariant, s));
+      terrain::build_tin_files(host, other ? terrain::srf2000_variant : terrain::srf_variant, s));
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("%ld points%s, %s: status %d, %.2f s\n", n, extras ? " with faults and boundary" : "",

@@ -24,21 +24,21 @@ struct SortRun {
 };
 
 SortRun sort(const TempFolder& dir, const std::string& points, const TerrainVariant& v,
-             bool useelevation = false, std::string mine = "", std::string maxe = "",
+             bool use_elevation = false, std::string mine = "", std::string maxe = "",
              bool alsoinmemory = true) {
   test::writefile(dir.file("site.dat"), points);
   SortRun run;
-  SortSettings s{dir.file("site.dat"), useelevation, mine, maxe, dir.path()};
+  sort_settings s{dir.file("site.dat"), use_elevation, mine, maxe, dir.path()};
   run.status = sortpoints(run.host, v, s);
-  run.sorted = test::readfile(sortworkfiles(dir.path()).sorted);
+  run.sorted = test::readfile(sort_work_files_of(dir.path()).sorted);
   // The sort in memory says and gives the same: the values of the sorted
   // point file, each as its text reads back.
   if (!alsoinmemory) return run;
-  RecordingHost memoryhost;
-  SortedPoints memory;
-  EXPECT_EQ(sortpointsinmemory(memoryhost, v, s, memory), run.status);
-  EXPECT_EQ(memoryhost.alerts, run.host.alerts);
-  EXPECT_EQ(memoryhost.printed, run.host.printed);
+  RecordingHost memory_host;
+  sorted_points memory;
+  EXPECT_EQ(sort_points_in_memory(memory_host, v, s, memory), run.status);
+  EXPECT_EQ(memory_host.alerts, run.host.alerts);
+  EXPECT_EQ(memory_host.printed, run.host.printed);
   if (run.status == status::normal) {
     std::string text;
     for (const point3* p : {&memory.lowest, &memory.highest})
@@ -52,7 +52,7 @@ SortRun sort(const TempFolder& dir, const std::string& points, const TerrainVari
 
 TEST(PointSort, SortsByPlanWithTheBoundingBoxFirst) {
   TempFolder dir("sort_basic");
-  const SortRun run = sort(dir, "5 1 10\n2 7 11\n2 3 12\n9 0 9.5\n", srfvariant);
+  const SortRun run = sort(dir, "5 1 10\n2 7 11\n2 3 12\n9 0 9.5\n", srf_variant);
   EXPECT_EQ(run.status, status::normal);
   EXPECT_EQ(run.sorted,
             "2.000000 0.000000 9.500000\n9.000000 7.000000 12.000000\n"
@@ -69,8 +69,8 @@ TEST(PointSort, RepeatedPlanPositionKeepsOnePoint) {
   struct Case {
     const char* name;
     const char* points;
-    const char* srfkept;
-    const char* srf2000kept;
+    const char* srf_kept;
+    const char* srf2000_kept;
   } cases[] = {
       {"first record among them", "1 1 5\n1 1 3\n1 1 4\n0 0 0\n", "1.000000 1.000000 5.000000\n",
        "1.000000 1.000000 3.000000\n"},
@@ -81,16 +81,16 @@ TEST(PointSort, RepeatedPlanPositionKeepsOnePoint) {
     SCOPED_TRACE(c.name);
     TempFolder dir("sort_repeat");
     const std::string box = "0.000000 0.000000 0.000000\n1.000000 1.000000 5.000000\n";
-    EXPECT_EQ(sort(dir, c.points, srfvariant).sorted,
-              box + "0.000000 0.000000 0.000000\n" + c.srfkept);
-    EXPECT_EQ(sort(dir, c.points, srf2000variant).sorted,
-              box + "0.000000 0.000000 0.000000\n" + c.srf2000kept);
+    EXPECT_EQ(sort(dir, c.points, srf_variant).sorted,
+              box + "0.000000 0.000000 0.000000\n" + c.srf_kept);
+    EXPECT_EQ(sort(dir, c.points, srf2000_variant).sorted,
+              box + "0.000000 0.000000 0.000000\n" + c.srf2000_kept);
   }
 }
 
 TEST(PointSort, PlanPositionsThatPrintAlikeAreOne) {
   TempFolder dir("sort_printed");
-  const SortRun run = sort(dir, "1.0000001 2 3\n1.0000002 2 4\n", srfvariant);
+  const SortRun run = sort(dir, "1.0000001 2 3\n1.0000002 2 4\n", srf_variant);
   EXPECT_EQ(run.sorted,
             "1.000000 2.000000 3.000000\n1.000000 2.000000 4.000000\n"
             "1.000000 2.000000 3.000000\n");
@@ -100,14 +100,14 @@ TEST(PointSort, ElevationFilterKeepsTheRangeAndTheWholeBox) {
   TempFolder dir("sort_filter");
   const std::string points = "0 0 5\n1 0 4.999\n2 0 7\n3 0 9\n4 0 9.001\n";
   const std::string box = "0.000000 0.000000 4.999000\n4.000000 0.000000 9.001000\n";
-  const SortRun on = sort(dir, points, srfvariant, true, "5", "9");
+  const SortRun on = sort(dir, points, srf_variant, true, "5", "9");
   EXPECT_EQ(on.sorted, box +
                            "0.000000 0.000000 5.000000\n2.000000 0.000000 7.000000\n"
                            "3.000000 0.000000 9.000000\n");
-  const SortRun off = sort(dir, points, srfvariant, false, "5", "9");
+  const SortRun off = sort(dir, points, srf_variant, false, "5", "9");
   EXPECT_EQ(std::count(off.sorted.begin(), off.sorted.end(), '\n'), 7);
   // A range text without a leading number counts as 0.
-  const SortRun zero = sort(dir, "0 0 -1\n1 0 0\n2 0 3\n", srfvariant, true, "low", "0.0m");
+  const SortRun zero = sort(dir, "0 0 -1\n1 0 0\n2 0 3\n", srf_variant, true, "low", "0.0m");
   EXPECT_EQ(zero.sorted,
             "0.000000 0.000000 -1.000000\n2.000000 0.000000 3.000000\n1.000000 0.000000 0.000000\n");
 }
@@ -135,7 +135,7 @@ TEST(PointSort, LastRecordWithoutLineEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.points);
-    for (const TerrainVariant& v : {srfvariant, srf2000variant}) {
+    for (const TerrainVariant& v : {srf_variant, srf2000_variant}) {
       const SortRun run = sort(dir, c.points, v);
       EXPECT_EQ(run.status, status::normal);
       EXPECT_EQ(run.sorted, c.sorted);
@@ -181,8 +181,8 @@ TEST(PointSort, ElevationPresetsRoundOutward) {
   // Accepted unchanged, the presets filter out no point.
   TempFolder dir("sort_presets_kept");
   const char* points = "1 1 1.23456\n2 2 9.87654\n3 3 5\n";
-  const SortRun all = sort(dir, points, srfvariant);
-  const SortRun kept = sort(dir, points, srfvariant, true, "1.2345", "9.8766");
+  const SortRun all = sort(dir, points, srf_variant);
+  const SortRun kept = sort(dir, points, srf_variant, true, "1.2345", "9.8766");
   EXPECT_EQ(kept.status, status::normal);
   EXPECT_EQ(kept.sorted, all.sorted);
 }
@@ -204,7 +204,7 @@ TEST(PointSort, UnusablePointFilesAlert) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder dir("sort_unusable");
-    const SortRun run = sort(dir, c.points, srfvariant);
+    const SortRun run = sort(dir, c.points, srf_variant);
     EXPECT_EQ(run.status, status::error);
     EXPECT_EQ(run.host.alerts, std::vector<std::string>{c.alert});
     RecordingHost host;
@@ -214,23 +214,23 @@ TEST(PointSort, UnusablePointFilesAlert) {
     EXPECT_EQ(mine, "old");
   }
   TempFolder dir("sort_filtered");
-  const SortRun run = sort(dir, "1 1 1\n2 2 2\n3 3 3\n", srfvariant, true, "10", "20");
+  const SortRun run = sort(dir, "1 1 1\n2 2 2\n3 3 3\n", srf_variant, true, "10", "20");
   EXPECT_EQ(run.status, status::error);
   EXPECT_EQ(run.host.alerts, std::vector<std::string>{kAllFilteredAlert});
 }
 
 TEST(PointSort, RunningTwiceOverwritesBothWorkFiles) {
   TempFolder dir("sort_twice");
-  sort(dir, "1 1 1\n2 2 2\n3 3 3\n4 4 4\n", srfvariant);
-  const SortRun second = sort(dir, "7 7 7\n6 6 6\n", srfvariant);
+  sort(dir, "1 1 1\n2 2 2\n3 3 3\n4 4 4\n", srf_variant);
+  const SortRun second = sort(dir, "7 7 7\n6 6 6\n", srf_variant);
   EXPECT_EQ(second.sorted,
             "6.000000 6.000000 6.000000\n7.000000 7.000000 7.000000\n"
             "6.000000 6.000000 6.000000\n7.000000 7.000000 7.000000\n");
-  EXPECT_EQ(test::readfile(sortworkfiles(dir.path()).work),
+  EXPECT_EQ(test::readfile(sort_work_files_of(dir.path()).work),
             "6.000000 6.000000 6.000000\n7.000000 7.000000 7.000000\n");
 }
 
-std::string manypoints(int n) {
+std::string many_points(int n) {
   std::mt19937 gen(3);
   std::uniform_int_distribution<int> d(0, 40000);
   std::string text;
@@ -248,11 +248,11 @@ std::string manypoints(int n) {
 // chunk, which must give the same file.
 TEST(PointSort, ChunkedSortGivesTheFileOfOneChunk) {
   TempFolder dir("sort_chunks");
-  const std::string points = manypoints(130001);  // three chunks of 59,999 and more
-  TerrainVariant chunks = srf2000variant;
-  chunks.sortchunk = kSrf2000Chunk;
+  const std::string points = many_points(130001);  // three chunks of 59,999 and more
+  TerrainVariant chunks = srf2000_variant;
+  chunks.sort_chunk = kSrf2000Chunk;
   const SortRun chunked = sort(dir, points, chunks, true, "2", "38");
-  const SortRun whole = sort(dir, points, srf2000variant, true, "2", "38");
+  const SortRun whole = sort(dir, points, srf2000_variant, true, "2", "38");
   EXPECT_EQ(whole.status, status::normal);
   EXPECT_EQ(whole.sorted, chunked.sorted);
   EXPECT_TRUE(whole.host.printed.empty());
@@ -265,7 +265,7 @@ TEST(PointSort, ChunkedSortGivesTheFileOfOneChunk) {
 TEST(PointSort, InMemoryMatchesTheFilesOnValuesThatRound) {
   std::mt19937 gen(23);
   std::uniform_int_distribution<int> cell(0, 6), fine(-9, 9), lift(0, 40);
-  for (const TerrainVariant& v : {srfvariant, srf2000variant}) {
+  for (const TerrainVariant& v : {srf_variant, srf2000_variant}) {
     for (int round = 0; round < 4; ++round) {
       TempFolder dir("sort_rounding");
       std::string points;
@@ -337,7 +337,7 @@ TEST(PointSort, EveryOpenFailureAlerts) {
     TempFolder dir("sort_openfail");
     OpenFault fault(c.file, c.writing, c.nth);
     // The failures are of the files' opens: the sort in memory has none.
-    const SortRun run = sort(dir, "3 3 3\n1 1 1\n2 2 2\n", srfvariant, false, "", "", false);
+    const SortRun run = sort(dir, "3 3 3\n1 1 1\n2 2 2\n", srf_variant, false, "", "", false);
     EXPECT_EQ(run.status, status::error);
     EXPECT_EQ(run.host.alerts, c.alerts);
   }

@@ -1,6 +1,6 @@
 // Strict reading of number files: one record per line, finite numbers in a
 // survey's range, the first bad line named.
-#include "recordcheck.h"
+#include "record_check.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ TEST(RecordCheck, AcceptsWhatTheFilesHold) {
       {"tabs and exponents", "1e3\t-2.5E-1 +3\n", kPointRecords},
       {"survey coordinates", "744405.627 4059351.435 439.742\n", kPointRecords},
       {"the largest coordinate", "1e9 -1e9 0\n", kPointRecords},
-      {"fault records in 3D", "1 2 3 4 5 6\n", faultrecords(3)},
-      {"fault records in 2D", "1 2 3 4\n", faultrecords(2)},
+      {"fault records in 3D", "1 2 3 4 5 6\n", fault_records(3)},
+      {"fault records in 2D", "1 2 3 4\n", fault_records(2)},
       {"comma-separated", "10, 100.5,0,\t5,20,5\r\n", {"Section file", 6, ','}},
   };
   for (const Case& c : cases) EXPECT_EQ(checkrecords(c.text, c.rule), "") << c.name;
@@ -40,9 +40,9 @@ TEST(RecordCheck, NamesTheFirstBadLine) {
        "Point file line 5 holds 2 numbers, 3 expected." + ends},
       {"a long line", "1 2 3 4\n", kPointRecords, "Point file line 1 holds 4 numbers, 3 expected." + ends},
       {"one number", "\n\n7\n", kPointRecords, "Point file line 3 holds 1 number, 3 expected." + ends},
-      {"a typo", "l9.375 5 100 40 45 102\n", faultrecords(3),
+      {"a typo", "l9.375 5 100 40 45 102\n", fault_records(3),
        "Fault line file line 1 holds \"l9.375\", which is not a number." + ends},
-      {"a 3D fault file read as 2D", "1 2 3 4 5 6\n", faultrecords(2),
+      {"a 3D fault file read as 2D", "1 2 3 4 5 6\n", fault_records(2),
        "Fault line file line 1 holds 6 numbers, 4 expected." + ends},
       {"a comment", "1 2 3 4 5 6\n# road edge\n", kBoundaryRecords,
        "Boundary file line 2 holds \"#\", which is not a number." + ends},

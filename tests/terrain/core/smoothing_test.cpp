@@ -25,7 +25,7 @@ struct StepCase {
 class SplineSteps : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(SplineSteps, CountFollowsTheLength) {
-  EXPECT_EQ(splinesteps(GetParam().length), GetParam().steps);
+  EXPECT_EQ(spline_steps(GetParam().length), GetParam().steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, SplineSteps,
@@ -42,13 +42,13 @@ INSTANTIATE_TEST_SUITE_P(Lengths, SplineSteps,
 struct DistanceCase {
   const char* name;
   double length;
-  SmoothDistances d;
+  smooth_distances d;
 };
 
 class Distances : public ::testing::TestWithParam<DistanceCase> {};
 
 TEST_P(Distances, TableColumnByLength) {
-  const SmoothDistances got = smoothdistances(GetParam().length);
+  const smooth_distances got = smooth_distances_of(GetParam().length);
   EXPECT_EQ(got.extension, GetParam().d.extension);
   EXPECT_EQ(got.forward, GetParam().d.forward);
   EXPECT_EQ(got.backward, GetParam().d.backward);
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, Distances,
                                            DistanceCase{"Zero", 0, {0.1, 0.5, 0.1}}),
                          testcases::ByName());
 
-TEST(PlanServices, AngleInZeroToTwoPiAndPolarKeepsZ) {
+TEST(plan_services, AngleInZeroToTwoPiAndPolarKeepsZ) {
   EXPECT_EQ(plan.angle({0, 0, 0}, {1, 0, 0}), 0);
   EXPECT_DOUBLE_EQ(plan.angle({0, 0, 0}, {0, -1, 0}), 1.5 * std::numbers::pi);
   EXPECT_EQ(plan.angle({0, 0, 0}, {1, -1e-300, 0}), 0);  // 2 pi itself comes back as 0
@@ -108,11 +108,11 @@ TEST(Smoothing, SegmentOfLengthTwoHasTwoStepsEndingAtItsEnd) {
 // exactly by the next segment's start.
 TEST(Smoothing, EdgeCountIsTheSumOfStepsPlusOneLessOne) {
   const std::vector<point3> p{{0, 0, 12}, {30, 5, 12}, {33, 9, 12}, {60, 70, 12}, {61, 70.5, 12}};
-  const std::vector<edge> chain = chainof(p);
+  const std::vector<edge> chain = chain_of(p);
   std::vector<edge> out;
   smoothcontour(plan, chain, out);
   std::size_t expected = 0;
-  for (const edge& e : chain) expected += static_cast<std::size_t>(splinesteps(planlength(e.a, e.b))) + 1;
+  for (const edge& e : chain) expected += static_cast<std::size_t>(spline_steps(plan_length(e.a, e.b))) + 1;
   EXPECT_EQ(out.size(), expected - 1);
   for (const edge& e : out) {
     EXPECT_EQ(e.a.z, 12);
@@ -120,7 +120,7 @@ TEST(Smoothing, EdgeCountIsTheSumOfStepsPlusOneLessOne) {
   }
   EXPECT_TRUE(samepoint(out.front().a, p[0]));
   // The second segment starts with its own exact start.
-  const std::size_t second = static_cast<std::size_t>(splinesteps(planlength(p[0], p[1]))) + 1;
+  const std::size_t second = static_cast<std::size_t>(spline_steps(plan_length(p[0], p[1]))) + 1;
   EXPECT_TRUE(samepoint(out[second - 1].b, p[1]));
 }
 
@@ -128,7 +128,7 @@ TEST(Smoothing, EdgeCountIsTheSumOfStepsPlusOneLessOne) {
 // an extension away from its second point, not by its last segment.
 TEST(Smoothing, ClosedChainIsSmoothedLikeAnOpenOne) {
   const std::vector<point3> p{{0, 0, 1}, {10, 0, 1}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}};
-  const std::vector<edge> chain = chainof(p);
+  const std::vector<edge> chain = chain_of(p);
   std::vector<edge> out;
   smoothcontour(plan, chain, out);
   // The first segment's points as the table gives them.

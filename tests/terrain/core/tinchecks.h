@@ -13,7 +13,7 @@
 
 namespace terrain::test {
 
-inline std::vector<point3> sortedpoints(std::vector<point3> pts) {
+inline std::vector<point3> sorted_points_of(std::vector<point3> pts) {
   std::stable_sort(pts.begin(), pts.end(),
                    [](const point3& a, const point3& b) { return compare3d(a, b) < 0; });
   return pts;
@@ -21,7 +21,7 @@ inline std::vector<point3> sortedpoints(std::vector<point3> pts) {
 
 // The srf triangulation of a point list (sorted here).
 inline std::vector<triangle> tinof(std::vector<point3> pts) {
-  pts = sortedpoints(pts);
+  pts = sorted_points_of(pts);
   point3 lo = pts[0], hi = pts[0];
   for (const point3& p : pts) {
     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};

@@ -17,8 +17,8 @@ struct TinRun {
 };
 
 TEST(TinDisplay, LayerNameFallsBackToZtTin) {
-  EXPECT_EQ(tindisplaylayer(""), "ZT_Tin");
-  EXPECT_EQ(tindisplaylayer("Faces"), "Faces");
+  EXPECT_EQ(tin_display_layer(""), "ZT_Tin");
+  EXPECT_EQ(tin_display_layer("Faces"), "Faces");
 }
 
 TEST(TinDisplay, DrawsEveryRecordAsAFaceInFileOrder) {
@@ -27,7 +27,7 @@ TEST(TinDisplay, DrawsEveryRecordAsAFaceInFileOrder) {
   writefile(folder.file("site.tin"),
             "0 0 5 0 10 6 10 10 7\n\n0 0 5 10 10 7 10 0 8\r\n1 1 1 1 2 1 2 2 1");
   TinRun run;
-  run.rc = drawtinfaces(run.host, run.sink, folder.file("site.txt"), "ZT_Tin");
+  run.rc = draw_tin_faces(run.host, run.sink, folder.file("site.txt"), "ZT_Tin");
   EXPECT_EQ(run.rc, status::normal);
   EXPECT_EQ(render(run.sink.lists),
             (std::vector<std::string>{
@@ -46,7 +46,7 @@ TEST(TinDisplay, ALineThatIsNoTriangleLeavesTheDrawingAlone) {
   TempFolder folder("tin_badline");
   writefile(folder.file("site.tin"), "0 0 5 0 10 6 10 10 7\n0 0 5 10 10 7 10 0\n");
   TinRun run;
-  run.rc = drawtinfaces(run.host, run.sink, folder.file("site.txt"), "ZT_Tin");
+  run.rc = draw_tin_faces(run.host, run.sink, folder.file("site.txt"), "ZT_Tin");
   EXPECT_EQ(run.rc, status::error);
   EXPECT_TRUE(run.sink.lists.empty());
   EXPECT_TRUE(run.sink.erased.empty());
@@ -59,7 +59,7 @@ TEST(TinDisplay, EmptyFileClearsTheLayerAndZooms) {
   TempFolder folder("tin_empty");
   writefile(folder.file("site.tin"), "");
   TinRun run;
-  run.rc = drawtinfaces(run.host, run.sink, folder.file("site.txt"), "Faces");
+  run.rc = draw_tin_faces(run.host, run.sink, folder.file("site.txt"), "Faces");
   EXPECT_EQ(run.rc, status::normal);
   EXPECT_EQ(render(run.sink.lists),
             std::vector<std::string>{"LAYER 6=CONTINUOUS 2=Faces 62=5"});
@@ -93,7 +93,7 @@ TEST(TinDisplay, FailuresEndTheCommandWithAnAlert) {
     TinRun run;
     run.sink.failat = c.failat;
     run.sink.failwith = c.status;
-    run.rc = drawtinfaces(run.host, run.sink, folder.file("site.txt"), "ZT_Tin");
+    run.rc = draw_tin_faces(run.host, run.sink, folder.file("site.txt"), "ZT_Tin");
     EXPECT_EQ(run.sink.lists.size(), c.made);
     if (*c.alert == 0) {
       EXPECT_EQ(run.rc, status::normal);

@@ -28,7 +28,7 @@ using test::TempFolder;
 
 // Copies a fixture, every record's x and y moved by the offsets (records of
 // three numbers: points; of six: segments).
-void copymoved(const std::string& name, const std::string& target, double dx, double dy) {
+void copy_moved(const std::string& name, const std::string& target, double dx, double dy) {
   std::istringstream in(test::readfile(std::string(TERRAIN_CORE_FIXTURES) + "/" + name));
   std::string line, out;
   while (std::getline(in, line)) {
@@ -44,25 +44,25 @@ void copymoved(const std::string& name, const std::string& target, double dx, do
   test::writefile(target, out);
 }
 
-struct Project {
-  explicit Project(const std::string& name, double dx = 0, double dy = 0) : dir(name) {
-    copymoved("site.dat", dir.file("site.dat"), dx, dy);
-    copymoved("site.flt", dir.file("site.flt"), dx, dy);
-    copymoved("site.bnd", dir.file("site.bnd"), dx, dy);
+struct terrain_project {
+  explicit terrain_project(const std::string& name, double dx = 0, double dy = 0) : dir(name) {
+    copy_moved("site.dat", dir.file("site.dat"), dx, dy);
+    copy_moved("site.flt", dir.file("site.flt"), dx, dy);
+    copy_moved("site.bnd", dir.file("site.bnd"), dx, dy);
     settings.pointfile = dir.file("site.dat");
     settings.faultfile = dir.file("site.flt");
     settings.boundaryfile = dir.file("site.bnd");
     settings.tempfolder = dir.file("temp");
     std::filesystem::create_directory(settings.tempfolder);
   }
-  status run(const TerrainVariant& v = srfvariant) { return buildtinfiles(host, v, settings); }
+  status run(const TerrainVariant& v = srf_variant) { return build_tin_files(host, v, settings); }
   std::vector<triangle> tin() const {
     std::vector<triangle> t;
     readtrianglefile(dir.file("site.tin"), t);
     return t;
   }
   // Only the project's own files and the empty temp folder remain.
-  void expectnointermediatefiles() const {
+  void expect_no_intermediate_files() const {
     std::set<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
       names.insert(e.path().filename().string());
@@ -73,59 +73,59 @@ struct Project {
     EXPECT_TRUE(std::filesystem::is_empty(settings.tempfolder));
   }
   TempFolder dir;
-  TriangulateSettings settings;
+  triangulate_settings settings;
   RecordingHost host;
 };
 
 // The raw triangulation of the fixture as the steps give it one by one.
-std::string rawtriangulation(const TerrainVariant& v) {
-  Project p("pipeline_raw");
+std::string raw_triangulation(const TerrainVariant& v) {
+  terrain_project p("pipeline_raw");
   RecordingHost host;
   EXPECT_EQ(sortpoints(host, v, {p.settings.pointfile, false, "", "", p.settings.tempfolder}), status::normal);
   EXPECT_EQ(triangulatepoints(host, v, p.settings.pointfile,
-                              sortworkfiles(p.settings.tempfolder).sorted),
+                              sort_work_files_of(p.settings.tempfolder).sorted),
             status::ok);
   return test::readfile(p.dir.file("site.ttin"));
 }
 
-std::vector<triangle> rawtriangles() {
+std::vector<triangle> raw_triangles() {
   TempFolder dir("pipeline_rawlist");
-  test::writefile(dir.file("raw.tin"), rawtriangulation(srfvariant));
+  test::writefile(dir.file("raw.tin"), raw_triangulation(srf_variant));
   std::vector<triangle> raw;
   readtrianglefile(dir.file("raw.tin"), raw);
   return raw;
 }
 
 TEST(TinPipeline, WithoutOptionsTheTinIsTheRawTriangulation) {
-  for (const TerrainVariant& v : {srfvariant, srf2000variant}) {
-    Project p("pipeline_plain");
+  for (const TerrainVariant& v : {srf_variant, srf2000_variant}) {
+    terrain_project p("pipeline_plain");
     ASSERT_EQ(p.run(v), status::normal);
     const std::string tin = test::readfile(p.dir.file("site.tin"));
-    EXPECT_EQ(tin, rawtriangulation(v));
+    EXPECT_EQ(tin, raw_triangulation(v));
     EXPECT_FALSE(tin.empty());
-    p.expectnointermediatefiles();
+    p.expect_no_intermediate_files();
     EXPECT_TRUE(p.host.alerts.empty());
   }
-  Project p("pipeline_messages");
+  terrain_project p("pipeline_messages");
   p.run();
   EXPECT_EQ(p.host.printed, "Optimizing\n\nCreating Triangulation...Triangulating\nDone\n");
 }
 
 TEST(TinPipeline, FaultLinesBecomeEdges) {
-  Project p("pipeline_faults");
-  p.settings.usefaults = true;
+  terrain_project p("pipeline_faults");
+  p.settings.use_faults = true;
   ASSERT_EQ(p.run(), status::normal);
   EXPECT_EQ(p.host.printed,
             "Optimizing\n\nCreating Triangulation...Triangulating\nDone\n\nApplying Fault Lines...Done\n");
   const auto tin = p.tin();
   EXPECT_TRUE(test::hasedge(tin, {10.125, 9.5, 0}, {40.625, 19.375, 0}));
   EXPECT_TRUE(test::hasedge(tin, {8.625, 30.625, 0}, {49.25, 40.625, 0}));
-  test::expectsameregion(rawtriangles(), tin);
-  p.expectnointermediatefiles();
+  test::expectsameregion(raw_triangles(), tin);
+  p.expect_no_intermediate_files();
 }
 
 TEST(TinPipeline, BoundaryKeepsTrianglesInsideTheLoopAndOutsideTheVoid) {
-  Project p("pipeline_boundary");
+  terrain_project p("pipeline_boundary");
   p.settings.useboundary = true;
   ASSERT_EQ(p.run(), status::normal);
   std::vector<edge> segs;
@@ -136,24 +136,24 @@ TEST(TinPipeline, BoundaryKeepsTrianglesInsideTheLoopAndOutsideTheVoid) {
     EXPECT_FALSE(crossesboundary(t, segs));
     for (const point3& v : t.v) {
       EXPECT_TRUE(v.x >= 5 && v.x <= 55 && v.y >= 5 && v.y <= 45);
-      const bool invoid = v.x > 25 && v.x < 35 && v.y > 22 && v.y < 28;
-      EXPECT_FALSE(invoid);
+      const bool in_void = v.x > 25 && v.x < 35 && v.y > 22 && v.y < 28;
+      EXPECT_FALSE(in_void);
     }
   }
   // Raw triangles wholly inside the loop and away from the void are all kept.
   std::size_t inner = 0;
-  for (const triangle& t : rawtriangles()) {
+  for (const triangle& t : raw_triangles()) {
     bool well = true;
     for (const point3& v : t.v) well = well && v.x > 5 && v.x < 55 && v.y > 5 && v.y < 45;
     if (well && !crossesboundary(t, segs) && insideboundary(t, segs.data(), segs.size())) ++inner;
   }
   EXPECT_EQ(tin.size(), inner);
-  p.expectnointermediatefiles();
+  p.expect_no_intermediate_files();
 }
 
 TEST(TinPipeline, ElevationFilterLeavesOnlyTheRange) {
-  Project p("pipeline_elevation");
-  p.settings.useelevation = true;
+  terrain_project p("pipeline_elevation");
+  p.settings.use_elevation = true;
   p.settings.mine = "100";
   p.settings.maxe = "108";
   ASSERT_EQ(p.run(), status::normal);
@@ -168,11 +168,11 @@ TEST(TinPipeline, ElevationFilterLeavesOnlyTheRange) {
 }
 
 TEST(TinPipeline, AllOptionsAtSurveyCoordinatesGiveTheSameTinMoved) {
-  for (const TerrainVariant& v : {srfvariant, srf2000variant}) {
-    Project local("pipeline_local");
-    Project moved("pipeline_moved", 500000, 4500000);
-    for (Project* p : {&local, &moved}) {
-      p->settings.usefaults = p->settings.useboundary = true;
+  for (const TerrainVariant& v : {srf_variant, srf2000_variant}) {
+    terrain_project local("pipeline_local");
+    terrain_project moved("pipeline_moved", 500000, 4500000);
+    for (terrain_project* p : {&local, &moved}) {
+      p->settings.use_faults = p->settings.useboundary = true;
       ASSERT_EQ(p->run(v), status::normal);
     }
     const auto a = local.tin(), b = moved.tin();
@@ -195,53 +195,53 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
       "1.000000 1.000000 1.000000 1.000000 2.000000 1.000000 2.000000 1.000000 1.000000\n";
   struct Case {
     const char* name;
-    std::function<void(Project&)> setup;
+    std::function<void(terrain_project&)> setup;
     terrain::status status;
     std::vector<std::string> alerts;
   } cases[] = {
       {"boundary file missing",
-       [](Project& p) {
+       [](terrain_project& p) {
          p.settings.useboundary = true;
          p.settings.boundaryfile = p.dir.file("missing.bnd");
        },
        status::error, {"Could not open boundary file."}},
-      {"break during the triangulation", [](Project& p) { p.host.breakafter = 10; }, status::cancel, {}},
+      {"break during the triangulation", [](terrain_project& p) { p.host.breakafter = 10; }, status::cancel, {}},
       {"break in the fault step",
-       [](Project& p) {
-         p.settings.usefaults = true;
+       [](terrain_project& p) {
+         p.settings.use_faults = true;
          p.host.breakafter = 42;  // the first poll after the 42 points' polls
        },
        status::cancel, {}},
       {"fault file missing",
-       [](Project& p) {
-         p.settings.usefaults = true;
+       [](terrain_project& p) {
+         p.settings.use_faults = true;
          p.settings.faultfile = p.dir.file("missing.flt");
        },
        status::error, {"Error opening fault line file.\n"}},
       {"fault file with a typo",
-       [](Project& p) {
-         p.settings.usefaults = true;
+       [](terrain_project& p) {
+         p.settings.use_faults = true;
          test::writefile(p.settings.faultfile, "l9.375 5 100 40 45 102\n20 5 100 40 45 102\n");
        },
        status::error,
        {"Fault line file line 1 holds \"l9.375\", which is not a number.  Command terminates.\n"}},
       {"boundary file with a short line",
-       [](Project& p) {
+       [](terrain_project& p) {
          p.settings.useboundary = true;
          test::writefile(p.settings.boundaryfile, "0 0 0 10 0 0\n10 0 0 10 10\n");
        },
        status::error, {"Boundary file line 2 holds 5 numbers, 6 expected.  Command terminates.\n"}},
-      {"point file holding text", [](Project& p) { test::writefile(p.settings.pointfile, "1 2 x\n"); },
+      {"point file holding text", [](terrain_project& p) { test::writefile(p.settings.pointfile, "1 2 x\n"); },
        status::error, {"Point file line 1 holds \"x\", which is not a number.  Command terminates.\n"}},
       {"three points on one line",
-       [](Project& p) { test::writefile(p.settings.pointfile, "0 0 1\n5 5 2\n10 10 3\n"); },
+       [](terrain_project& p) { test::writefile(p.settings.pointfile, "0 0 1\n5 5 2\n10 10 3\n"); },
        status::error, {kNoTriangleAlert}},
       {"two points",
-       [](Project& p) { test::writefile(p.settings.pointfile, "0 0 1\n5 7 2\n"); },
+       [](terrain_project& p) { test::writefile(p.settings.pointfile, "0 0 1\n5 7 2\n"); },
        status::error, {kNoTriangleAlert}},
       {"one point left by the elevation range",
-       [](Project& p) {
-         p.settings.useelevation = true;
+       [](terrain_project& p) {
+         p.settings.use_elevation = true;
          p.settings.mine = "0";
          p.settings.maxe = "1";
          test::writefile(p.settings.pointfile, "0 0 1\n5 7 2\n9 1 3\n");
@@ -250,20 +250,20 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Project p("pipeline_failure");
+    terrain_project p("pipeline_failure");
     test::writefile(p.dir.file("site.tin"), earlier);
     c.setup(p);
     EXPECT_EQ(p.run(), c.status);
     EXPECT_EQ(p.host.alerts, c.alerts);
     EXPECT_EQ(test::readfile(p.dir.file("site.tin")), earlier);
-    p.expectnointermediatefiles();
+    p.expect_no_intermediate_files();
   }
 }
 
 // The project triangle file is replaced only when complete: one that cannot
 // be written whole leaves the earlier one, and the alert names the file.
 TEST(TinPipeline, TinThatCannotBeWrittenLeavesTheEarlierOne) {
-  Project p("pipeline_devicefull");
+  terrain_project p("pipeline_devicefull");
   // A link to a device that takes nothing: the writes fail as on a full disk.
   std::filesystem::create_symlink("/dev/full", p.dir.file("site.tin"));
   EXPECT_EQ(p.run(), status::error);
@@ -272,17 +272,17 @@ TEST(TinPipeline, TinThatCannotBeWrittenLeavesTheEarlierOne) {
                                 ": No space left on device.  Command terminates.\n");
   EXPECT_TRUE(std::filesystem::is_symlink(p.dir.file("site.tin")));
   std::filesystem::remove(p.dir.file("site.tin"));
-  p.expectnointermediatefiles();
+  p.expect_no_intermediate_files();
 }
 
 // The work files of a run are its own: files of another run in the same TEMP
 // folder (named as the sort's work files are) are neither read nor touched.
 TEST(TinPipeline, WorkFilesOfAnotherRunAreLeftAlone) {
-  Project alone("pipeline_alone");
+  terrain_project alone("pipeline_alone");
   ASSERT_EQ(alone.run(), status::normal);
-  Project p("pipeline_shared");
+  terrain_project p("pipeline_shared");
   const std::string other = "0.000000 0.000000 0.000000\n9.000000 9.000000 9.000000\n";
-  const SortWorkFiles names = sortworkfiles(p.settings.tempfolder);
+  const sort_work_files names = sort_work_files_of(p.settings.tempfolder);
   for (const std::string& f : {names.work, names.sorted}) test::writefile(f, other);
   ASSERT_EQ(p.run(), status::normal);
   EXPECT_EQ(test::readfile(p.dir.file("site.tin")), test::readfile(alone.dir.file("site.tin")));
@@ -290,7 +290,7 @@ TEST(TinPipeline, WorkFilesOfAnotherRunAreLeftAlone) {
 }
 
 TEST(TinPipeline, PointFileWithoutExtension) {
-  Project p("pipeline_noext");
+  terrain_project p("pipeline_noext");
   std::filesystem::create_directory(p.dir.file("v1.2"));
   std::filesystem::copy_file(p.settings.pointfile, p.dir.file("v1.2/survey"));
   p.settings.pointfile = p.dir.file("v1.2/survey");

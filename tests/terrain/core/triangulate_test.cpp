@@ -22,7 +22,7 @@ struct Box {
   point3 low, high;
 };
 
-Box boxof(const std::vector<point3>& pts) {
+Box box_of(const std::vector<point3>& pts) {
   Box b{pts.empty() ? point3{} : pts[0], pts.empty() ? point3{} : pts[0]};
   for (const point3& p : pts) {
     b.low = {std::min(b.low.x, p.x), std::min(b.low.y, p.y), std::min(b.low.z, p.z)};
@@ -31,19 +31,19 @@ Box boxof(const std::vector<point3>& pts) {
   return b;
 }
 
-std::vector<point3> sorted(std::vector<point3> pts) { return test::sortedpoints(std::move(pts)); }
+std::vector<point3> sorted(std::vector<point3> pts) { return test::sorted_points_of(std::move(pts)); }
 
 std::vector<triangle> build(const std::vector<point3>& pts, const TerrainVariant& v) {
-  const Box b = boxof(pts);
-  TriangleBuilder builder(supertriangle(b.low, b.high, 8000), v.circlerule, v.completedlist,
+  const Box b = box_of(pts);
+  TriangleBuilder builder(supertriangle(b.low, b.high, 8000), v.circlerule, v.completed_list,
                           b.low, b.high, pts.size());
   for (const point3& p : pts) builder.insert(p);
   return builder.triangles();
 }
 
 std::vector<triangle> scan(const std::vector<point3>& pts, const TerrainVariant& v) {
-  const Box b = boxof(pts);
-  return triangulatebyscan(supertriangle(b.low, b.high, 8000), v.circlerule, v.completedlist,
+  const Box b = box_of(pts);
+  return triangulate_by_scan(supertriangle(b.low, b.high, 8000), v.circlerule, v.completed_list,
                            pts);
 }
 
@@ -54,7 +54,7 @@ bool same(const triangle& a, const triangle& b) {
   return true;
 }
 
-void expectsame(const std::vector<triangle>& a, const std::vector<triangle>& b) {
+void expect_same(const std::vector<triangle>& a, const std::vector<triangle>& b) {
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i) {
     ASSERT_TRUE(same(a[i], b[i])) << "triangle " << i;
@@ -62,7 +62,7 @@ void expectsame(const std::vector<triangle>& a, const std::vector<triangle>& b) 
 }
 
 // Every triangle clockwise and no point strictly inside its circumcircle.
-void expectdelaunay(const std::vector<triangle>& tris, const std::vector<point3>& pts) {
+void expect_delaunay(const std::vector<triangle>& tris, const std::vector<point3>& pts) {
   for (const triangle& t : tris) {
     ASSERT_LT(orient2d(t.v[0], t.v[1], t.v[2]), 0) << "not clockwise";
     for (const point3& p : pts) {
@@ -75,7 +75,7 @@ triangle tri(point3 a, point3 b, point3 c) { return triangle{{a, b, c}}; }
 
 TEST(Triangulate, ThreePointsGiveOneClockwiseTriangle) {
   const std::vector<point3> pts = {{0, 0, 1}, {1, 2, 2}, {3, 0.5, 3}};
-  for (const TerrainVariant& v : {srfvariant, srf2000variant}) {
+  for (const TerrainVariant& v : {srf_variant, srf2000_variant}) {
     const auto tris = build(pts, v);
     ASSERT_EQ(tris.size(), 1u);
     EXPECT_TRUE(same(tris[0], tri({0, 0, 1}, {1, 2, 2}, {3, 0.5, 3})));
@@ -85,12 +85,12 @@ TEST(Triangulate, ThreePointsGiveOneClockwiseTriangle) {
 TEST(Triangulate, UnitSquareDiagonalDependsOnTheCircleRule) {
   const std::vector<point3> pts = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}};
   // srf keeps a triangle whose circle passes through the new point.
-  const auto strict = build(pts, srfvariant);
+  const auto strict = build(pts, srf_variant);
   ASSERT_EQ(strict.size(), 2u);
   EXPECT_TRUE(same(strict[0], tri({0, 0, 0}, {0, 1, 0}, {1, 0, 0})));
   EXPECT_TRUE(same(strict[1], tri({1, 0, 0}, {0, 1, 0}, {1, 1, 0})));
   // SRFsrf2000 removes it and draws the other diagonal.
-  const auto oncircle = build(pts, srf2000variant);
+  const auto oncircle = build(pts, srf2000_variant);
   ASSERT_EQ(oncircle.size(), 2u);
   EXPECT_TRUE(same(oncircle[0], tri({0, 0, 0}, {0, 1, 0}, {1, 1, 0})));
   EXPECT_TRUE(same(oncircle[1], tri({1, 0, 0}, {0, 0, 0}, {1, 1, 0})));
@@ -99,9 +99,9 @@ TEST(Triangulate, UnitSquareDiagonalDependsOnTheCircleRule) {
 TEST(Triangulate, NoTriangleFromNoneOneOrTwoPoints) {
   for (const auto& pts : std::vector<std::vector<point3>>{
            {}, {{5, 5, 1}}, {{5, 5, 1}, {6, 7, 2}}}) {
-    EXPECT_TRUE(build(pts, srfvariant).empty());
-    EXPECT_TRUE(build(pts, srf2000variant).empty());
-    EXPECT_TRUE(scan(pts, srfvariant).empty());
+    EXPECT_TRUE(build(pts, srf_variant).empty());
+    EXPECT_TRUE(build(pts, srf2000_variant).empty());
+    EXPECT_TRUE(scan(pts, srf_variant).empty());
   }
 }
 
@@ -116,9 +116,9 @@ TEST(Triangulate, CollinearRunsMakeNoDegenerateTriangle) {
   };
   for (const auto& raw : cases) {
     const auto pts = sorted(raw);
-    for (const TerrainVariant& v : {srfvariant, srf2000variant}) {
+    for (const TerrainVariant& v : {srf_variant, srf2000_variant}) {
       const auto tris = build(pts, v);
-      expectdelaunay(tris, pts);
+      expect_delaunay(tris, pts);
       // Points of one line and one more: every point is a vertex, and the
       // triangles fan out from the point off the line.
       EXPECT_EQ(tris.size(), pts.size() - 2);
@@ -134,11 +134,11 @@ TEST(Triangulate, CollinearRunsMakeNoDegenerateTriangle) {
 TEST(Triangulate, ManyPointsOnOneLineGiveNoTriangle) {
   std::vector<point3> pts;
   for (int i = 0; i < 200; ++i) pts.push_back({0.5 * i, 0.25 * i, 1});
-  EXPECT_TRUE(build(pts, srfvariant).empty());
-  EXPECT_TRUE(build(pts, srf2000variant).empty());
+  EXPECT_TRUE(build(pts, srf_variant).empty());
+  EXPECT_TRUE(build(pts, srf2000_variant).empty());
 }
 
-std::vector<point3> randompoints(int n, unsigned seed, double size, point3 offset) {
+std::vector<point3> random_points(int n, unsigned seed, double size, point3 offset) {
   std::mt19937 gen(seed);
   std::uniform_int_distribution<int> d(0, static_cast<int>(size * 1000));
   std::vector<point3> pts;
@@ -166,11 +166,11 @@ struct PointSet {
   std::vector<point3> points;
 };
 
-std::vector<PointSet> pointsets() {
+std::vector<PointSet> point_sets() {
   return {
-      {"random", randompoints(400, 7, 100, {0, 0, 0})},
-      {"random at survey coordinates", randompoints(400, 7, 100, {500000, 4500000, 0})},
-      {"clustered", randompoints(300, 11, 0.05, {10, 10, 0})},
+      {"random", random_points(400, 7, 100, {0, 0, 0})},
+      {"random at survey coordinates", random_points(400, 7, 100, {500000, 4500000, 0})},
+      {"clustered", random_points(300, 11, 0.05, {10, 10, 0})},
       {"grid", grid(12, 9, 1, {0, 0, 0})},
       {"grid at survey coordinates", grid(12, 9, 0.5, {500000, 4500000, 0})},
       {"corridor along y", grid(3, 150, 0.5, {0, 0, 0})},
@@ -179,12 +179,12 @@ std::vector<PointSet> pointsets() {
 }
 
 TEST(Triangulate, BuilderMatchesTheListScans) {
-  for (const PointSet& set : pointsets()) {
+  for (const PointSet& set : point_sets()) {
     SCOPED_TRACE(set.name);
-    for (const TerrainVariant& v : {srfvariant, srf2000variant}) {
+    for (const TerrainVariant& v : {srf_variant, srf2000_variant}) {
       const auto fast = build(set.points, v);
-      expectsame(fast, scan(set.points, v));
-      expectdelaunay(fast, set.points);
+      expect_same(fast, scan(set.points, v));
+      expect_delaunay(fast, set.points);
     }
   }
 }
@@ -193,7 +193,7 @@ TEST(Triangulate, BuilderMatchesTheListScans) {
 // the very x where a circle ends, and random sets large enough that most
 // triangles are completed during the run, at the origin and at survey
 // coordinates.
-std::vector<PointSet> tiesets() {
+std::vector<PointSet> tie_sets() {
   std::vector<PointSet> sets;
   {
     // The twelve lattice points on each of two circles of radius 5, and a
@@ -223,7 +223,7 @@ std::vector<PointSet> tiesets() {
   }
   {
     // Collinear runs along x, along y and slanting, among random points.
-    std::vector<point3> pts = randompoints(60, 3, 40, {0, 0, 0});
+    std::vector<point3> pts = random_points(60, 3, 40, {0, 0, 0});
     for (int i = 0; i < 25; ++i) {
       pts.push_back({1.5 * i, 7, 1});
       pts.push_back({13, 1.25 * i + 0.5, 2});
@@ -235,40 +235,40 @@ std::vector<PointSet> tiesets() {
     sets.push_back({"collinear runs", pts});
   }
   sets.push_back({"cocircular grid at survey coordinates", grid(30, 25, 0.25, {512000, 4012000, 0})});
-  sets.push_back({"random, most triangles completed", randompoints(3000, 23, 300, {0, 0, 0})});
-  sets.push_back({"random at survey coordinates, coarse values", randompoints(3000, 29, 3, {512000, 4012000, 0})});
+  sets.push_back({"random, most triangles completed", random_points(3000, 23, 300, {0, 0, 0})});
+  sets.push_back({"random at survey coordinates, coarse values", random_points(3000, 29, 3, {512000, 4012000, 0})});
   return sets;
 }
 
 TEST(Triangulate, BuilderMatchesTheListScansOnTies) {
-  for (const PointSet& set : tiesets()) {
+  for (const PointSet& set : tie_sets()) {
     SCOPED_TRACE(set.name);
-    for (const TerrainVariant& v : {srfvariant, srf2000variant}) {
-      expectsame(build(set.points, v), scan(set.points, v));
+    for (const TerrainVariant& v : {srf_variant, srf2000_variant}) {
+      expect_same(build(set.points, v), scan(set.points, v));
     }
   }
 }
 
 // The fault patch inserts points in outline order, without a completed list.
 TEST(Triangulate, BuilderMatchesTheListScanInAnyOrder) {
-  for (const PointSet& set : {tiesets()[0], tiesets()[1], pointsets()[3], pointsets()[1]}) {
+  for (const PointSet& set : {tie_sets()[0], tie_sets()[1], point_sets()[3], point_sets()[1]}) {
     SCOPED_TRACE(set.name);
     std::vector<point3> pts = set.points;
     std::shuffle(pts.begin(), pts.end(), std::mt19937(5));
     for (const CircleRule rule : {CircleRule::strictinside, CircleRule::oncircle}) {
-      const Box b = boxof(pts);
+      const Box b = box_of(pts);
       const triangle super = supertriangle(b.low, b.high, 800);
       TriangleBuilder builder(super, rule, false, b.low, b.high, pts.size());
       for (const point3& p : pts) builder.insert(p);
-      expectsame(builder.triangles(), triangulatebyscan(super, rule, false, pts));
+      expect_same(builder.triangles(), triangulate_by_scan(super, rule, false, pts));
     }
   }
 }
 
 TEST(Triangulate, GridsTriangulateDifferentlyInTheTwoBuilds) {
   const auto pts = grid(4, 4, 1, {0, 0, 0});
-  const auto a = build(pts, srfvariant);
-  const auto b = build(pts, srf2000variant);
+  const auto a = build(pts, srf_variant);
+  const auto b = build(pts, srf2000_variant);
   ASSERT_EQ(a.size(), b.size());
   bool differ = false;
   for (std::size_t i = 0; i < a.size(); ++i) differ = differ || !same(a[i], b[i]);
@@ -278,7 +278,7 @@ TEST(Triangulate, GridsTriangulateDifferentlyInTheTwoBuilds) {
 // Moving a point set by survey offsets moves its triangulation: the same
 // triangles in the same order. Values exact in binary keep the geometry exact.
 TEST(Triangulate, SurveyCoordinatesGiveTheSameTinMoved) {
-  std::vector<point3> local = randompoints(300, 5, 200, {0, 0, 0});
+  std::vector<point3> local = random_points(300, 5, 200, {0, 0, 0});
   for (point3& p : local) {
     p.x = std::round(p.x * 8) / 8;
     p.y = std::round(p.y * 8) / 8;
@@ -292,7 +292,7 @@ TEST(Triangulate, SurveyCoordinatesGiveTheSameTinMoved) {
     p.x += 500000;
     p.y += 4500000;
   }
-  for (const TerrainVariant& v : {srfvariant, srf2000variant}) {
+  for (const TerrainVariant& v : {srf_variant, srf2000_variant}) {
     const auto a = build(local, v);
     const auto b = build(moved, v);
     ASSERT_EQ(a.size(), b.size());
@@ -312,11 +312,11 @@ TEST(Triangulate, CompletedTrianglesComeFirstInOrderOfCompletion) {
                              {100, 0, 5}, {101, 2, 6}, {102, 0, 7}};
   pts = sorted(pts);
   std::vector<circtriangle> open(1), completed;
-  const Box b = boxof(pts);
+  const Box b = box_of(pts);
   circumcircle(supertriangle(b.low, b.high, 8000), open[0]);
   for (const point3& p : pts) insertpoint(open, completed, p, CircleRule::strictinside);
   ASSERT_FALSE(completed.empty());
-  const auto out = build(pts, srfvariant);
+  const auto out = build(pts, srf_variant);
   // The first output triangles are the left cluster's.
   EXPECT_LT(out.front().v[0].x, 50);
   EXPECT_GT(out.back().v[2].x, 50);
@@ -339,11 +339,11 @@ TEST(Triangulate, CircumcircleOfTheBisectorFormula) {
 TEST(Triangulate, CompletionOnlyBeyondTheCircle) {
   // Circle centre (1, 1), radius sqrt 2: its right end is 1 + sqrt 2.
   const triangle t = tri({0, 0, 0}, {0, 2, 0}, {2, 0, 0});
-  EXPECT_FALSE(completedby(t, 2.41421356));
-  EXPECT_TRUE(completedby(t, 2.41421357));
+  EXPECT_FALSE(completed_by(t, 2.41421356));
+  EXPECT_TRUE(completed_by(t, 2.41421357));
   // x exactly at the right end of a circle: (0,0),(2,2),(4,0) has centre (2,0), radius 2.
-  EXPECT_FALSE(completedby(tri({0, 0, 0}, {2, 2, 0}, {4, 0, 0}), 4));
-  EXPECT_TRUE(completedby(tri({0, 0, 0}, {2, 2, 0}, {4, 0, 0}), std::nextafter(4.0, 5.0)));
+  EXPECT_FALSE(completed_by(tri({0, 0, 0}, {2, 2, 0}, {4, 0, 0}), 4));
+  EXPECT_TRUE(completed_by(tri({0, 0, 0}, {2, 2, 0}, {4, 0, 0}), std::nextafter(4.0, 5.0)));
 }
 
 TEST(Triangulate, ToggleEdgeCancelsOnlyExactlyEqualEdges) {
@@ -387,7 +387,7 @@ TEST(TriangulatePoints, WritesTheRawFileWithMeterAndMessages) {
                   "0.000000 0.000000 1.000000\n1.000000 2.000000 2.000000\n"
                   "3.000000 0.500000 3.000000\n");
   RecordingHost host;
-  ASSERT_EQ(triangulatepoints(host, srfvariant, dir.file("site.dat"), dir.file("sorted.txt")), status::ok);
+  ASSERT_EQ(triangulatepoints(host, srf_variant, dir.file("site.dat"), dir.file("sorted.txt")), status::ok);
   EXPECT_EQ(test::readfile(dir.file("site.ttin")),
             "0.000000 0.000000 1.000000 1.000000 2.000000 2.000000 3.000000 0.500000 3.000000\n");
   EXPECT_EQ(host.printed, "Triangulating\nDone\n");
@@ -396,7 +396,7 @@ TEST(TriangulatePoints, WritesTheRawFileWithMeterAndMessages) {
   EXPECT_EQ(host.percents, (std::vector<int>{25, 50, 75}));  // never 100
 
   RecordingHost other;
-  ASSERT_EQ(triangulatepoints(other, srf2000variant, dir.file("site.dat"), dir.file("sorted.txt")), status::ok);
+  ASSERT_EQ(triangulatepoints(other, srf2000_variant, dir.file("site.dat"), dir.file("sorted.txt")), status::ok);
   EXPECT_EQ(other.printed, "Done\n");
   EXPECT_EQ(other.starts, 0);
   EXPECT_TRUE(other.percents.empty());
@@ -406,7 +406,7 @@ TEST(TriangulatePoints, NoPointGivesAnEmptyFile) {
   TempFolder dir("ttin_empty");
   test::writefile(dir.file("sorted.txt"), "1.000000 1.000000 1.000000\n1.000000 1.000000 1.000000\n");
   RecordingHost host;
-  ASSERT_EQ(triangulatepoints(host, srfvariant, dir.file("site.dat"), dir.file("sorted.txt")), status::ok);
+  ASSERT_EQ(triangulatepoints(host, srf_variant, dir.file("site.dat"), dir.file("sorted.txt")), status::ok);
   EXPECT_EQ(test::readfile(dir.file("site.ttin")), "");
   EXPECT_EQ(host.printed, "Triangulating\nDone\n");
   EXPECT_EQ(host.starts, 1);
@@ -419,7 +419,7 @@ TEST(TriangulatePoints, BreakLeavesTheFileEmpty) {
                   "0 0 0\n3 2 3\n0 0 1\n1 2 2\n3 0.5 3\n");
   RecordingHost host;
   host.breakafter = 2;
-  EXPECT_EQ(triangulatepoints(host, srfvariant, dir.file("site.dat"), dir.file("sorted.txt")), status::cancel);
+  EXPECT_EQ(triangulatepoints(host, srf_variant, dir.file("site.dat"), dir.file("sorted.txt")), status::cancel);
   EXPECT_EQ(test::readfile(dir.file("site.ttin")), "");
   EXPECT_EQ(host.stops, 1);
   EXPECT_EQ(host.printed, "Triangulating\n");
@@ -428,12 +428,12 @@ TEST(TriangulatePoints, BreakLeavesTheFileEmpty) {
 TEST(TriangulatePoints, OpenFailuresAlert) {
   TempFolder dir("ttin_fail");
   RecordingHost host;
-  EXPECT_EQ(triangulatepoints(host, srfvariant, dir.file("site.dat"), dir.file("missing.txt")),
+  EXPECT_EQ(triangulatepoints(host, srf_variant, dir.file("site.dat"), dir.file("missing.txt")),
             status::error);
   EXPECT_EQ(host.alerts, (std::vector<std::string>{"Error opening sorted point file."}));
   test::writefile(dir.file("sorted.txt"), "0 0 0\n1 1 1\n");
   RecordingHost other;
-  EXPECT_EQ(triangulatepoints(other, srfvariant, dir.file("nofolder/site.dat"),
+  EXPECT_EQ(triangulatepoints(other, srf_variant, dir.file("nofolder/site.dat"),
                               dir.file("sorted.txt")),
             status::error);
   EXPECT_EQ(other.alerts, (std::vector<std::string>{"Error opening triangle file."}));

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "fakehost.h"
-#include "recordcheck.h"
+#include "record_check.h"
 
 namespace terrain {
 namespace {

@@ -1,4 +1,4 @@
-#include "nodeselect.h"
+#include "node_select.h"
 
 #include <string_view>
 
@@ -25,7 +25,7 @@ std::wstring entitytype(const resbuf* data) {
 }
 
 // How a message names an insert: its handle (group 5) when the host gives it.
-std::string describeinsert(const resbuf* data) {
+std::string describe_insert(const resbuf* data) {
   const resbuf* h = findgroup(data, 5);
   return h ? "ZTNODE insert " + h->str() : std::string("A ZTNODE insert");
 }
@@ -39,33 +39,33 @@ const resbuf* findgroup(const resbuf* list, int code) {
   return nullptr;
 }
 
-rbptr nextattribute(ads_name ent) {
+rb_ptr next_attribute(ads_name ent) {
   ads_name next = {0, 0};
   if (acdbEntNext(ent, next) != RTNORM) return nullptr;
   ent[0] = next[0];
   ent[1] = next[1];
-  rbptr data(acdbEntGet(ent));
+  rb_ptr data(acdbEntGet(ent));
   if (!data || entitytype(data.get()) != L"ATTRIB") return nullptr;
   return data;
 }
 
 template <>
-std::wstring attributetext<wchar_t>(const resbuf* data) {
+std::wstring attribute_text<wchar_t>(const resbuf* data) {
   const resbuf* t = findgroup(data, 1);
   return t ? t->wstr() : std::wstring();
 }
 
 template <>
-std::string attributetext<char>(const resbuf* data) {
+std::string attribute_text<char>(const resbuf* data) {
   const resbuf* t = findgroup(data, 1);
   return t ? t->str() : std::string();
 }
 
 template <class Char>
-nodestatus readnode(const ads_name insert, const nodereading& how, nodepoint<Char>& node) {
-  rbptr data(acdbEntGet(insert));
+node_status readnode(const ads_name insert, const node_reading& how, nodepoint<Char>& node) {
+  rb_ptr data(acdbEntGet(insert));
   const resbuf* at = findgroup(data.get(), 10);
-  if (!at) return nodestatus::noposition;
+  if (!at) return node_status::no_position;
   const double* p = at->rpoint();
   node.x = p[0];
   node.y = p[1];
@@ -74,21 +74,21 @@ nodestatus readnode(const ads_name insert, const nodereading& how, nodepoint<Cha
   // The attributes follow the insert in their order; the second one carries
   // nothing the point files use, but it is stepped over all the same.
   ads_name ent = {insert[0], insert[1]};
-  rbptr attribute = nextattribute(ent);
-  if (!attribute) return nodestatus::fewattributes;
-  node.number = leadingint<Char>(attributetext<Char>(attribute.get()), how.numberchars);
+  rb_ptr attribute = next_attribute(ent);
+  if (!attribute) return node_status::few_attributes;
+  node.number = leading_int<Char>(attribute_text<Char>(attribute.get()), how.number_chars);
   node.description.clear();
-  if (!how.description) return nodestatus::ok;
+  if (!how.description) return node_status::ok;
   for (int step = 2; step <= 3; ++step) {
-    attribute = nextattribute(ent);
-    if (!attribute) return nodestatus::fewattributes;
+    attribute = next_attribute(ent);
+    if (!attribute) return node_status::few_attributes;
   }
-  node.description = attributetext<Char>(attribute.get());
-  return nodestatus::ok;
+  node.description = attribute_text<Char>(attribute.get());
+  return node_status::ok;
 }
 
 template <class Char>
-int selectnodes(const Char* mode, ads_name ss) {
+int select_nodes(const Char* mode, ads_name ss) {
   resbuf filter;  // (2 . "ZTNODE"): inserts of the survey point block
   filter.restype = 2;
   filter.set_str(std::wstring(L"ZTNODE"));
@@ -96,18 +96,18 @@ int selectnodes(const Char* mode, ads_name ss) {
 }
 
 template <class Char>
-int collectnodes(const nodereading& how, std::vector<nodepoint<Char>>& nodes) {
+int collectnodes(const node_reading& how, std::vector<nodepoint<Char>>& nodes) {
   nodes.clear();
   ads_name ss = {0, 0};
-  int status = selectnodes<Char>(nullptr, ss);
+  int status = select_nodes<Char>(nullptr, ss);
   if (status == RTCAN) return RTCAN;
   if (status != RTNORM) {
     fail<Char>("\nThere are no points in the drawing!");
     return RTERROR;
   }
-  struct freeset {
+  struct free_set {
     ads_name& ss;
-    ~freeset() { acedSSFree(ss); }
+    ~free_set() { acedSSFree(ss); }
   } release{ss};
 
   int32_t n = 0;
@@ -120,14 +120,14 @@ int collectnodes(const nodereading& how, std::vector<nodepoint<Char>>& nodes) {
     ads_name insert = {0, 0};
     if (acedSSName(ss, i, insert) != RTNORM) continue;
     nodepoint<Char> node;
-    nodestatus read = readnode(insert, how, node);
-    if (read == nodestatus::ok) {
+    node_status read = readnode(insert, how, node);
+    if (read == node_status::ok) {
       nodes.push_back(std::move(node));
       continue;
     }
-    rbptr data(acdbEntGet(insert));
-    std::string what = describeinsert(data.get());
-    if (read == nodestatus::noposition) {
+    rb_ptr data(acdbEntGet(insert));
+    std::string what = describe_insert(data.get());
+    if (read == node_status::no_position) {
       fail<Char>("\n" + what + " has no insertion point; it is skipped.");
     } else {
       fail<Char>("\n" + what + (how.description ? " has fewer than three attributes"
@@ -142,11 +142,11 @@ int collectnodes(const nodereading& how, std::vector<nodepoint<Char>>& nodes) {
   return RTNORM;
 }
 
-template nodestatus readnode<char>(const ads_name, const nodereading&, nodepoint<char>&);
-template nodestatus readnode<wchar_t>(const ads_name, const nodereading&, nodepoint<wchar_t>&);
-template int selectnodes<char>(const char*, ads_name);
-template int selectnodes<wchar_t>(const wchar_t*, ads_name);
-template int collectnodes<char>(const nodereading&, std::vector<nodepoint<char>>&);
-template int collectnodes<wchar_t>(const nodereading&, std::vector<nodepoint<wchar_t>>&);
+template node_status readnode<char>(const ads_name, const node_reading&, nodepoint<char>&);
+template node_status readnode<wchar_t>(const ads_name, const node_reading&, nodepoint<wchar_t>&);
+template int select_nodes<char>(const char*, ads_name);
+template int select_nodes<wchar_t>(const wchar_t*, ads_name);
+template int collectnodes<char>(const node_reading&, std::vector<nodepoint<char>>&);
+template int collectnodes<wchar_t>(const node_reading&, std::vector<nodepoint<wchar_t>>&);
 
 }  // namespace points

@@ -1,4 +1,4 @@
-#include "recordcheck.h"
+#include "record_check.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,7 +10,7 @@ namespace {
 
 // A record of the suite's point exports: a whole point number, three
 // coordinates and perhaps a description.
-bool pointexport(std::string_view line) {
+bool point_export(std::string_view line) {
   std::vector<std::string_view> f;
   eachfield(line, line.find(',') != std::string_view::npos ? ',' : ' ', [&](std::string_view field) {
     f.push_back(field);
@@ -42,7 +42,7 @@ std::string checkrecords(std::string_view text, const RecordRule& rule) {
     if (check.fault == LineFault::none) continue;
     const bool shape = check.fault == LineFault::notanumber ||
                        check.fault == LineFault::emptyfield || check.fault == LineFault::count;
-    if (points && shape && pointexport(line))
+    if (points && shape && point_export(line))
       return std::string(rule.name) + " line " + std::to_string(number) +
              " holds a PNEZD or PENZD record (point number, coordinates, description); a point "
              "file holds easting, northing and elevation, three numbers per line.  Command "
@@ -52,7 +52,7 @@ std::string checkrecords(std::string_view text, const RecordRule& rule) {
   return "";
 }
 
-std::string checkrecordfile(const std::string& path, const RecordRule& rule) {
+std::string check_record_file(const std::string& path, const RecordRule& rule) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return "";
   std::string text;

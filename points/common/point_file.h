@@ -13,18 +13,18 @@ namespace points {
 // acedGetFileD with no default name: answers the host's status and, on
 // RTNORM, the chosen path (whole, however long).
 template <class Char>
-int askfile(const Char* title, const Char* extension, int flags, std::basic_string<Char>& path);
+int ask_file(const Char* title, const Char* extension, int flags, std::basic_string<Char>& path);
 
 // A file written for the user; lines end in "\n". It is written beside the
 // named file and takes its place only when close() has found every write
 // good, so a failure leaves an earlier file as it was.
 template <class Char>
-class textfile {
+class text_file {
  public:
-  textfile() = default;
-  textfile(const textfile&) = delete;
-  textfile& operator=(const textfile&) = delete;
-  ~textfile();
+  text_file() = default;
+  text_file(const text_file&) = delete;
+  text_file& operator=(const text_file&) = delete;
+  ~text_file();
 
   // False, after "\nCannot create file PATH." on the host's error line,
   // when the file cannot be created; nothing is written then.

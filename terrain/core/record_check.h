@@ -20,11 +20,11 @@ std::string checkrecords(std::string_view text, const RecordRule& rule);
 
 // The same for a file; empty also when the file cannot be opened (the
 // command's own open reports that).
-std::string checkrecordfile(const std::string& path, const RecordRule& rule);
+std::string check_record_file(const std::string& path, const RecordRule& rule);
 
 inline const RecordRule kPointRecords{"Point file", 3};
 inline const RecordRule kBoundaryRecords{"Boundary file", 6};
-inline RecordRule faultrecords(int dimensions) {
+inline RecordRule fault_records(int dimensions) {
   return {"Fault line file", dimensions == 2 ? 4 : 6};
 }
 

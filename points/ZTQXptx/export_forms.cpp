@@ -1,22 +1,22 @@
-#include "exportforms.h"
+#include "export_forms.h"
 
 #include <chrono>
 #include <cstdio>
 
-#include "pointtext.h"
+#include "point_text.h"
 
 namespace ztqxptx {
 
 using points::fixed;
 
-std::string pointline(pointorder order, delimiter delim, const node& p) {
+std::string point_line(point_order order, delimiter delim, const node& p) {
   const char* sep = delim == delimiter::comma ? "," : " ";
   std::string line;
-  if (order == pointorder::xyz) {
+  if (order == point_order::xyz) {
     line = fixed(p.x) + sep + fixed(p.y) + sep + fixed(p.z);
   } else {
-    double first = order == pointorder::pnezd ? p.y : p.x;
-    double second = order == pointorder::pnezd ? p.x : p.y;
+    double first = order == point_order::pnezd ? p.y : p.x;
+    double second = order == point_order::pnezd ? p.x : p.y;
     line = std::to_string(p.number) + sep + fixed(first) + sep + fixed(second) + sep +
            fixed(p.z) + sep + points::utf8(p.description);
   }
@@ -27,14 +27,14 @@ std::string pointline(pointorder order, delimiter delim, const node& p) {
 namespace {
 
 // The Char production of XML 1.0.
-bool xmlchar(char32_t c) {
+bool xml_char(char32_t c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
          (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 }  // namespace
 
-std::string xmlescape(std::wstring_view text) {
+std::string xml_escape(std::wstring_view text) {
   std::wstring out;
   out.reserve(text.size());
   for (wchar_t wc : text) {
@@ -49,7 +49,7 @@ std::string xmlescape(std::wstring_view text) {
         out += L"&quot;";
         break;
       default:
-        if (xmlchar(static_cast<char32_t>(wc))) out += wc;
+        if (xml_char(static_cast<char32_t>(wc))) out += wc;
         break;
     }
   }
@@ -66,7 +66,7 @@ bool digits(const std::string& s) {
   return true;
 }
 
-std::string twodigits(unsigned v) {
+std::string two_digits(unsigned v) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02u", v);
   return buf;
@@ -74,11 +74,11 @@ std::string twodigits(unsigned v) {
 
 }  // namespace
 
-xmlstamp xmldatetime(std::wstring_view cdatetext) {
+xml_stamp xmldatetime(std::wstring_view cdate_text) {
   std::string t;
-  for (wchar_t c : cdatetext) t.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
+  for (wchar_t c : cdate_text) t.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
   if (t.size() < 15) t.append(15 - t.size(), '0');
-  xmlstamp s;
+  xml_stamp s;
   s.date = t.substr(0, 4) + "-" + t.substr(4, 2) + "-" + t.substr(6, 2);
   s.time = t.substr(9, 2) + ":" + t.substr(11, 2) + ":" + t.substr(13, 2);
   if (t.substr(13, 2) != "60") return s;
@@ -106,20 +106,20 @@ xmlstamp xmldatetime(std::wstring_view cdatetext) {
   std::snprintf(date, sizeof date, "%04d-%02u-%02u", int(carried.year()),
                 unsigned(carried.month()), unsigned(carried.day()));
   s.date = date;
-  s.time = twodigits(static_cast<unsigned>(tod.hours().count())) + ":" +
-           twodigits(static_cast<unsigned>(tod.minutes().count())) + ":00";
+  s.time = two_digits(static_cast<unsigned>(tod.hours().count())) + ":" +
+           two_digits(static_cast<unsigned>(tod.minutes().count())) + ":00";
   return s;
 }
 
-std::string landxmlhead(const xmlstamp& stamp, std::wstring_view manufacturerurl) {
+std::string landxml_head(const xml_stamp& stamp, std::wstring_view manufacturer_url) {
   std::string head;
   head += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
   head += "<LandXML xmlns=\"";
-  head += landxmlnamespace;
+  head += landxml_namespace;
   head += "\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"";
-  head += landxmlnamespace;
+  head += landxml_namespace;
   head += ' ';
-  head += landxmlschema;
+  head += landxml_schema;
   head += "\" version=\"1.1\" date=\"" + stamp.date + "\" time=\"" + stamp.time +
           "\" readOnly=\"false\" language=\"English\">\n";
   head += "<Units>\n";
@@ -129,19 +129,19 @@ std::string landxmlhead(const xmlstamp& stamp, std::wstring_view manufacturerurl
   head += "</Units>\n";
   head += "<Application name=\"Survey and Vorn\" desc=\"Export to LandXML\" manufacturer=\"ZT\" "
           "version=\"2008\" manufacturerURL=\"";
-  head += xmlescape(manufacturerurl);
+  head += xml_escape(manufacturer_url);
   head += "\">\n";
   head += "</Application>\n";
   head += "\t<CgPoints>\n";
   return head;
 }
 
-std::string cgpointline(const node& p) {
+std::string cg_point_line(const node& p) {
   return "\t\t<CgPoint name=\"" + std::to_string(p.number) + "\" desc=\"" +
-         xmlescape(p.description) + "\">" + fixed(p.y) + " " + fixed(p.x) + " " + fixed(p.z) +
+         xml_escape(p.description) + "\">" + fixed(p.y) + " " + fixed(p.x) + " " + fixed(p.z) +
          "</CgPoint>\n";
 }
 
-std::string landxmltail() { return "\t</CgPoints>\n</LandXML>\n"; }
+std::string landxml_tail() { return "\t</CgPoints>\n</LandXML>\n"; }
 
 }  // namespace ztqxptx
