@@ -103,8 +103,9 @@ int countfreesegs(const std::vector<contourseg>& segs);
 // ---- chaining ---------------------------------------------------------------
 
 // How the segment list is searched while chains grow: by scans from the first
-// record, as the rules are written, or through a plan index that finds the
-// same segment. The scans are the oracle of the index.
+// record, as the rules are written, or through an index of the segment ends
+// by narrow bands of x that finds the same segment. The scans are the oracle
+// of the index.
 enum class scan_method { plain, indexed };
 
 // Where the two builds differ in chaining.
