@@ -9,11 +9,11 @@
 
 namespace overlay {
 
-double side(planpoint a, planpoint b, planpoint p) {
+double side(plan_point a, plan_point b, plan_point p) {
   return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
 }
 
-planpoint intersectxy(planpoint p, planpoint n, double sp, double sn) {
+plan_point intersect_xy(plan_point p, plan_point n, double sp, double sn) {
   // An end on the line is the crossing itself: the shared vertices and edges
   // of the two surfaces stay exact instead of moving by a rounding.
   if (sn == 0) return n;
@@ -24,19 +24,19 @@ planpoint intersectxy(planpoint p, planpoint n, double sp, double sn) {
   return {p.x + t * (n.x - p.x), p.y + t * (n.y - p.y)};
 }
 
-void clipbyedge(clippoly& poly, planpoint a, planpoint b, clippoly& work) {
-  const std::vector<planpoint>& v = poly.v;
+void clipbyedge(clippoly& poly, plan_point a, plan_point b, clippoly& work) {
+  const std::vector<plan_point>& v = poly.v;
   size_t n = v.size();
   work.v.clear();
   if (n == 0) return;
   double first = side(a, b, v[0]);
   double sp = first;
   for (size_t j = 0; j < n; ++j) {
-    planpoint p = v[j];
-    planpoint q = v[(j + 1) % n];
+    plan_point p = v[j];
+    plan_point q = v[(j + 1) % n];
     double sq = j + 1 == n ? first : side(a, b, q);
     bool pin = sp < 0, qin = sq < 0;
-    if (pin != qin) work.v.push_back(intersectxy(p, q, sp, sq));
+    if (pin != qin) work.v.push_back(intersect_xy(p, q, sp, sq));
     if (qin) work.v.push_back(q);
     sp = sq;
   }
@@ -49,7 +49,7 @@ double planediff(const triangle& proposed, const triangle& existing, double x, d
 
 void fanprisms(const clippoly& poly, const triangle& proposed, const triangle& existing,
                std::vector<prism>& store) {
-  const std::vector<planpoint>& v = poly.v;
+  const std::vector<plan_point>& v = poly.v;
   size_t n = v.size();
   if (n < 3) return;
   // dz of every corner, V0 first; pieces of more than 6 corners (rounding)
@@ -62,20 +62,20 @@ void fanprisms(const clippoly& poly, const triangle& proposed, const triangle& e
 }
 
 void clipbytriangle(const triangle& existing, const triangle& proposed, std::vector<prism>& store,
-                    clipwork& w) {
+                    clip_work& w) {
   const terrain::point3* e = existing.v;
   w.poly.v.assign({{e[0].x, e[0].y}, {e[1].x, e[1].y}, {e[2].x, e[2].y}});
   const terrain::point3* p = proposed.v;
-  const planpoint p1{p[0].x, p[0].y}, p2{p[1].x, p[1].y}, p3{p[2].x, p[2].y};
+  const plan_point p1{p[0].x, p[0].y}, p2{p[1].x, p[1].y}, p3{p[2].x, p[2].y};
   clipbyedge(w.poly, p1, p2, w.work);
   clipbyedge(w.poly, p2, p3, w.work);
   clipbyedge(w.poly, p3, p1, w.work);
   if (w.poly.v.size() > 2) fanprisms(w.poly, proposed, existing, store);
 }
 
-void overlayplain(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
+void overlay_plain(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
                   std::vector<prism>& store) {
-  clipwork w;
+  clip_work w;
   for (const triangle& p : proposed)
     for (const triangle& e : existing) clipbytriangle(e, p, store, w);
 }
@@ -91,7 +91,7 @@ using terrain::plan_index;
 // coordinates and of the triangles' extent), within the proposed triangle;
 // so two triangles whose widened boxes do not meet leave no piece. Not
 // finite: none (such a triangle is clipped with every other).
-plan_box widenedbox(const triangle& t) {
+plan_box widened_box(const triangle& t) {
   const terrain::point3* v = t.v;
   plan_box b{std::min({v[0].x, v[1].x, v[2].x}), std::min({v[0].y, v[1].y, v[2].y}),
              std::max({v[0].x, v[1].x, v[2].x}), std::max({v[0].y, v[1].y, v[2].y})};
@@ -111,11 +111,11 @@ plan_box widenedbox(const triangle& t) {
 // false to stop; `done(p)` runs after each proposed triangle and answers
 // false to stop.
 template <class Pair, class Done>
-void forpairs(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
+void for_pairs(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
               Pair pair, Done done) {
   std::vector<plan_box> boxes;
   boxes.reserve(existing.size());
-  for (const triangle& t : existing) boxes.push_back(widenedbox(t));
+  for (const triangle& t : existing) boxes.push_back(widened_box(t));
   // Listed for every proposed triangle: boxes that are not finite, and the
   // largest boxes beyond a budget of cell entries (a few per triangle), so
   // that no box fills the grid. Slivers along the hull of a large TIN cross
@@ -125,7 +125,7 @@ void forpairs(const std::vector<triangle>& proposed, const std::vector<triangle>
 
   std::vector<uint32_t> found;
   for (size_t k = 0; k < proposed.size(); ++k) {
-    plan_box pb = widenedbox(proposed[k]);
+    plan_box pb = widened_box(proposed[k]);
     if (!pb.valid()) {
       for (size_t i = 0; i < existing.size(); ++i)
         if (!pair(k, i)) return;
@@ -141,10 +141,10 @@ void forpairs(const std::vector<triangle>& proposed, const std::vector<triangle>
 
 }  // namespace
 
-void overlaytins(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
+void overlay_tins(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
                  std::vector<prism>& store, const std::function<bool()>& after) {
-  clipwork w;
-  forpairs(
+  clip_work w;
+  for_pairs(
       proposed, existing,
       [&](size_t p, size_t e) {
         clipbytriangle(existing[e], proposed[p], store, w);
@@ -153,19 +153,19 @@ void overlaytins(const std::vector<triangle>& proposed, const std::vector<triang
       [&](size_t) { return !after || after(); });
 }
 
-double overlaypairs(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
+double overlay_pairs(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
                     double limit) {
   double pairs = 0;
-  forpairs(
+  for_pairs(
       proposed, existing, [&](size_t, size_t) { return ++pairs <= limit; },
       [](size_t) { return true; });
   return pairs;
 }
 
-totals overlayvolumes(const std::vector<triangle>& proposed, const std::vector<triangle>& existing) {
+totals overlay_volumes(const std::vector<triangle>& proposed, const std::vector<triangle>& existing) {
   std::vector<prism> prisms;
-  prismsum sum;
-  overlaytins(proposed, existing, prisms, [&] {
+  prism_sum sum;
+  overlay_tins(proposed, existing, prisms, [&] {
     for (const prism& p : prisms) sum.add(p);
     prisms.clear();
     return true;
@@ -179,17 +179,17 @@ double splitcorner(double dz1, double dz2, double dz3, double area) {
   // prism's times d / (d - e) on each edge, and its volume a third of that
   // area times d.
   const int positives = (dz1 > 0) + (dz2 > 0) + (dz3 > 0);
-  const bool lonepositive = positives == 1;
+  const bool lone_positive = positives == 1;
   double d = dz1, e = dz2, f = dz3;
-  if (lonepositive ? dz2 > 0 : dz2 < 0) {
+  if (lone_positive ? dz2 > 0 : dz2 < 0) {
     d = dz2, e = dz3, f = dz1;
-  } else if (lonepositive ? dz3 > 0 : dz3 < 0) {
+  } else if (lone_positive ? dz3 > 0 : dz3 < 0) {
     d = dz3, e = dz1, f = dz2;
   }
   return area * (d / (d - e)) * (d / (d - f)) * d / 3.0;
 }
 
-void prismsum::add(const prism& p) {
+void prism_sum::add(const prism& p) {
   // Plan distance of two corners, as the host's distance of the corners at
   // elevation 0 gives it.
   auto distance = [](double ax, double ay, double bx, double by) {
@@ -229,7 +229,7 @@ void prismsum::add(const prism& p) {
 }
 
 totals sumprisms(const std::vector<prism>& store) {
-  prismsum sum;
+  prism_sum sum;
   for (const prism& p : store) sum.add(p);
   return sum.sums;
 }

@@ -15,7 +15,7 @@ namespace overlay {
 
 using terrain::triangle;
 
-struct planpoint {
+struct plan_point {
   double x, y;
 };
 
@@ -23,7 +23,7 @@ struct planpoint {
 // by three half-planes has at most 6 corners; rounding can add more, so the
 // polygon grows rather than drop any.
 struct clippoly {
-  std::vector<planpoint> v;
+  std::vector<plan_point> v;
 };
 
 // Three plan corners, each with dz = proposed minus existing elevation.
@@ -39,7 +39,7 @@ struct totals {
 // Side of p against the directed line a->b: (c - a)(py - b) - (d - b)(px - a)
 // for a = (a, b), b = (c, d). Negative is strictly to the right, the inside
 // of a clockwise triangle.
-double side(planpoint a, planpoint b, planpoint p);
+double side(plan_point a, plan_point b, plan_point p);
 
 // The crossing of the line a->b with the segment p-n whose ends lie on
 // different sides of it (sp, sn their sides: one negative, the other not),
@@ -47,11 +47,11 @@ double side(planpoint a, planpoint b, planpoint p);
 // end that lies on the line. It replaces the crossing of two infinite lines
 // from products of absolute coordinates, which throws the point far off where
 // the lines are nearly parallel, as along an edge the surfaces share.
-planpoint intersectxy(planpoint p, planpoint n, double sp, double sn);
+plan_point intersect_xy(plan_point p, plan_point n, double sp, double sn);
 
 // Keeps the part of the polygon strictly right of a->b (a point on the line
 // is outside); `work` is scratch space, kept between calls to save allocations.
-void clipbyedge(clippoly& poly, planpoint a, planpoint b, clippoly& work);
+void clipbyedge(clippoly& poly, plan_point a, plan_point b, clippoly& work);
 
 // dz at (x, y): the proposed plane minus the existing plane.
 double planediff(const triangle& proposed, const triangle& existing, double x, double y);
@@ -62,37 +62,37 @@ void fanprisms(const clippoly& poly, const triangle& proposed, const triangle& e
                std::vector<prism>& store);
 
 // Scratch polygons of the clip, reused from pair to pair.
-struct clipwork {
+struct clip_work {
   clippoly poly, work;
 };
 
 // Clips the plan of `existing` by the directed edges 1->2, 2->3, 3->1 of the
 // (clockwise) `proposed` triangle and fans what remains into the store.
 void clipbytriangle(const triangle& existing, const triangle& proposed, std::vector<prism>& store,
-                    clipwork& w);
+                    clip_work& w);
 
 // Every proposed triangle in file order against every existing triangle in
-// file order: the plain form, and the oracle of `overlaytins`.
-void overlayplain(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
+// file order: the plain form, and the oracle of `overlay_tins`.
+void overlay_plain(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
                   std::vector<prism>& store);
 
 // The same prisms in the same order, from a plan grid of the existing
 // triangles that passes over only pairs whose clip is empty. `after` (when
 // given) runs after each proposed triangle, and the overlay stops when it
 // answers false; it may take the prisms out of the store.
-void overlaytins(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
+void overlay_tins(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
                  std::vector<prism>& store, const std::function<bool()>& after = nullptr);
 
-// The number of pairs `overlaytins` clips, counted up to just past `limit`:
+// The number of pairs `overlay_tins` clips, counted up to just past `limit`:
 // the work of an overlay, known before it starts.
-double overlaypairs(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
+double overlay_pairs(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
                     double limit);
 
-// The totals sumprisms gives for the prisms of overlaytins, to the last bit,
+// The totals sumprisms gives for the prisms of overlay_tins, to the last bit,
 // without keeping them: the prisms of one proposed triangle are summed as
 // soon as it has been clipped against the existing index, so the memory held
 // is the two surfaces and the index, whatever the overlay's size.
-totals overlayvolumes(const std::vector<triangle>& proposed, const std::vector<triangle>& existing);
+totals overlay_volumes(const std::vector<triangle>& proposed, const std::vector<triangle>& existing);
 
 // For a prism whose corners' dz have both signs: the volume on the side of
 // the corner whose sign no other corner shares (negative: cut), cut off by
@@ -104,7 +104,7 @@ double splitcorner(double dz1, double dz2, double dz3, double area);
 // split there, each side adding to its own total; any other prism of mean dz
 // 0 is passed over, and one whose Heron product rounds below 0 (a sliver)
 // adds nothing.
-struct prismsum {
+struct prism_sum {
   totals sums;
   void add(const prism& p);
 };

@@ -16,7 +16,7 @@ namespace {
 
 // The triangle file chosen in the dialog; empty when the dialog is not
 // answered with a file or the file does not open.
-std::string choosetin(const wchar_t* title) {
+std::string choose_tin(const wchar_t* title) {
   resbuf rb;
   if (sds_getfiled(title, L"", L"tin", 4, &rb) != RTNORM) return {};
   std::string path = narrow(rb.wstr());
@@ -30,7 +30,7 @@ std::string choosetin(const wchar_t* title) {
 // message that names the file and the line.
 bool load(const std::string& path, std::vector<terrain::triangle>& out) {
   std::string fault;
-  if (terrain::readtrianglefile(path, out, &fault) != terrain::tin_read::read) {
+  if (terrain::read_triangle_file(path, out, &fault) != terrain::tin_read::read) {
     sds_printf(L"\n%ls", widen(fault).c_str());
     return false;
   }
@@ -39,33 +39,33 @@ bool load(const std::string& path, std::vector<terrain::triangle>& out) {
 
 }  // namespace
 
-int tinvolume(volumeunit unit) {
-  const std::string existing = choosetin(L"Select the Existing TIN file");
+int tinvolume(volume_unit unit) {
+  const std::string existing = choose_tin(L"Select the Existing TIN file");
   if (existing.empty()) return RTNORM;
-  const std::string proposed = choosetin(L"Select the Proposed TIN file");
+  const std::string proposed = choose_tin(L"Select the Proposed TIN file");
   if (proposed.empty()) return RTNORM;
   sds_printf(L"\nCalculating Volume...");
 
-  std::vector<terrain::triangle> proposedtin, existingtin;
-  if (!load(proposed, proposedtin)) return RTNORM;
-  if (!load(existing, existingtin)) return RTNORM;
+  std::vector<terrain::triangle> proposed_tin, existing_tin;
+  if (!load(proposed, proposed_tin)) return RTNORM;
+  if (!load(existing, existing_tin)) return RTNORM;
 
   // Pairs of overlapping triangles beyond any survey's (copies of one
   // triangle, say) would run for hours: refused before the work starts.
-  const double mostpairs = 1e8;
-  const double pairs = overlay::overlaypairs(proposedtin, existingtin, mostpairs);
-  if (pairs > mostpairs) {
+  const double most_pairs = 1e8;
+  const double pairs = overlay::overlay_pairs(proposed_tin, existing_tin, most_pairs);
+  if (pairs > most_pairs) {
     sds_printf(L"\nThe two TINs overlap in more than %.0f pairs of triangles.  Check them for "
                L"repeated triangles.  Command terminates.\n",
-               mostpairs);
+               most_pairs);
     return RTNORM;
   }
   // The prisms of each proposed triangle are summed as they come, in the
   // order of the overlay; a break ends the command between two of them.
   std::vector<overlay::prism> prisms;
-  overlay::prismsum sum;
+  overlay::prism_sum sum;
   bool cancelled = false;
-  overlay::overlaytins(proposedtin, existingtin, prisms, [&] {
+  overlay::overlay_tins(proposed_tin, existing_tin, prisms, [&] {
     for (const overlay::prism& p : prisms) sum.add(p);
     prisms.clear();
     cancelled = sds_usrbrk() != 0;
@@ -76,7 +76,7 @@ int tinvolume(volumeunit unit) {
     return RTCAN;
   }
   overlay::totals t = sum.sums;
-  if (unit == volumeunit::yards) {
+  if (unit == volume_unit::yards) {
     t.cut = t.cut / 27.0;
     t.fill = t.fill / 27.0;
   }
@@ -85,7 +85,7 @@ int tinvolume(volumeunit unit) {
   sds_printf(L"Done\n");
   sds_printf(L"Cut=%lf\tFill=%lf\tNet=%ls %lf ", std::fabs(t.cut), std::fabs(t.fill),
              net < 0 ? L"Cut" : L"Fill", std::fabs(net));
-  sds_printf(unit == volumeunit::yards ? L"Cubic Yards\n" : L"Cubic Meters\n");
+  sds_printf(unit == volume_unit::yards ? L"Cubic Yards\n" : L"Cubic Meters\n");
   return RTNORM;
 }
 

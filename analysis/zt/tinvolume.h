@@ -3,7 +3,7 @@
 
 namespace zt {
 
-enum class volumeunit {
+enum class volume_unit {
   yards,   // ztvol: surfaces in feet, totals divided by 27
   metres,  // ztvolm: totals as computed
 };
@@ -12,6 +12,6 @@ enum class volumeunit {
 // reports cut, fill and net on the command line. Answers RTNORM in every
 // case; a dialog not answered with a file, or a file that cannot be opened,
 // ends it without a word.
-int tinvolume(volumeunit unit);
+int tinvolume(volume_unit unit);
 
 }  // namespace zt

@@ -5,8 +5,8 @@
 
 namespace {
 
-int ztvol(const resbuf*) { return zt::tinvolume(zt::volumeunit::yards); }
-int ztvolm(const resbuf*) { return zt::tinvolume(zt::volumeunit::metres); }
+int ztvol(const resbuf*) { return zt::tinvolume(zt::volume_unit::yards); }
+int ztvolm(const resbuf*) { return zt::tinvolume(zt::volume_unit::metres); }
 
 const plugin_shell::funcentry<wchar_t> table[] = {
     {L"ztvol", ztvol},    // 0: cubic yards

@@ -10,16 +10,16 @@ namespace ztxcut {
 // c:ztxcut / ztxcut: cross sections of a TIN along the project's section
 // lines (ztprojpath + ".exd") into ztprojpath + ".exs". RTNORM, or RTERROR
 // when a file cannot be opened.
-int crosssections();
+int cross_sections();
 
 // c:ztfel / ztfel: the TIN's elevation at picked points, each labelled with a
 // leader on request. RTNORM, or RTERROR when the TIN file cannot be opened.
-int spotelevations();
+int spot_elevations();
 
 // Steps 1 to 3 of both: the TIN file chosen in the dialog "Select a TIN file"
 // read into the store. Answers the command's status when it must end there
 // (RTNORM for a dismissed dialog, RTERROR with its message for a file that
 // does not open or holds text that is not numbers); none to go on.
-std::optional<int> choosetin(profile::tin_store& tin);
+std::optional<int> choose_tin(profile::tin_store& tin);
 
 }  // namespace ztxcut

@@ -19,14 +19,14 @@ namespace ztxcut {
 
 namespace {
 
-struct fileclose {
+struct file_close {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
-using file = std::unique_ptr<std::FILE, fileclose>;
+using file = std::unique_ptr<std::FILE, file_close>;
 
 // The text of ztprojpath; false when it has no value or one that is not a
 // string.
-bool projectpath(std::string& base) {
+bool project_path(std::string& base) {
   resbuf* value = nullptr;
   bool ok = sds_getsym(L"ztprojpath", &value) == RTNORM && value && value->restype == RTSTR;
   if (ok) base = value->str();
@@ -36,10 +36,10 @@ bool projectpath(std::string& base) {
 
 }  // namespace
 
-int crosssections() {
+int cross_sections() {
   profile::family_profile_host<plugin_shell::irx_family> host;
   profile::tin_store tin;
-  if (std::optional<int> rc = choosetin(tin)) return *rc;
+  if (std::optional<int> rc = choose_tin(tin)) return *rc;
   profile::edge_store edges;
   profile::buildedges(host, tin, edges);
   // Inside tests with the ray to twice the largest x, the last holding
@@ -47,7 +47,7 @@ int crosssections() {
   profile::triangle_locator locate(tin);
 
   std::string base;
-  if (!projectpath(base)) {
+  if (!project_path(base)) {
     sds_fail(L"\nThe LISP variable ztprojpath holds no project path (a string such as "
              L"\"C:/jobs/road\"). Command Terminates.");
     return RTERROR;
@@ -64,7 +64,7 @@ int crosssections() {
     sds_fail(L"\nCan't open existing sections. Command Terminates.");
     return RTERROR;
   }
-  const auto cannotwrite = [&exs] {
+  const auto cannot_write = [&exs] {
     sds_fail(widen("\nCan't write existing sections " + exs.path() + ": " + exs.reason() +
                    ". Command Terminates.")
                  .c_str());
@@ -73,33 +73,33 @@ int crosssections() {
 
   sections::sectionline s;
   long line = 0;
-  sections::lineread got = sections::readsectionline(exd.get(), s, &line);
-  if (got == sections::lineread::end) {
+  sections::line_read got = sections::read_section_line(exd.get(), s, &line);
+  if (got == sections::line_read::end) {
     sds_printf(L"\nUnable to extract sections!");
-    return exs.commit() ? RTNORM : cannotwrite();
+    return exs.commit() ? RTNORM : cannot_write();
   }
   std::vector<profile::profilepoint> crossings;  // grows: every crossing is kept
-  bool lastcrossed = true;
-  while (got == sections::lineread::used) {
+  bool last_crossed = true;
+  while (got == sections::line_read::used) {
     if (sds_usrbrk()) {
       sds_printf(L"*Cancel*\n");
       return RTCAN;
     }
-    const double left[3] = {s.leftx, s.lefty, 0}, right[3] = {s.rightx, s.righty, 0};
-    sections::sectionends ends;  // nothing carries over from the section before
-    ends.leftoffset = -s.leftdistance;
-    ends.rightoffset = host.distance(left, right) - s.leftdistance;
-    ends.left = locate.elevation(s.leftx, s.lefty);
-    ends.right = locate.elevation(s.rightx, s.righty);
+    const double left[3] = {s.left_x, s.left_y, 0}, right[3] = {s.right_x, s.right_y, 0};
+    sections::section_ends ends;  // nothing carries over from the section before
+    ends.left_offset = -s.left_distance;
+    ends.right_offset = host.distance(left, right) - s.left_distance;
+    ends.left = locate.elevation(s.left_x, s.left_y);
+    ends.right = locate.elevation(s.right_x, s.right_y);
     crossings.clear();
-    sections::cutsection(host, left, right, s.leftdistance, edges, crossings);
-    std::string block = sections::sectionblock(s.station, ends, crossings);
+    sections::cutsection(host, left, right, s.left_distance, edges, crossings);
+    std::string block = sections::section_block(s.station, ends, crossings);
     exs.write(block);
-    lastcrossed = !crossings.empty();
-    got = sections::readsectionline(exd.get(), s, &line);
+    last_crossed = !crossings.empty();
+    got = sections::read_section_line(exd.get(), s, &line);
   }
-  if (!exs.commit()) return cannotwrite();
-  if (got == sections::lineread::bad) {
+  if (!exs.commit()) return cannot_write();
+  if (got == sections::line_read::bad) {
     // The read stops at the first character that does not fit: the lines
     // before are written, the rest is not read.
     sds_fail(widen("\nSection line " + std::to_string(line) +
@@ -107,14 +107,14 @@ int crosssections() {
                  .c_str());
     return RTERROR;
   }
-  if (got == sections::lineread::notfinite) {
+  if (got == sections::line_read::not_finite) {
     sds_fail(widen("\nSection line " + std::to_string(line) +
                    " holds nan, inf or a number beyond any survey's coordinates (more than 1e9 "
                    "from 0). Command Terminates.")
                  .c_str());
     return RTERROR;
   }
-  if (!lastcrossed) sds_printf(L"\nUnable to extract sections!");
+  if (!last_crossed) sds_printf(L"\nUnable to extract sections!");
   return RTNORM;
 }
 

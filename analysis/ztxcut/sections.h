@@ -14,17 +14,17 @@ namespace sections {
 
 // One line of the section definition file, in file order of its fields.
 struct sectionline {
-  double leftdistance;  // plan distance from the left end to the centre (offset 0)
+  double left_distance;  // plan distance from the left end to the centre (offset 0)
   double station;       // along the alignment; copied to the output
-  double leftx, lefty;
-  double rightx, righty;
+  double left_x, left_y;
+  double right_x, right_y;
 };
 
-enum class lineread {
+enum class line_read {
   used,     // six numbers read from one line that ends with its line end
   end,      // the end of the file, or a last line without its line end: not used
   bad,      // the line does not have the form "n,n,n,n,n,n"
-  notfinite,  // six numbers, one of them nan, inf or beyond any survey (|n| > 1e9)
+  not_finite,  // six numbers, one of them nan, inf or beyond any survey (|n| > 1e9)
 };
 
 // Reads the next section line that is not blank, as "%lf,%lf,%lf,%lf,%lf,%lf"
@@ -32,13 +32,13 @@ enum class lineread {
 // white space allowed before any number; only white space may follow the
 // sixth. A record is one line: it never takes numbers from the next.
 // `line` (optional) counts the lines read, blank ones included.
-lineread readsectionline(std::FILE* f, sectionline& s, long* line = nullptr);
+line_read read_section_line(std::FILE* f, sectionline& s, long* line = nullptr);
 
 // The ends of one section: offsets, and the surface elevation at each end
 // when a triangle holds it.
-struct sectionends {
-  double leftoffset = 0;   // the negative of the left distance
-  double rightoffset = 0;  // plan length minus the left distance
+struct section_ends {
+  double left_offset = 0;   // the negative of the left distance
+  double right_offset = 0;  // plan length minus the left distance
   std::optional<double> left, right;
 };
 
@@ -47,14 +47,14 @@ struct sectionends {
 // the left distance. A crossing exactly at an end counts. Answers the number
 // of crossings appended.
 size_t cutsection(profile::profile_host& host, const double left[3], const double right[3],
-                  double leftdistance, const profile::edge_store& edges,
+                  double left_distance, const profile::edge_store& edges,
                   std::vector<profile::profilepoint>& points);
 
 // One block of the section output file: with crossings, the station line,
 // the left end line (when its elevation is above 0.1) and the crossings in
 // station order; then, crossings or not, the right end line under the same
 // rule and "X".
-std::string sectionblock(double station, const sectionends& ends,
+std::string section_block(double station, const section_ends& ends,
                          const std::vector<profile::profilepoint>& crossings);
 
 }  // namespace sections

@@ -7,9 +7,9 @@
 
 namespace ztxcut {
 
-int spotelevations() {
+int spot_elevations() {
   profile::tin_store tin;
-  if (std::optional<int> rc = choosetin(tin)) return *rc;
+  if (std::optional<int> rc = choose_tin(tin)) return *rc;
   profile::triangle_locator locate(tin);
 
   std::vector<uint32_t> holding;

@@ -7,7 +7,7 @@
 
 namespace ztxcut {
 
-std::optional<int> choosetin(profile::tin_store& tin) {
+std::optional<int> choose_tin(profile::tin_store& tin) {
   resbuf rb;
   if (sds_getfiled(L"Select a TIN file", L"", L"tin", 4, &rb) != RTNORM) return RTNORM;
   profile::read_result r = profile::readtriangles(narrow(rb.wstr()), tin);

@@ -5,8 +5,8 @@
 
 namespace {
 
-int sections(const resbuf*) { return ztxcut::crosssections(); }
-int spots(const resbuf*) { return ztxcut::spotelevations(); }
+int sections(const resbuf*) { return ztxcut::cross_sections(); }
+int spots(const resbuf*) { return ztxcut::spot_elevations(); }
 
 const plugin_shell::funcentry<wchar_t> table[] = {
     {L"c:ztxcut", sections},  // 0

@@ -38,7 +38,7 @@ class family_host : public terrain_host {
   void progressstop() override {
     if constexpr (Family::has_progress) Family::progressstop();
   }
-  std::string formatreal(double value) override {
+  std::string format_real(double value) override {
     typename Family::char_type text[16];
     if (Family::rtos(value, 2, -1, text, 16) != RTNORM) return "";
     return Family::utf8(text);
@@ -125,25 +125,25 @@ resbuf* grouplist(const dxfgroup& g) {
 template <class Family>
 class family_entities : public contour_sink {
  public:
-  make_status make(const entitylist& list) override {
+  make_status make(const entity_list& list) override {
     resbuf* head = join_lists(
         list.size(), [&](std::size_t i) { return grouplist<Family>(list[i]); }, Family::release);
-    if (!head) return make_status::nolist;
+    if (!head) return make_status::no_list;
     int rc = Family::entmake(head);
     Family::release(head);
-    return rc == RTNORM ? make_status::made : make_status::notmade;
+    return rc == RTNORM ? make_status::made : make_status::not_made;
   }
 
-  make_status makepolylineheader(const std::string& layer, const point3& first,
+  make_status make_polyline_header(const std::string& layer, const point3& first,
                                 double width) override {
     const double pt[3] = {first.x, first.y, first.z};
     resbuf* rb = Family::buildlist(RTDXF0, Family::text("POLYLINE").c_str(), 8,
                                    Family::text(layer).c_str(), 10, pt, 40, width, 41, width, 66,
                                    1, RTNONE);
-    if (!rb) return make_status::nolist;
+    if (!rb) return make_status::no_list;
     int rc = Family::entmake(rb);
     Family::release(rb);
-    return rc == RTNORM ? make_status::made : make_status::notmade;
+    return rc == RTNORM ? make_status::made : make_status::not_made;
   }
 
   // Every entity on the layer, found with an "X" selection, is deleted.

@@ -13,29 +13,29 @@ std::string text16(const std::string& s) { return s.size() > 15 ? s.substr(0, 15
 int makecontours(terrain_host& host, dialog_host& dialogs, contour_sink& sink,
                  const plan_services& plan, terrain_project& p, dialog_texts& t,
                  const contour_variant& variant, const std::function<void()>& buildtin) {
-  if (!p.isopen()) {
+  if (!p.is_open()) {
     host.alert(terrain_project::no_project_command);
     return RTERROR;
   }
-  const std::string path = derivedpath(p.settings.dpoints, ".tin");
+  const std::string path = derived_path(p.settings.dpoints, ".tin");
   contour_tin tin;
-  tin_load load = loadcontourtin(host, path, tin);
+  tin_load load = load_contour_tin(host, path, tin);
   if (load == tin_load::cannot_open) {
     host.alert(kTriangleFileMissing);
     buildtin();
     tin = contour_tin{};
-    load = loadcontourtin(host, path, tin);
+    load = load_contour_tin(host, path, tin);
     if (load == tin_load::cannot_open) {
       host.alert(kTriangleFileUnopened);
       return RTERROR;
     }
   }
   if (load == tin_load::userbreak) return RTCAN;
-  if (load == tin_load::badrecord) return RTERROR;
+  if (load == tin_load::bad_record) return RTERROR;
 
   project_settings& s = p.settings;
   auto preset = [&](void* d) {
-    std::string start = host.formatreal(tin.zmin), end = host.formatreal(tin.zmax);
+    std::string start = host.format_real(tin.zmin), end = host.format_real(tin.zmax);
     dialogs.set_tile(d, "start", start);
     t.contour_start = text16(start);
     dialogs.set_tile(d, "end", end);
@@ -76,7 +76,7 @@ int makecontours(terrain_host& host, dialog_host& dialogs, contour_sink& sink,
   request.start = t.contour_start;
   request.end = t.contour_end;
   request.settings = &s;
-  int rc = host_code(drawcontours(host, sink, plan, variant, tin, request));
+  int rc = host_code(draw_contours(host, sink, plan, variant, tin, request));
   if (rc == RTNORM && variant.savesettings) p.savesettings(host);
   return rc;
 }

@@ -13,14 +13,14 @@ namespace terrain {
 
 int generategrid(terrain_host& host, dialog_host& dialogs, entity_sink& sink, terrain_project& p,
                  const std::function<void()>& buildtin) {
-  if (!p.isopen()) {
+  if (!p.is_open()) {
     host.alert(terrain_project::no_project_command);
     return RTERROR;
   }
-  meshtin tin;
-  if (int rc = host_code(loadmeshtin(host, p.settings.dpoints, buildtin, tin)); rc != 0) return rc;
+  mesh_tin tin;
+  if (int rc = host_code(load_mesh_tin(host, p.settings.dpoints, buildtin, tin)); rc != 0) return rc;
   project_settings& s = p.settings;
-  assign_setting(s, *find_setting("dbe"), meshbasepreset(host, tin));
+  assign_setting(s, *find_setting("dbe"), mesh_base_preset(host, tin));
   auto preset = [&](void* d) {
     dialogs.set_tile(d, "dxi", s.dxi);
     dialogs.set_tile(d, "dzi", s.dzi);
@@ -42,18 +42,18 @@ int generategrid(terrain_host& host, dialog_host& dialogs, entity_sink& sink, te
     double v = 0;
     return dialogs.distof(text, v) ? v : std::numeric_limits<double>::quiet_NaN();
   };
-  meshsettings ms;
+  mesh_settings ms;
   ms.spacing = parse(s.dxi);
   ms.factor = parse(s.dzi);
   ms.base = parse(s.dbe);
   ms.skirts = s.dsk == "1";
   ms.layer = s.dmln;
-  return host_code(drawgridmesh(host, sink, tin, ms));
+  return host_code(draw_grid_mesh(host, sink, tin, ms));
 }
 
 int drawtin(terrain_host& host, dialog_host& dialogs, entity_sink& sink, terrain_project& p,
             dialog_texts& t) {
-  if (!p.isopen()) {
+  if (!p.is_open()) {
     host.alert(terrain_project::no_project);
     return RTERROR;
   }
@@ -71,7 +71,7 @@ int drawtin(terrain_host& host, dialog_host& dialogs, entity_sink& sink, terrain
 }
 
 int computevolumes(terrain_host& host, dialog_host& dialogs, terrain_project& p) {
-  volumesettings vs;
+  volume_settings vs;
   auto preset = [&](void* d) {
     dialogs.set_tile(d, "vol_intrvl", "1.0000");
     dialogs.set_tile(d, "compkt", "1.0000");
@@ -85,14 +85,14 @@ int computevolumes(terrain_host& host, dialog_host& dialogs, terrain_project& p)
     vs.existing = dialogs.get_tile(pk.dialog, "exist_tin", 511);
     vs.proposed = dialogs.get_tile(pk.dialog, "proposed_tin", 511);
     vs.feet = dialogs.get_tile(pk.dialog, "v_u_feet", 2) == "1";
-    vs.cellsize = std::atof(dialogs.get_tile(pk.dialog, "vol_intrvl", 15).c_str());
-    vs.fillfactor = std::atof(dialogs.get_tile(pk.dialog, "compkt", 15).c_str());
+    vs.cell_size = std::atof(dialogs.get_tile(pk.dialog, "vol_intrvl", 15).c_str());
+    vs.fill_factor = std::atof(dialogs.get_tile(pk.dialog, "compkt", 15).c_str());
     dialogs.done(pk.dialog, 1);
   };
   if (!run_dialog(dialogs, "volumes", p.flags.volumes, preset,
                  [&](void*) { return volumes_bindings(dialogs, p, accept); }))
     return RTCAN;
-  return host_code(computegridvolumes(host, vs));
+  return host_code(compute_grid_volumes(host, vs));
 }
 
 }  // namespace terrain

@@ -8,10 +8,10 @@
 
 namespace terrain {
 
-std::string terrain_project::settings_path() const { return derivedpath(settings.dpoints, ".set"); }
+std::string terrain_project::settings_path() const { return derived_path(settings.dpoints, ".set"); }
 
 int terrain_project::savesettings(terrain_host& host) {
-  if (!isopen()) return RTERROR;
+  if (!is_open()) return RTERROR;
   std::string path = settings_path();
   std::string reason;
   if (!write_settings_file(path, settings, variant.encoding, &reason)) {
@@ -61,7 +61,7 @@ std::vector<tile_action> terrain_project::srfopen_bindings(dialog_host& dialogs)
 
 int terrain_project::openproject(terrain_host& host, dialog_host& dialogs, int flag,
                          const std::string& path) {
-  if (isopen()) savesettings(host);
+  if (is_open()) savesettings(host);
   const project_settings before = settings;
   if (flag == 1) {
     assign_setting(settings, *find_setting("dpoints"), path);
@@ -128,7 +128,7 @@ int terrain_project::openproject_args(terrain_host& host, dialog_host& dialogs, 
 
 int terrain_project::setsetting(terrain_host& host, dialog_host& dialogs, const std::string& key,
                         const std::string& value) {
-  if (!isopen()) {
+  if (!is_open()) {
     host.alert(no_project);
     return 1;
   }
@@ -168,7 +168,7 @@ int terrain_project::setsetting(terrain_host& host, dialog_host& dialogs, const 
 }
 
 bool terrain_project::listsettings(terrain_host& host, std::vector<std::string>& out) {
-  if (!isopen()) {
+  if (!is_open()) {
     host.alert(no_project);
     return false;
   }

@@ -35,7 +35,7 @@ struct terrain_project {
   dialog_flags flags;
   project_variant variant;
 
-  bool isopen() const { return settings.open == "Y"; }
+  bool is_open() const { return settings.open == "Y"; }
   std::string settings_path() const;
 
   // Handler of "c:srfopen" (flag 0: the dialog) and "srfopen" (flag 1: the

@@ -35,7 +35,7 @@ void accepttriangulate(dialog_host& d, terrain_project& p, dialog_texts& t, void
 
 int buildtin(terrain_host& host, dialog_host& dialogs, terrain_project& p, dialog_texts& t,
              const terrain_variant& variant) {
-  if (!p.isopen()) {
+  if (!p.is_open()) {
     host.alert(terrain_project::no_project_command);
     return RTERROR;
   }
@@ -71,16 +71,16 @@ int buildtin(terrain_host& host, dialog_host& dialogs, terrain_project& p, dialo
     return RTCAN;
 
   triangulate_settings ts;
-  ts.pointfile = s.dpoints;
+  ts.point_file = s.dpoints;
   ts.use_elevation = s.uelev == "1";
   ts.mine = t.mine;
   ts.maxe = t.maxe;
   ts.use_faults = s.ufaults == "1";
   ts.faultfile = s.dfaults;
   ts.fault_dimension = static_cast<int>(std::atof(s.dimfaults.c_str()));
-  ts.useboundary = s.ubound == "1";
-  ts.boundaryfile = s.dbndry;
-  ts.tempfolder = sort_temp_folder();
+  ts.use_boundary = s.ubound == "1";
+  ts.boundary_file = s.dbndry;
+  ts.temp_folder = sort_temp_folder();
   return host_code(build_tin_files(host, variant, ts));
 }
 

@@ -8,23 +8,23 @@
 
 namespace terrain {
 
-bool readboundary(const std::string& path, std::vector<edge>& segments) {
+bool read_boundary(const std::string& path, std::vector<edge>& segments) {
   number_reader in;
   if (!in.open(path)) return false;
   edge e;
-  while (in.readedge(e) == number_read_status::complete) segments.push_back(e);
+  while (in.read_edge(e) == number_read_status::complete) segments.push_back(e);
   return true;
 }
 
 namespace {
 
-bool clearof(const edge& s, double xlo, double xhi, double ylo, double yhi) {
+bool clear_of(const edge& s, double xlo, double xhi, double ylo, double yhi) {
   return std::max(s.a.x, s.b.x) < xlo || std::min(s.a.x, s.b.x) > xhi ||
          std::max(s.a.y, s.b.y) < ylo || std::min(s.a.y, s.b.y) > yhi;
 }
 
 // True when p lies on the closed plan segment a-b.
-bool onsegment(const point3& a, const point3& b, const point3& p) {
+bool on_segment(const point3& a, const point3& b, const point3& p) {
   return orient2d(a, b, p) == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
          std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
 }
@@ -34,15 +34,15 @@ bool onsegment(const point3& a, const point3& b, const point3& p) {
 // on the triangle's rim (its ends there, or vertices it runs through) that
 // share no edge, so that the chord between them runs through the inside, as
 // a boundary from a TIN vertex to the opposite edge does.
-bool entersinside(const triangle& t, const edge& s) {
+bool enters_inside(const triangle& t, const edge& s) {
   const int turn = orient2d(t.v[0], t.v[1], t.v[2]);
   if (turn == 0) return false;  // no inside
   unsigned rims[4];  // edges (bit k: v[k]-v[k+1]) of each rim point found
   int found = 0;
-  auto rimof = [&](const point3& p) {
+  auto rim_of = [&](const point3& p) {
     unsigned bits = 0;
     for (int k = 0; k < 3; ++k) {
-      if (onsegment(t.v[k], t.v[(k + 1) % 3], p)) bits |= 1u << k;
+      if (on_segment(t.v[k], t.v[(k + 1) % 3], p)) bits |= 1u << k;
     }
     return bits;
   };
@@ -50,10 +50,10 @@ bool entersinside(const triangle& t, const edge& s) {
     int inside = 0;
     for (int k = 0; k < 3; ++k) inside += orient2d(t.v[k], t.v[(k + 1) % 3], *end) == turn;
     if (inside == 3) return true;
-    if (const unsigned bits = rimof(*end)) rims[found++] = bits;
+    if (const unsigned bits = rim_of(*end)) rims[found++] = bits;
   }
   for (const point3& v : t.v) {
-    if (onsegment(s.a, s.b, v) && !sameplan(v, s.a) && !sameplan(v, s.b)) rims[found++] = rimof(v);
+    if (on_segment(s.a, s.b, v) && !same_plan(v, s.a) && !same_plan(v, s.b)) rims[found++] = rim_of(v);
   }
   for (int i = 0; i < found; ++i) {
     for (int j = i + 1; j < found; ++j) {
@@ -63,16 +63,16 @@ bool entersinside(const triangle& t, const edge& s) {
   return false;
 }
 
-bool crossesone(const triangle& t, const edge& s) {
+bool crosses_one(const triangle& t, const edge& s) {
   for (int k = 0; k < 3; ++k) {
-    if (segmentscross(t.v[k], t.v[(k + 1) % 3], s.a, s.b)) return true;
+    if (segments_cross(t.v[k], t.v[(k + 1) % 3], s.a, s.b)) return true;
   }
-  return entersinside(t, s);
+  return enters_inside(t, s);
 }
 
 // The interior point ((x1 + 2 x2 + x3) / 4, (y1 + 2 y2 + y3) / 4) as the
 // inside test computes it.
-point3 interiorpoint(const triangle& t) {
+point3 interior_point(const triangle& t) {
   const point3& p1 = t.v[0];
   const point3& p2 = t.v[1];
   const point3& p3 = t.v[2];
@@ -80,7 +80,7 @@ point3 interiorpoint(const triangle& t) {
           ((p2.y + p3.y) * 0.5 + (p2.y + p1.y) * 0.5) * 0.5, 0};
 }
 
-bool countsfor(const edge& segment, const point3& p) {
+bool counts_for(const edge& segment, const point3& p) {
   const point3& s1 = segment.a;
   const point3& s2 = segment.b;
   if (!(std::min(s1.y, s2.y) < p.y && p.y <= std::max(s1.y, s2.y))) return false;
@@ -101,15 +101,15 @@ bool crossesboundary(const triangle& t, const std::vector<edge>& segments) {
   const double yhi = std::max({t.v[0].y, t.v[1].y, t.v[2].y});
   for (const edge& s : segments) {
     // A segment clear of the triangle's extent crosses none of its edges.
-    if (!clearof(s, xlo, xhi, ylo, yhi) && crossesone(t, s)) return true;
+    if (!clear_of(s, xlo, xhi, ylo, yhi) && crosses_one(t, s)) return true;
   }
   return false;
 }
 
 bool insideboundary(const triangle& t, const edge* segments, std::size_t count) {
-  const point3 p = interiorpoint(t);
+  const point3 p = interior_point(t);
   int crossings = 0;
-  for (std::size_t i = 0; i < count; ++i) crossings += countsfor(segments[i], p) ? 1 : 0;
+  for (std::size_t i = 0; i < count; ++i) crossings += counts_for(segments[i], p) ? 1 : 0;
   return crossings % 2 == 1;
 }
 
@@ -132,19 +132,19 @@ bool boundary_index::crosses(const triangle& t) const {
   for (const point3& v : t.v) nan = nan || std::isnan(v.x) || std::isnan(v.y);
   index_.query(nan ? plan_box::none() : plan_box{xlo, ylo, xhi, yhi}, found_);
   for (std::uint32_t i : found_) {
-    if (!clearof(segments_[i], xlo, xhi, ylo, yhi) && crossesone(t, segments_[i])) return true;
+    if (!clear_of(segments_[i], xlo, xhi, ylo, yhi) && crosses_one(t, segments_[i])) return true;
   }
   return false;
 }
 
 bool boundary_index::inside(const triangle& t) const {
   if (segments_.empty()) return false;
-  const point3 p = interiorpoint(t);
+  const point3 p = interior_point(t);
   // A segment that counts passes through the level of p.y at or right of p,
   // or less than 0.001 left of it.
   index_.query(plan_box{p.x - 0.002, p.y, INFINITY, p.y}, found_);
   int crossings = 0;
-  for (std::uint32_t i : found_) crossings += countsfor(segments_[i], p) ? 1 : 0;
+  for (std::uint32_t i : found_) crossings += counts_for(segments_[i], p) ? 1 : 0;
   return crossings % 2 == 1;
 }
 

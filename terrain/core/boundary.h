@@ -18,7 +18,7 @@
 namespace terrain {
 
 // Every segment of the file, in file order; false when it cannot be opened.
-bool readboundary(const std::string& path, std::vector<edge>& segments);
+bool read_boundary(const std::string& path, std::vector<edge>& segments);
 
 // True when a segment passes through the triangle's open inside: it properly
 // crosses one of the triangle's edges, has an end strictly inside, or runs

@@ -21,7 +21,7 @@ double whole_quotient(double a, double b) {
   return std::trunc(q);
 }
 
-contour_levels contourlevels(double start, double end, double dci, double dii) {
+contour_levels make_contour_levels(double start, double end, double dci, double dii) {
   contour_levels lv;
   lv.interval = dci;
   if (!(dci > 0)) return lv;
@@ -63,7 +63,7 @@ double contour_level(const contour_levels& levels, std::int64_t i) {
   return (levels.first_index + static_cast<double>(i)) * levels.units / levels.scale;
 }
 
-void forlevels(const contour_levels& levels, const std::function<bool(double)>& visit) {
+void for_levels(const contour_levels& levels, const std::function<bool(double)>& visit) {
   if (levels.scale > 0) {
     for (std::int64_t i = 0; i < levels.count; ++i) {
       if (!visit(contour_level(levels, i))) return;
@@ -90,18 +90,18 @@ bool is_index_contour(double z, double index_step) {
 
 // ---- the polylines ---------------------------------------------------------------
 
-entitylist contour_vertex_list(const point3& p) {
+entity_list contour_vertex_list(const point3& p) {
   return {{0, std::string("VERTEX")}, {10, p}};
 }
 
-entitylist contour_seqend_list() { return {{0, std::string("SEQEND")}}; }
+entity_list contour_seqend_list() { return {{0, std::string("SEQEND")}}; }
 
 namespace {
 
 // Reports a failed entity with the message of its kind; true when made.
-bool made(terrain_host& host, make_status status, const char* nolist, const char* notmade) {
+bool made(terrain_host& host, make_status status, const char* no_list, const char* not_made) {
   if (status == make_status::made) return true;
-  host.errorline(status == make_status::nolist ? nolist : notmade);
+  host.errorline(status == make_status::no_list ? no_list : not_made);
   return false;
 }
 
@@ -114,7 +114,7 @@ status drawcontour(terrain_host& host, contour_sink& sink, const std::vector<edg
   const bool index = is_index_contour(first.z, style.index_step);
   const std::string& layer = index ? style.index_layer : style.layer;
   const double width = index ? style.index_width : style.width;
-  if (!made(host, sink.makepolylineheader(layer, first, width), kPolylineListFailed,
+  if (!made(host, sink.make_polyline_header(layer, first, width), kPolylineListFailed,
             kPolylineNotMade)) {
     return status::error;
   }
@@ -137,11 +137,11 @@ namespace {
 // Makes the two layers; false after the message of the list that could not be
 // built. Whether the host made a layer is not looked at.
 bool make_layers(terrain_host& host, contour_sink& sink, const project_settings& s) {
-  if (sink.make(layerlist(s.dcln, 3)) == make_status::nolist) {
+  if (sink.make(layer_list(s.dcln, 3)) == make_status::no_list) {
     host.errorline(kContourLayerListFailed);
     return false;
   }
-  if (sink.make(layerlist(s.diln, 5)) == make_status::nolist) {
+  if (sink.make(layer_list(s.diln, 5)) == make_status::no_list) {
     host.errorline(kIndexLayerListFailed);
     return false;
   }
@@ -155,25 +155,25 @@ void erase_layers(contour_sink& sink, const project_settings& s) {
 
 }  // namespace
 
-status drawcontours(terrain_host& host, contour_sink& sink, const plan_services& plan,
+status draw_contours(terrain_host& host, contour_sink& sink, const plan_services& plan,
                  const contour_variant& variant, const contour_tin& tin,
                  const contour_request& request, scan_method method) {
   project_settings& s = *request.settings;
-  const contour_levels levels = contourlevels(texttoreal(request.start), texttoreal(request.end),
-                                             texttoreal(s.dci), texttoreal(s.dii));
+  const contour_levels levels = make_contour_levels(text_to_real(request.start), text_to_real(request.end),
+                                             text_to_real(s.dci), text_to_real(s.dii));
   if (static_cast<double>(levels.count) > kMostLevels) {
     host.alert("Contours from " + request.start + " to " + request.end + " at interval " + s.dci +
-               " make " + countname(static_cast<double>(levels.count)) +
-               " elevations, more than " + countname(kMostLevels) +
+               " make " + count_name(static_cast<double>(levels.count)) +
+               " elevations, more than " + count_name(kMostLevels) +
                ".  Check the elevations of the points and the interval.  Command terminates.");
     return status::error;
   }
-  if (levels.index_rewritten) assign_setting(s, *find_setting("dii"), host.formatreal(levels.index_step));
-  contour_style style{s.dcln, s.diln, texttoreal(s.dcw), texttoreal(s.diw), levels.index_step};
+  if (levels.index_rewritten) assign_setting(s, *find_setting("dii"), host.format_real(levels.index_step));
+  contour_style style{s.dcln, s.diln, text_to_real(s.dcw), text_to_real(s.diw), levels.index_step};
 
-  if (variant.eraselayersfirst) erase_layers(sink, s);
+  if (variant.erase_layers_first) erase_layers(sink, s);
   if (!make_layers(host, sink, s)) return status::error;
-  if (!variant.eraselayersfirst) erase_layers(sink, s);
+  if (!variant.erase_layers_first) erase_layers(sink, s);
 
   const bool smooth = s.dcround != "0";
   status result = status::normal;
@@ -181,14 +181,14 @@ status drawcontours(terrain_host& host, contour_sink& sink, const plan_services&
   std::vector<edge> smoothed;
   progress_meter_type meter(host);
   double done = 0;
-  forlevels(levels, [&](double d) {
+  for_levels(levels, [&](double d) {
     meter.at(done++, static_cast<double>(levels.count));
     if (host.userbreak()) {
       result = status::cancel;
       return false;
     }
     const bool drawn =
-        contourelevation(tin, d, variant, method, work, [&](const std::vector<edge>& chain) {
+        contour_elevation(tin, d, variant, method, work, [&](const std::vector<edge>& chain) {
           if (!smooth) return drawcontour(host, sink, chain, style) == status::normal;
           smoothcontour(plan, chain, smoothed);
           return drawcontour(host, sink, smoothed, style) == status::normal;

@@ -3,9 +3,9 @@
 // drawn, raw or smoothed, regular contours on the contour layer and index
 // contours on the index layer.
 //
-// The binding runs the rest of the command around drawcontours(): the open
+// The binding runs the rest of the command around draw_contours(): the open
 // project check, opening the triangle file (running the triangulation first
-// when it is missing), loadcontourtin(), the dialog with its presets from the
+// when it is missing), load_contour_tin(), the dialog with its presets from the
 // TIN's elevation range, and, after status::normal, saving the settings where the
 // build's contour_variant says so.
 #pragma once
@@ -55,7 +55,7 @@ struct contour_levels {
 // one higher when it falls short of the next whole number by less than
 // 0.0001; a step equal to dci becomes 2 dci (index_rewritten). A contour
 // interval that is not positive gives no elevation.
-contour_levels contourlevels(double start, double end, double dci, double dii);
+contour_levels make_contour_levels(double start, double end, double dci, double dii);
 
 // The elevation of index i (0 the first) of levels whose interval has a few
 // decimals: the double nearest the decimal value.
@@ -64,7 +64,7 @@ double contour_level(const contour_levels& levels, std::int64_t i);
 // The elevations in order, count of them: for an interval of a few decimals
 // each from its index (contour_level), for any other the first and then each
 // the one before plus dci. visit() answers false to stop.
-void forlevels(const contour_levels& levels, const std::function<bool(double)>& visit);
+void for_levels(const contour_levels& levels, const std::function<bool(double)>& visit);
 
 // True when a contour at elevation z is an index contour: z / step lies within
 // 0.0001 of a whole number (a quotient short of the next whole number by less
@@ -74,19 +74,19 @@ bool is_index_contour(double z, double index_step);
 // ---- the polylines ---------------------------------------------------------------
 
 // What the contour command makes in the drawing. A POLYLINE header carries
-// widths (groups 40 and 41, reals), which entitylist does not hold; the other
+// widths (groups 40 and 41, reals), which entity_list does not hold; the other
 // records (LAYER, VERTEX, SEQEND) go through make().
 class contour_sink : public entity_sink {
  public:
   // (0 "POLYLINE") (8 layer) (10 first point x y z) (40 width) (41 width)
   // (66 1): a 2-D polyline without flags, its vertices following.
-  virtual make_status makepolylineheader(const std::string& layer, const point3& first,
+  virtual make_status make_polyline_header(const std::string& layer, const point3& first,
                                         double width) = 0;
 };
 
 // (0 "VERTEX") (10 point) and (0 "SEQEND").
-entitylist contour_vertex_list(const point3& p);
-entitylist contour_seqend_list();
+entity_list contour_vertex_list(const point3& p);
+entity_list contour_seqend_list();
 
 // Where and how wide one chain is drawn.
 struct contour_style {
@@ -119,7 +119,7 @@ struct contour_request {
 // every chain that is kept at every elevation, smoothed when dcround is not
 // "0". The user break is polled before each elevation. status::normal, status::cancel after a
 // break, status::error after a message on the error line.
-status drawcontours(terrain_host& host, contour_sink& sink, const plan_services& plan,
+status draw_contours(terrain_host& host, contour_sink& sink, const plan_services& plan,
                  const contour_variant& variant, const contour_tin& tin,
                  const contour_request& request, scan_method method = scan_method::indexed);
 

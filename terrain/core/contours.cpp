@@ -17,9 +17,9 @@ namespace {
 // matching tolerance (0.00001) either side of a point stays within the
 // neighbouring bands.
 constexpr double bandwidth = 0.0001;
-constexpr double bandreach = 0.00002;
+constexpr double band_reach = 0.00002;
 
-std::int64_t bandof(double x) {
+std::int64_t band_of(double x) {
   const double k = std::floor(x / bandwidth);
   if (!(k > -9.0e18)) return std::isnan(k) ? 0 : INT64_MIN / 2;
   if (!(k < 9.0e18)) return INT64_MAX / 2;
@@ -32,7 +32,7 @@ bool matches(const point3& a, const point3& b) { return compare2dtol(a, b) == 0;
 
 // ---- loading ----------------------------------------------------------------
 
-tin_load loadcontourtin(terrain_host& host, const std::string& path, contour_tin& tin) {
+tin_load load_contour_tin(terrain_host& host, const std::string& path, contour_tin& tin) {
   tin = contour_tin{};
   triangle_reader in;
   if (!in.open(path)) return tin_load::cannot_open;
@@ -49,7 +49,7 @@ tin_load loadcontourtin(terrain_host& host, const std::string& path, contour_tin
   if (in.failed()) {
     host.alert(in.fault() + "\n");
     tin = contour_tin{};
-    return tin_load::badrecord;
+    return tin_load::bad_record;
   }
   tin.hull = hull_edges(tin.triangles);
   return tin_load::loaded;
@@ -69,7 +69,7 @@ class open_edges {
     const edge key = forward ? edge{a, b} : edge{b, a};
     std::size_t i = hash(key) & mask();
     while (slots_[i].used) {
-      if (samepoint(slots_[i].e.a, key.a) && samepoint(slots_[i].e.b, key.b)) {
+      if (same_point(slots_[i].e.a, key.a) && same_point(slots_[i].e.b, key.b)) {
         erase(i);
         return;
       }
@@ -162,7 +162,7 @@ namespace {
 
 // Slope of the edge a-b in z over one plan coordinate, and the coordinate at
 // elevation d on the line through the anchor q with that slope.
-double crossingof(double za, double zb, double ca, double cb, double zq, double cq, double d) {
+double crossing_of(double za, double zb, double ca, double cb, double zq, double cq, double d) {
   const double s = (zb - za) / (cb - ca);
   return (d - (zq - cq * s)) / s;
 }
@@ -172,7 +172,7 @@ double crossingof(double za, double zb, double ca, double cb, double zq, double 
 // before `second`; otherwise x and y are interpolated each on its own, x on
 // anchor qx and y on anchor qy, a coordinate that does not change along the
 // edge being taken as it is.
-bool edgecrossing(const point3& a, const point3& b, const point3& first, const point3& second,
+bool edge_crossing(const point3& a, const point3& b, const point3& first, const point3& second,
                   const point3& qx, const point3& qy, double d, point3& out) {
   if (d < std::min(a.z, b.z) || d > std::max(a.z, b.z)) return false;
   if (first.z == d) {
@@ -186,13 +186,13 @@ bool edgecrossing(const point3& a, const point3& b, const point3& first, const p
   out.z = d;
   if (a.x == b.x) {
     out.x = a.x;
-    out.y = crossingof(a.z, b.z, a.y, b.y, qy.z, qy.y, d);
+    out.y = crossing_of(a.z, b.z, a.y, b.y, qy.z, qy.y, d);
   } else if (a.y == b.y) {
     out.y = a.y;
-    out.x = crossingof(a.z, b.z, a.x, b.x, qx.z, qx.x, d);
+    out.x = crossing_of(a.z, b.z, a.x, b.x, qx.z, qx.x, d);
   } else {
-    out.x = crossingof(a.z, b.z, a.x, b.x, qx.z, qx.x, d);
-    out.y = crossingof(a.z, b.z, a.y, b.y, qy.z, qy.y, d);
+    out.x = crossing_of(a.z, b.z, a.x, b.x, qx.z, qx.x, d);
+    out.y = crossing_of(a.z, b.z, a.y, b.y, qy.z, qy.y, d);
   }
   return true;
 }
@@ -204,7 +204,7 @@ bool edgecrossing(const point3& a, const point3& b, const point3& first, const p
 // vertex being that vertex); edges, anchors and order are the other
 // triangles'. None when every vertex is on one side, or when both crossings
 // meet at the vertex.
-void slicethroughvertex(const triangle& t, double d, std::vector<contourseg>& segs) {
+void slice_through_vertex(const triangle& t, double d, std::vector<contourseg>& segs) {
   const point3& p1 = t.v[0];
   const point3& p2 = t.v[1];
   const point3& p3 = t.v[2];
@@ -212,10 +212,10 @@ void slicethroughvertex(const triangle& t, double d, std::vector<contourseg>& se
   if (up1 == up2 && up2 == up3) return;
   point3 pts[2];
   int n = 0;
-  if (up1 != up2 && edgecrossing(p1, p2, p1, p2, p1, p1, d, pts[n])) ++n;
-  if (up2 != up3 && edgecrossing(p2, p3, p2, p3, p2.y == p3.y ? p3 : p2, p2, d, pts[n])) ++n;
-  if (n < 2 && up3 != up1 && edgecrossing(p3, p1, p1, p3, p3, p3, d, pts[n])) ++n;
-  if (n == 2 && !samepoint(pts[0], pts[1])) segs.push_back({pts[0], pts[1], segfree});
+  if (up1 != up2 && edge_crossing(p1, p2, p1, p2, p1, p1, d, pts[n])) ++n;
+  if (up2 != up3 && edge_crossing(p2, p3, p2, p3, p2.y == p3.y ? p3 : p2, p2, d, pts[n])) ++n;
+  if (n < 2 && up3 != up1 && edge_crossing(p3, p1, p1, p3, p3, p3, d, pts[n])) ++n;
+  if (n == 2 && !same_point(pts[0], pts[1])) segs.push_back({pts[0], pts[1], seg_free});
 }
 
 }  // namespace
@@ -223,7 +223,7 @@ void slicethroughvertex(const triangle& t, double d, std::vector<contourseg>& se
 bool slicetriangles(const std::vector<triangle>& triangles, double d,
                     std::vector<contourseg>& segs) {
   segs.clear();
-  bool throughvertex = false;
+  bool through_vertex = false;
   for (const triangle& t : triangles) {
     const point3& p1 = t.v[0];
     const point3& p2 = t.v[1];
@@ -232,23 +232,23 @@ bool slicetriangles(const std::vector<triangle>& triangles, double d,
     const double tmax = std::max(std::max(p1.z, p2.z), p3.z);
     if (d < tmin || d > tmax) continue;
     if (p1.z == d || p2.z == d || p3.z == d) {
-      throughvertex = true;
-      slicethroughvertex(t, d, segs);
+      through_vertex = true;
+      slice_through_vertex(t, d, segs);
       continue;
     }
     if (tmin == tmax) continue;
     point3 pts[3];
     int n = 0;
     // Edge 1-2: p1 then p2 tested, anchor p1.
-    if (edgecrossing(p1, p2, p1, p2, p1, p1, d, pts[n])) ++n;
+    if (edge_crossing(p1, p2, p1, p2, p1, p1, d, pts[n])) ++n;
     // Edge 2-3: p2 then p3 tested, anchor p2; for x of an edge level in y, p3.
-    if (edgecrossing(p2, p3, p2, p3, p2.y == p3.y ? p3 : p2, p2, d, pts[n])) ++n;
+    if (edge_crossing(p2, p3, p2, p3, p2.y == p3.y ? p3 : p2, p2, d, pts[n])) ++n;
     // Edge 3-1: p1 then p3 tested, anchor p3.
-    if (edgecrossing(p3, p1, p1, p3, p3, p3, d, pts[n])) ++n;
-    if (n == 3 && samepoint(pts[0], pts[1])) pts[1] = pts[2];
-    if (n >= 2 && !samepoint(pts[0], pts[1])) segs.push_back({pts[0], pts[1], segfree});
+    if (edge_crossing(p3, p1, p1, p3, p3, p3, d, pts[n])) ++n;
+    if (n == 3 && same_point(pts[0], pts[1])) pts[1] = pts[2];
+    if (n >= 2 && !same_point(pts[0], pts[1])) segs.push_back({pts[0], pts[1], seg_free});
   }
-  return throughvertex;
+  return through_vertex;
 }
 
 // ---- ordering -------------------------------------------------------------------
@@ -261,41 +261,41 @@ void orient(std::vector<contourseg>& segs) {
   }
 }
 
-int compareseg(const contourseg& a, const contourseg& b) {
+int compare_seg(const contourseg& a, const contourseg& b) {
   const int c = compare3d(a.start, b.start);
   return c != 0 ? c : compare3d(a.end, b.end);
 }
 
-void removeduplicates(std::vector<contourseg>& segs) {
+void remove_duplicates(std::vector<contourseg>& segs) {
   auto last = std::unique(segs.begin(), segs.end(), [](const contourseg& a, const contourseg& b) {
-    return samepoint(a.start, b.start) && samepoint(a.end, b.end);
+    return same_point(a.start, b.start) && same_point(a.end, b.end);
   });
   segs.erase(last, segs.end());
 }
 
-void orientandsort(std::vector<contourseg>& segs) {
+void orient_and_sort(std::vector<contourseg>& segs) {
   orient(segs);
   // A bubble sort swaps only pairs strictly out of order, so it is stable.
   std::stable_sort(segs.begin(), segs.end(), [](const contourseg& a, const contourseg& b) {
-    return compareseg(a, b) < 0;
+    return compare_seg(a, b) < 0;
   });
 }
 
 }  // namespace
 
 void sortsegments(std::vector<contourseg>& segs) {
-  orientandsort(segs);
-  removeduplicates(segs);
+  orient_and_sort(segs);
+  remove_duplicates(segs);
 }
 
-void sortsegmentsridges(std::vector<contourseg>& segs, std::vector<contourseg>& ridges) {
+void sort_segments_ridges(std::vector<contourseg>& segs, std::vector<contourseg>& ridges) {
   ridges.clear();
-  orientandsort(segs);
+  orient_and_sort(segs);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < segs.size();) {
     std::size_t j = i + 1;
-    while (j < segs.size() && samepoint(segs[i].start, segs[j].start) &&
-           samepoint(segs[i].end, segs[j].end)) {
+    while (j < segs.size() && same_point(segs[i].start, segs[j].start) &&
+           same_point(segs[i].end, segs[j].end)) {
       ++j;
     }
     for (std::size_t k = 0; k < (j - i) / 2; ++k) ridges.push_back(segs[i]);
@@ -305,29 +305,29 @@ void sortsegmentsridges(std::vector<contourseg>& segs, std::vector<contourseg>& 
   segs.resize(kept);
 }
 
-void sortsegmentsbubble(std::vector<contourseg>& segs) {
+void sort_segments_bubble(std::vector<contourseg>& segs) {
   orient(segs);
   bool swapped = true;
   while (swapped && segs.size() > 1) {
     swapped = false;
     for (std::size_t i = 0; i + 1 < segs.size(); ++i) {
-      if (compareseg(segs[i], segs[i + 1]) > 0) {
+      if (compare_seg(segs[i], segs[i + 1]) > 0) {
         std::swap(segs[i], segs[i + 1]);
         swapped = true;
       }
     }
   }
-  removeduplicates(segs);
+  remove_duplicates(segs);
 }
 
-bool loneinneredge(const contourseg& seg, const std::vector<triangle>& triangles) {
+bool lone_inner_edge(const contourseg& seg, const std::vector<triangle>& triangles) {
   int found = 0;
   for (const triangle& t : triangles) {
     for (int i = 0; i < 3; ++i) {
       const point3& a = t.v[i];
       const point3& b = t.v[(i + 1) % 3];
-      if (samepoint(seg.start, a) && samepoint(seg.end, b)) ++found;
-      if (samepoint(seg.start, b) && samepoint(seg.end, a)) ++found;
+      if (same_point(seg.start, a) && same_point(seg.end, b)) ++found;
+      if (same_point(seg.start, b) && same_point(seg.end, a)) ++found;
     }
   }
   return found == 2;
@@ -336,7 +336,7 @@ bool loneinneredge(const contourseg& seg, const std::vector<triangle>& triangles
 int countfreesegs(const std::vector<contourseg>& segs) {
   int n = 0;
   for (const contourseg& s : segs) {
-    if (s.state == segfree) ++n;
+    if (s.state == seg_free) ++n;
   }
   return n;
 }
@@ -347,15 +347,15 @@ segment_pool::segment_pool(std::vector<contourseg>& segs, scan_method method)
     : segs_(segs), method_(method), free_(countfreesegs(segs)) {
   if (method_ != scan_method::indexed) return;
   for (std::size_t i = 0; i < segs_.size(); ++i) {
-    starts_[bandof(segs_[i].start.x)].push_back(static_cast<std::int32_t>(i));
-    ends_[bandof(segs_[i].end.x)].push_back(static_cast<std::int32_t>(i));
+    starts_[band_of(segs_[i].start.x)].push_back(static_cast<std::int32_t>(i));
+    ends_[band_of(segs_[i].end.x)].push_back(static_cast<std::int32_t>(i));
   }
 }
 
 template <class F>
 void segment_pool::nearby(const point3& p, F&& visit) const {
-  const std::int64_t lo = bandof(p.x - bandreach);
-  const std::int64_t hi = bandof(p.x + bandreach);
+  const std::int64_t lo = band_of(p.x - band_reach);
+  const std::int64_t hi = band_of(p.x + band_reach);
   for (std::int64_t k = lo; k <= hi; ++k) {
     if (auto it = starts_.find(k); it != starts_.end()) {
       for (std::int32_t i : it->second) visit(i);
@@ -370,7 +370,7 @@ int segment_pool::find(const point3& p) const {
   if (method_ == scan_method::plain) {
     for (std::size_t i = 0; i < segs_.size(); ++i) {
       const contourseg& s = segs_[i];
-      if (s.state == segfree && (matches(s.start, p) || matches(s.end, p))) {
+      if (s.state == seg_free && (matches(s.start, p) || matches(s.end, p))) {
         return static_cast<int>(i);
       }
     }
@@ -379,7 +379,7 @@ int segment_pool::find(const point3& p) const {
   int best = -1;
   nearby(p, [&](std::int32_t i) {
     const contourseg& s = segs_[static_cast<std::size_t>(i)];
-    if ((best < 0 || i < best) && s.state == segfree && (matches(s.start, p) || matches(s.end, p))) {
+    if ((best < 0 || i < best) && s.state == seg_free && (matches(s.start, p) || matches(s.end, p))) {
       best = i;
     }
   });
@@ -389,21 +389,21 @@ int segment_pool::find(const point3& p) const {
 bool segment_pool::touches(const point3& p) const {
   if (method_ == scan_method::plain) {
     for (const contourseg& s : segs_) {
-      if (s.state != segtaken && (matches(p, s.start) || matches(p, s.end))) return true;
+      if (s.state != seg_taken && (matches(p, s.start) || matches(p, s.end))) return true;
     }
     return false;
   }
   bool hit = false;
   nearby(p, [&](std::int32_t i) {
     const contourseg& s = segs_[static_cast<std::size_t>(i)];
-    if (!hit && s.state != segtaken && (matches(p, s.start) || matches(p, s.end))) hit = true;
+    if (!hit && s.state != seg_taken && (matches(p, s.start) || matches(p, s.end))) hit = true;
   });
   return hit;
 }
 
-int segment_pool::firstfree() const {
+int segment_pool::first_free() const {
   while (firstfree_ < static_cast<int>(segs_.size()) &&
-         segs_[static_cast<std::size_t>(firstfree_)].state != segfree) {
+         segs_[static_cast<std::size_t>(firstfree_)].state != seg_free) {
     ++firstfree_;
   }
   return firstfree_ < static_cast<int>(segs_.size()) ? firstfree_ : -1;
@@ -411,13 +411,13 @@ int segment_pool::firstfree() const {
 
 void segment_pool::take(int i) {
   contourseg& s = segs_[static_cast<std::size_t>(i)];
-  if (s.state == segfree) --free_;
-  s.state = segtaken;
+  if (s.state == seg_free) --free_;
+  s.state = seg_taken;
   taken_.push_back(i);
 }
 
 void segment_pool::settle() {
-  for (std::int32_t i : taken_) segs_[static_cast<std::size_t>(i)].state = segused;
+  for (std::int32_t i : taken_) segs_[static_cast<std::size_t>(i)].state = seg_used;
   taken_.clear();
 }
 
@@ -436,19 +436,19 @@ int segmentinchain(const edge& candidate, const std::deque<edge>& chain) {
 void Chain::clear() {
   // Only the bands in use are emptied: clearing the whole map would cost its
   // bucket count, which a long chain leaves large, for every short chain after.
-  for (const edge& r : records_) bystart_.erase(bandof(r.a.x));
+  for (const edge& r : records_) bystart_.erase(band_of(r.a.x));
   records_.clear();
 }
 
 void Chain::index(const edge& e) {
-  if (method_ == scan_method::indexed) bystart_[bandof(e.a.x)].push_back(e);
+  if (method_ == scan_method::indexed) bystart_[band_of(e.a.x)].push_back(e);
 }
 
 void Chain::unindex(const edge& e) {
   if (method_ != scan_method::indexed) return;
-  std::vector<edge>& band = bystart_[bandof(e.a.x)];
+  std::vector<edge>& band = bystart_[band_of(e.a.x)];
   for (std::size_t i = 0; i < band.size(); ++i) {
-    if (samepoint(band[i].a, e.a) && samepoint(band[i].b, e.b)) {
+    if (same_point(band[i].a, e.a) && same_point(band[i].b, e.b)) {
       band[i] = band.back();
       band.pop_back();
       return;
@@ -456,22 +456,22 @@ void Chain::unindex(const edge& e) {
   }
 }
 
-void Chain::pushback(const edge& e) {
+void Chain::push_back(const edge& e) {
   records_.push_back(e);
   index(e);
 }
 
-void Chain::pushfront(const edge& e) {
+void Chain::push_front(const edge& e) {
   records_.push_front(e);
   index(e);
 }
 
-void Chain::popback() {
+void Chain::pop_back() {
   unindex(records_.back());
   records_.pop_back();
 }
 
-void Chain::popfront() {
+void Chain::pop_front() {
   unindex(records_.front());
   records_.pop_front();
 }
@@ -481,8 +481,8 @@ int Chain::contains(const edge& candidate) const {
   // A record equal in the same direction starts at the candidate's start; one
   // equal reversed starts at the candidate's end.
   for (const point3* p : {&candidate.a, &candidate.b}) {
-    const std::int64_t lo = bandof(p->x - bandreach);
-    const std::int64_t hi = bandof(p->x + bandreach);
+    const std::int64_t lo = band_of(p->x - band_reach);
+    const std::int64_t hi = band_of(p->x + band_reach);
     for (std::int64_t k = lo; k <= hi; ++k) {
       auto it = bystart_.find(k);
       if (it == bystart_.end()) continue;
@@ -501,51 +501,51 @@ int Chain::contains(const edge& candidate) const {
 
 namespace {
 
-bool closedexactly(const Chain& chain) { return samepoint(chain.front().a, chain.back().b); }
+bool closed_exactly(const Chain& chain) { return same_point(chain.front().a, chain.back().b); }
 
 // Growth at one end of the chain: from its last point, appending, or from its
 // first point, prepending. A segment found is oriented to run on from the
 // chain's end (or into its start); a near copy of a record is taken but not
 // added.
-bool grow(Chain& chain, segment_pool& pool, bool atend) {
+bool grow(Chain& chain, segment_pool& pool, bool at_end) {
   for (;;) {
-    const point3 p = atend ? chain.back().b : chain.front().a;
+    const point3 p = at_end ? chain.back().b : chain.front().a;
     const int i = pool.find(p);
     if (i < 0) return false;
     const contourseg& s = pool[i];
-    const bool forward = matches(s.start, p) == atend;
+    const bool forward = matches(s.start, p) == at_end;
     const edge candidate = forward ? edge{s.start, s.end} : edge{s.end, s.start};
     if (chain.contains(candidate) == 0) {
-      if (atend) {
-        chain.pushback(candidate);
+      if (at_end) {
+        chain.push_back(candidate);
       } else {
-        chain.pushfront(candidate);
+        chain.push_front(candidate);
       }
     }
     pool.take(i);
-    if (closedexactly(chain)) return true;
+    if (closed_exactly(chain)) return true;
   }
 }
 
 }  // namespace
 
-bool growatend(Chain& chain, segment_pool& pool) { return grow(chain, pool, true); }
+bool grow_at_end(Chain& chain, segment_pool& pool) { return grow(chain, pool, true); }
 
-bool growatstart(Chain& chain, segment_pool& pool) { return grow(chain, pool, false); }
+bool grow_at_start(Chain& chain, segment_pool& pool) { return grow(chain, pool, false); }
 
 void growchain(Chain& chain, segment_pool& pool) {
   chain.clear();
-  const int first = pool.firstfree();
+  const int first = pool.first_free();
   if (first < 0) return;
-  chain.pushback({pool[first].start, pool[first].end});
+  chain.push_back({pool[first].start, pool[first].end});
   pool.take(first);
-  if (growatend(chain, pool)) return;
-  growatstart(chain, pool);
+  if (grow_at_end(chain, pool)) return;
+  grow_at_start(chain, pool);
 }
 
 // ---- the draw decision ---------------------------------------------------------------------
 
-bool onhull(const point3& p, const std::vector<edge>& hull) {
+bool on_hull(const point3& p, const std::vector<edge>& hull) {
   for (const edge& e : hull) {
     const double x0 = e.a.x, y0 = e.a.y, x1 = e.b.x, y1 = e.b.y;
     if (x0 != x1) {
@@ -567,33 +567,33 @@ bool onhull(const point3& p, const std::vector<edge>& hull) {
 
 namespace {
 
-bool closedbytolerance(const Chain& chain) { return matches(chain.front().a, chain.back().b); }
+bool closed_by_tolerance(const Chain& chain) { return matches(chain.front().a, chain.back().b); }
 
 }  // namespace
 
 bool extendchain(Chain& chain, const std::vector<edge>& hull, segment_pool& pool) {
-  if (closedbytolerance(chain)) return true;
-  const bool firston = onhull(chain.front().a, hull);
-  const bool laston = onhull(chain.back().b, hull);
-  if (firston && laston) return true;
+  if (closed_by_tolerance(chain)) return true;
+  const bool first_on = on_hull(chain.front().a, hull);
+  const bool last_on = on_hull(chain.back().b, hull);
+  if (first_on && last_on) return true;
   // A chain of one record has no point left to grow from once its record is
   // dropped: it stays as it is.
-  if (!laston && chain.size() > 1) {
-    chain.popback();
-    growatend(chain, pool);
+  if (!last_on && chain.size() > 1) {
+    chain.pop_back();
+    grow_at_end(chain, pool);
   }
-  if (!firston && chain.size() > 1) {
-    chain.popfront();
-    growatstart(chain, pool);
+  if (!first_on && chain.size() > 1) {
+    chain.pop_front();
+    grow_at_start(chain, pool);
   }
   return false;
 }
 
 bool keepchain(const Chain& chain, const std::vector<edge>& hull, const segment_pool& pool,
                const contour_variant& variant) {
-  if (closedbytolerance(chain)) return true;
-  if (onhull(chain.front().a, hull) && onhull(chain.back().b, hull)) return true;
-  if (!variant.touchingtest) return false;
+  if (closed_by_tolerance(chain)) return true;
+  if (on_hull(chain.front().a, hull) && on_hull(chain.back().b, hull)) return true;
+  if (!variant.touching_test) return false;
   for (const edge& r : chain.records()) {
     if (pool.touches(r.a) || pool.touches(r.b)) return true;
   }
@@ -605,8 +605,8 @@ bool keepchain(const Chain& chain, const std::vector<edge>& hull, const segment_
 ridge_spurs::ridge_spurs(const std::vector<contourseg>& ridges)
     : ridges_(ridges), used_(ridges.size(), false), left_(ridges.size()) {
   for (std::size_t i = 0; i < ridges_.size(); ++i) {
-    at_[keyof(ridges_[i].start)].push_back(static_cast<std::int32_t>(i));
-    at_[keyof(ridges_[i].end)].push_back(static_cast<std::int32_t>(i));
+    at_[key_of(ridges_[i].start)].push_back(static_cast<std::int32_t>(i));
+    at_[key_of(ridges_[i].end)].push_back(static_cast<std::int32_t>(i));
   }
 }
 
@@ -620,7 +620,7 @@ void ridge_spurs::walk(const point3& p, std::vector<edge>& out) {
   while (!stack.empty()) {
     const frame f = stack.back();
     int next = -1;
-    if (auto it = at_.find(keyof(f.at)); it != at_.end()) {
+    if (auto it = at_.find(key_of(f.at)); it != at_.end()) {
       for (std::int32_t i : it->second) {
         if (!used_[static_cast<std::size_t>(i)]) {
           next = i;
@@ -636,7 +636,7 @@ void ridge_spurs::walk(const point3& p, std::vector<edge>& out) {
     used_[static_cast<std::size_t>(next)] = true;
     --left_;
     const contourseg& r = ridges_[static_cast<std::size_t>(next)];
-    const point3 q = samepoint(r.start, f.at) ? r.end : r.start;
+    const point3 q = same_point(r.start, f.at) ? r.end : r.start;
     out.push_back({f.at, q});
     stack.push_back({q, f.at, false});
   }
@@ -654,7 +654,7 @@ std::vector<edge> ridge_spurs::splice(const std::vector<edge>& chain) {
   return out;
 }
 
-std::vector<edge> ridge_spurs::nextalone() {
+std::vector<edge> ridge_spurs::next_alone() {
   std::vector<edge> out;
   for (std::size_t i = 0; i < ridges_.size() && out.empty(); ++i) {
     if (!used_[i]) walk(ridges_[i].start, out);
@@ -662,59 +662,59 @@ std::vector<edge> ridge_spurs::nextalone() {
   return out;
 }
 
-ridge_spurs::Key ridge_spurs::keyof(const point3& p) { return {p.x, p.y, p.z}; }
+ridge_spurs::Key ridge_spurs::key_of(const point3& p) { return {p.x, p.y, p.z}; }
 
 // ---- one elevation ------------------------------------------------------------------------------
 
-bool chainsegments(std::vector<contourseg>& segs, const std::vector<edge>& hull,
+bool chain_segments(std::vector<contourseg>& segs, const std::vector<edge>& hull,
                    const contour_variant& variant, scan_method method,
                    const std::function<bool(const std::vector<edge>&)>& draw,
                    const std::vector<contourseg>& ridges) {
-  for (contourseg& s : segs) s.state = segfree;
+  for (contourseg& s : segs) s.state = seg_free;
   segment_pool pool(segs, method);
   Chain chain(method);
   ridge_spurs spurs(ridges);
-  while (pool.freecount() > 0) {
+  while (pool.free_count() > 0) {
     pool.settle();
     growchain(chain, pool);
-    for (int pass = 0; pass < variant.repairpasses; ++pass) {
+    for (int pass = 0; pass < variant.repair_passes; ++pass) {
       if (extendchain(chain, hull, pool)) break;
     }
     if (keepchain(chain, hull, pool, variant)) {
-      if (!draw(spurs.splice(chain.tovector()))) return false;
+      if (!draw(spurs.splice(chain.to_vector()))) return false;
     }
   }
   // Ridges that meet no drawn contour: each group closes on itself.
-  for (std::vector<edge> alone = spurs.nextalone(); !alone.empty(); alone = spurs.nextalone()) {
+  for (std::vector<edge> alone = spurs.next_alone(); !alone.empty(); alone = spurs.next_alone()) {
     if (!draw(alone)) return false;
   }
   return true;
 }
 
-bool contourelevation(const contour_tin& tin, double d, const contour_variant& variant,
+bool contour_elevation(const contour_tin& tin, double d, const contour_variant& variant,
                       scan_method method, contour_work& work,
                       const std::function<bool(const std::vector<edge>&)>& draw) {
   std::vector<contourseg>& segs = work.segs;
   if (slicetriangles(tin.triangles, d, segs)) {
     // Vertices at the elevation: every contour closes or runs hull to hull,
     // a ridge at the elevation drawn out and back.
-    sortsegmentsridges(segs, work.ridges);
-    return chainsegments(segs, tin.hull, variant, method, draw, work.ridges);
+    sort_segments_ridges(segs, work.ridges);
+    return chain_segments(segs, tin.hull, variant, method, draw, work.ridges);
   }
   if (method == scan_method::plain) {
-    sortsegmentsbubble(segs);
+    sort_segments_bubble(segs);
   } else {
     sortsegments(segs);
   }
-  if (segs.size() == 1 && loneinneredge(segs[0], tin.triangles)) segs.clear();
-  return chainsegments(segs, tin.hull, variant, method, draw);
+  if (segs.size() == 1 && lone_inner_edge(segs[0], tin.triangles)) segs.clear();
+  return chain_segments(segs, tin.hull, variant, method, draw);
 }
 
-std::vector<std::vector<edge>> contourchains(const contour_tin& tin, double d,
+std::vector<std::vector<edge>> contour_chains(const contour_tin& tin, double d,
                                              const contour_variant& variant, scan_method method) {
   std::vector<std::vector<edge>> chains;
   contour_work work;
-  contourelevation(tin, d, variant, method, work, [&](const std::vector<edge>& c) {
+  contour_elevation(tin, d, variant, method, work, [&](const std::vector<edge>& c) {
     chains.push_back(c);
     return true;
   });

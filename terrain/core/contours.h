@@ -43,14 +43,14 @@ enum class tin_load {
   loaded,
   cannot_open,
   userbreak,  // the break was seen while the triangles were read
-  badrecord,  // a line of the file is no triangle (alerted)
+  bad_record,  // a line of the file is no triangle (alerted)
 };
 
 // Reads every complete triangle of a triangle file, toggling its edges
 // (p1 p2), (p2 p3), (p3 p1) into the hull list (toggleedge's list, kept by
 // edge_buffer) and widening the elevation range. The user break is polled once
 // per triangle.
-tin_load loadcontourtin(terrain_host& host, const std::string& path, contour_tin& tin);
+tin_load load_contour_tin(terrain_host& host, const std::string& path, contour_tin& tin);
 
 // The hull of contour_tin: the edges an odd number of the triangles hold,
 // points compared exactly. A flat table holds only the edges not yet matched,
@@ -60,15 +60,15 @@ std::vector<edge> hull_edges(const std::vector<triangle>& triangles);
 // ---- segments of one elevation ---------------------------------------------
 
 enum segment_state : std::int32_t {
-  segfree = 0,   // not yet in any chain
-  segtaken = 1,  // found by the chain being built
-  segused = 2,   // found by an earlier chain of this elevation
+  seg_free = 0,   // not yet in any chain
+  seg_taken = 1,  // found by the chain being built
+  seg_used = 2,   // found by an earlier chain of this elevation
 };
 
 struct contourseg {
   point3 start;  // both points at the contour elevation
   point3 end;
-  std::int32_t state = segfree;
+  std::int32_t state = seg_free;
 };
 
 // Cuts every triangle at elevation d, in file order, appending at most one
@@ -84,18 +84,18 @@ bool slicetriangles(const std::vector<triangle>& triangles, double d,
 // by start and then end, and removes exact duplicates. The stable sort gives
 // the order of the bubble sort below, which stays as its oracle.
 void sortsegments(std::vector<contourseg>& segs);
-void sortsegmentsbubble(std::vector<contourseg>& segs);
+void sort_segments_bubble(std::vector<contourseg>& segs);
 
 // The same order for an elevation through vertices, where a segment cut by
 // both triangles of its edge is a ridge at the elevation (both fall away from
 // it): each such pair leaves the list and one copy goes to ridges.
-void sortsegmentsridges(std::vector<contourseg>& segs, std::vector<contourseg>& ridges);
+void sort_segments_ridges(std::vector<contourseg>& segs, std::vector<contourseg>& ridges);
 
 // True when a single remaining segment lies on an inner TIN edge: it equals
 // (exactly, either direction) a triangle edge exactly twice. Such a segment is
 // the boundary between two triangles rising away on both sides, and is
 // dropped.
-bool loneinneredge(const contourseg& seg, const std::vector<triangle>& triangles);
+bool lone_inner_edge(const contourseg& seg, const std::vector<triangle>& triangles);
 
 // The number of free segments.
 int countfreesegs(const std::vector<contourseg>& segs);
@@ -113,19 +113,19 @@ struct contour_variant {
   // After growth, chains that neither close nor reach the hull at both ends
   // are repaired up to this many times: the outermost record at a dead end is
   // dropped and growth tried again from the point before it (SRFsrf2000: 10).
-  int repairpasses = 0;
+  int repair_passes = 0;
   // A chain that meets a segment of its elevation outside itself (a chain
   // drawn earlier, or a segment still free) is drawn (srf).
-  bool touchingtest = true;
+  bool touching_test = true;
   // The contour and index layers are cleared before they are made
   // (SRFsrf2000); srf makes them first.
-  bool eraselayersfirst = false;
+  bool erase_layers_first = false;
   // The project settings are saved after a complete run (srf).
   bool savesettings = true;
 };
 
-inline constexpr contour_variant srfcontours{};
-inline constexpr contour_variant srf2000contours{10, false, true, false};
+inline constexpr contour_variant srf_contours{};
+inline constexpr contour_variant srf2000_contours{10, false, true, false};
 
 // The segments of one elevation with the searches chaining makes in them.
 class segment_pool {
@@ -137,8 +137,8 @@ class segment_pool {
   // True when p matches the start or end of a segment not taken by the chain
   // being built.
   bool touches(const point3& p) const;
-  int firstfree() const;
-  int freecount() const { return free_; }
+  int first_free() const;
+  int free_count() const { return free_; }
   void take(int i);
   // Every segment taken by the finished chain becomes used.
   void settle();
@@ -170,14 +170,14 @@ class Chain {
   const edge& front() const { return records_.front(); }
   const edge& back() const { return records_.back(); }
   const std::deque<edge>& records() const { return records_; }
-  void pushback(const edge& e);
-  void pushfront(const edge& e);
-  void popback();
-  void popfront();
+  void push_back(const edge& e);
+  void push_front(const edge& e);
+  void pop_back();
+  void pop_front();
   // 1 when a record equals the candidate in either direction (compare2dtol on
   // both points), else 0.
   int contains(const edge& candidate) const;
-  std::vector<edge> tovector() const { return {records_.begin(), records_.end()}; }
+  std::vector<edge> to_vector() const { return {records_.begin(), records_.end()}; }
 
  private:
   void index(const edge& e);
@@ -193,9 +193,9 @@ int segmentinchain(const edge& candidate, const std::deque<edge>& chain);
 
 // Grows the chain at its end from its last point; stops when nothing matches
 // or the chain closes exactly. True when it closed.
-bool growatend(Chain& chain, segment_pool& pool);
+bool grow_at_end(Chain& chain, segment_pool& pool);
 // The same at the start, from the chain's first point.
-bool growatstart(Chain& chain, segment_pool& pool);
+bool grow_at_start(Chain& chain, segment_pool& pool);
 // Starts a chain with the first free segment and grows it at the end and,
 // unless it closed, at the start.
 void growchain(Chain& chain, segment_pool& pool);
@@ -203,7 +203,7 @@ void growchain(Chain& chain, segment_pool& pool);
 // True when the point lies on some hull edge: within 0.001 of the line
 // through a non-vertical edge, measured across it (no range check), or on a
 // vertical edge's x with y between its ends, the ends included.
-bool onhull(const point3& p, const std::vector<edge>& hull);
+bool on_hull(const point3& p, const std::vector<edge>& hull);
 
 // One repair pass (SRFsrf2000): true when the chain is closed or ends on the
 // hull at both ends; otherwise drops the record at each end that is off the
@@ -233,11 +233,11 @@ class ridge_spurs {
   std::vector<edge> splice(const std::vector<edge>& chain);
   // A closed walk over a group of ridges that met no chain; empty when every
   // ridge is drawn.
-  std::vector<edge> nextalone();
+  std::vector<edge> next_alone();
 
  private:
   using Key = std::tuple<double, double, double>;
-  static Key keyof(const point3& p);
+  static Key key_of(const point3& p);
   void walk(const point3& p, std::vector<edge>& out);
   const std::vector<contourseg>& ridges_;
   std::vector<bool> used_;
@@ -250,7 +250,7 @@ class ridge_spurs {
 // chain is built, with the ridges of the elevation spliced in (then those
 // that met no chain). Stops and answers false as soon as draw() answers
 // false.
-bool chainsegments(std::vector<contourseg>& segs, const std::vector<edge>& hull,
+bool chain_segments(std::vector<contourseg>& segs, const std::vector<edge>& hull,
                    const contour_variant& variant, scan_method method,
                    const std::function<bool(const std::vector<edge>&)>& draw,
                    const std::vector<contourseg>& ridges = {});
@@ -258,12 +258,12 @@ bool chainsegments(std::vector<contourseg>& segs, const std::vector<edge>& hull,
 // Slices, orders and chains one elevation and hands every chain to be drawn to
 // draw(), in order, each before the next chain is built. Stops and answers
 // false as soon as draw() answers false.
-bool contourelevation(const contour_tin& tin, double d, const contour_variant& variant,
+bool contour_elevation(const contour_tin& tin, double d, const contour_variant& variant,
                       scan_method method, contour_work& work,
                       const std::function<bool(const std::vector<edge>&)>& draw);
 
 // The chains drawn at one elevation (for tests and tools).
-std::vector<std::vector<edge>> contourchains(const contour_tin& tin, double d,
+std::vector<std::vector<edge>> contour_chains(const contour_tin& tin, double d,
                                              const contour_variant& variant,
                                              scan_method method = scan_method::indexed);
 

@@ -21,12 +21,12 @@ struct dxfgroup {
   std::variant<std::string, int, point3, double> value;
 };
 
-using entitylist = std::vector<dxfgroup>;
+using entity_list = std::vector<dxfgroup>;
 
 enum class make_status {
   made,     // the host made the entity (entmake answered RTNORM)
-  nolist,   // the resbuf list could not be built
-  notmade,  // entmake answered something else
+  no_list,   // the resbuf list could not be built
+  not_made,  // entmake answered something else
 };
 
 class entity_sink {
@@ -35,7 +35,7 @@ class entity_sink {
 
   // Builds the host's list, makes the entity (a POLYLINE's VERTEX and SEQEND
   // records follow as entities of their own) and releases the list.
-  virtual make_status make(const entitylist& list) = 0;
+  virtual make_status make(const entity_list& list) = 0;
   // Deletes every entity of the drawing on the layer (ssget "X" on group 8,
   // entdel of each member).
   virtual void eraselayer(const std::string& layer) = 0;
@@ -45,7 +45,7 @@ class entity_sink {
 
 // The LAYER record the drawing commands make for their target layer:
 // (0 "LAYER") (6 "CONTINUOUS") (2 name) (62 colour).
-inline entitylist layerlist(const std::string& name, int colour) {
+inline entity_list layer_list(const std::string& name, int colour) {
   return {{0, std::string("LAYER")}, {6, std::string("CONTINUOUS")}, {2, name}, {62, colour}};
 }
 

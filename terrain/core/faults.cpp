@@ -48,11 +48,11 @@ void snapin(const Store& store, point3& p) {
 
 // The end takes the elevation of the first vertex with exactly its x and y.
 template <class Store>
-bool ontovertex(const Store& store, point3& p) {
+bool onto_vertex(const Store& store, point3& p) {
   bool found = false;
   store.visit(Extent{p.x, p.y, p.x, p.y}, [&](const triangle& t) {
     for (const point3& v : t.v) {
-      if (!found && sameplan(v, p)) {
+      if (!found && same_plan(v, p)) {
         p.z = v.z;
         found = true;
       }
@@ -61,24 +61,24 @@ bool ontovertex(const Store& store, point3& p) {
   return found;
 }
 
-bool hasedge(const triangle& t, const point3& a, const point3& b) {
+bool has_edge(const triangle& t, const point3& a, const point3& b) {
   for (int k = 0; k < 3; ++k) {
     const point3& u = t.v[k];
     const point3& w = t.v[(k + 1) % 3];
-    if ((sameplan(u, a) && sameplan(w, b)) || (sameplan(u, b) && sameplan(w, a))) return true;
+    if ((same_plan(u, a) && same_plan(w, b)) || (same_plan(u, b) && same_plan(w, a))) return true;
   }
   return false;
 }
 
-bool anyhasedge(const std::vector<triangle>& list, const point3& a, const point3& b) {
+bool any_has_edge(const std::vector<triangle>& list, const point3& a, const point3& b) {
   return std::any_of(list.begin(), list.end(),
-                     [&](const triangle& t) { return hasedge(t, a, b); });
+                     [&](const triangle& t) { return has_edge(t, a, b); });
 }
 
 template <class Store>
-bool storehasedge(const Store& store, const point3& a, const point3& b) {
+bool store_has_edge(const Store& store, const point3& a, const point3& b) {
   bool found = false;
-  store.visit(Extent{a.x, a.y, a.x, a.y}, [&](const triangle& t) { found = found || hasedge(t, a, b); });
+  store.visit(Extent{a.x, a.y, a.x, a.y}, [&](const triangle& t) { found = found || has_edge(t, a, b); });
   return found;
 }
 
@@ -94,7 +94,7 @@ class list_store {
   // Takes out, in list order, the triangles taken() accepts (all of them
   // reach the segment a-b).
   template <class P>
-  std::vector<triangle> takeout(const point3&, const point3&, P taken) {
+  std::vector<triangle> take_out(const point3&, const point3&, P taken) {
     std::vector<triangle> out;
     std::size_t keep = 0;
     for (std::size_t i = 0; i < list_.size(); ++i) {
@@ -137,7 +137,7 @@ plan_box box_of(const triangle& t) {
 
 // A box for the index: a triangle with a NaN coordinate has none, and every
 // query lists it.
-plan_box indexbox(const triangle& t) {
+plan_box index_box(const triangle& t) {
   for (const point3& v : t.v)
     if (std::isnan(v.x) || std::isnan(v.y)) return plan_box::none();
   return box_of(t);
@@ -146,13 +146,13 @@ plan_box indexbox(const triangle& t) {
 }  // namespace
 
 triangle_grid::triangle_grid(const std::vector<triangle>& list) : tris_(list), count_(list.size()) {
-  index_.build(list.size(), [&](std::size_t i) { return indexbox(list[i]); });
+  index_.build(list.size(), [&](std::size_t i) { return index_box(list[i]); });
 }
 
 void triangle_grid::append(const std::vector<triangle>& more) {
   for (const triangle& t : more) {
     tris_.push_back(t);
-    index_.append(indexbox(t));
+    index_.append(index_box(t));
     ++count_;
   }
 }
@@ -198,7 +198,7 @@ class grid_store {
     for (std::uint32_t id : grid_.near(e.xlo, e.ylo, e.xhi, e.yhi)) f(grid_.at(id));
   }
   template <class P>
-  std::vector<triangle> takeout(const point3& a, const point3& b, P taken) {
+  std::vector<triangle> take_out(const point3& a, const point3& b, P taken) {
     std::vector<triangle> out;
     for (std::uint32_t id : grid_.along(a, b)) {
       if (taken(grid_.at(id))) {
@@ -218,7 +218,7 @@ class grid_store {
 
 std::vector<triangle> retriangulatepatch(const std::vector<point3>& points, const point3& lowest,
                                          const point3& highest, circle_rule rule) {
-  triangle_builder builder(supertriangle(lowest, highest, 800), rule, false, lowest, highest,
+  triangle_builder builder(super_triangle(lowest, highest, 800), rule, false, lowest, highest,
                           points.size());
   for (const point3& p : points) builder.insert(p);
   return builder.triangles();
@@ -226,7 +226,7 @@ std::vector<triangle> retriangulatepatch(const std::vector<point3>& points, cons
 
 namespace {
 
-bool hasedgetol(const triangle& t, const point3& a, const point3& b) {
+bool has_edge_tol(const triangle& t, const point3& a, const point3& b) {
   for (int k = 0; k < 3; ++k) {
     const point3& u = t.v[k];
     const point3& w = t.v[(k + 1) % 3];
@@ -238,13 +238,13 @@ bool hasedgetol(const triangle& t, const point3& a, const point3& b) {
   return false;
 }
 
-bool before3d(const point3& a, const point3& b) { return compare3d(a, b) < 0; }
+bool before_3d(const point3& a, const point3& b) { return compare3d(a, b) < 0; }
 
 // The new triangles replace the removed ones exactly: all clockwise, and the
 // same boundary as a chain of directed edges (so, all turning the same way,
 // they cover the removed region once and nothing else); no removed vertex is
 // lost, and no fault held before is taken out.
-bool patchfits(const std::vector<triangle>& removed, const std::vector<triangle>& made,
+bool patch_fits(const std::vector<triangle>& removed, const std::vector<triangle>& made,
                const held_faults& held) {
   for (const triangle& t : made) {
     if (orient2d(t.v[0], t.v[1], t.v[2]) >= 0) return false;
@@ -259,7 +259,7 @@ bool patchfits(const std::vector<triangle>& removed, const std::vector<triangle>
       for (int k = 0; k < 3; ++k) {
         const point3& a = t.v[k];
         const point3& b = t.v[(k + 1) % 3];
-        if (before3d(a, b)) {
+        if (before_3d(a, b)) {
           chain.push_back({a, b, weight});
         } else {
           chain.push_back({b, a, -weight});
@@ -271,12 +271,12 @@ bool patchfits(const std::vector<triangle>& removed, const std::vector<triangle>
   add(made, -1);
   std::sort(chain.begin(), chain.end(), [](const Directed& l, const Directed& r) {
     const int c = compare3d(l.a, r.a);
-    return c != 0 ? c < 0 : before3d(l.b, r.b);
+    return c != 0 ? c < 0 : before_3d(l.b, r.b);
   });
   for (std::size_t i = 0; i < chain.size();) {
     int sum = 0;
     std::size_t j = i;
-    for (; j < chain.size() && samepoint(chain[j].a, chain[i].a) && samepoint(chain[j].b, chain[i].b);
+    for (; j < chain.size() && same_point(chain[j].a, chain[i].a) && same_point(chain[j].b, chain[i].b);
          ++j) {
       sum += chain[j].weight;
     }
@@ -286,15 +286,15 @@ bool patchfits(const std::vector<triangle>& removed, const std::vector<triangle>
 
   std::vector<point3> kept;
   for (const triangle& t : made) kept.insert(kept.end(), t.v, t.v + 3);
-  std::sort(kept.begin(), kept.end(), before3d);
+  std::sort(kept.begin(), kept.end(), before_3d);
   for (const triangle& t : removed) {
     for (const point3& v : t.v) {
-      if (!std::binary_search(kept.begin(), kept.end(), v, before3d)) return false;
+      if (!std::binary_search(kept.begin(), kept.end(), v, before_3d)) return false;
     }
   }
 
   for (const edge& f : held) {
-    if (anyhasedge(removed, f.a, f.b) && !anyhasedge(made, f.a, f.b)) return false;
+    if (any_has_edge(removed, f.a, f.b) && !any_has_edge(made, f.a, f.b)) return false;
   }
   return true;
 }
@@ -320,12 +320,12 @@ class fault_patch {
   bool insert() {
     for (const triangle& t : tris_) {
       for (const point3& v : t.v) {
-        if (!sameplan(v, p1_) && !sameplan(v, p2_) && segmentsmeet(v, v, p1_, p2_)) return false;
+        if (!same_plan(v, p1_) && !same_plan(v, p2_) && segments_meet(v, v, p1_, p2_)) return false;
       }
     }
     std::deque<std::pair<point3, point3>> crossing;
     for (const auto& [e, i] : at_) {
-      if (compare3d(e.first, e.second) < 0 && segmentscross(e.first, e.second, p1_, p2_)) {
+      if (compare3d(e.first, e.second) < 0 && segments_cross(e.first, e.second, p1_, p2_)) {
         crossing.push_back(e);
       }
     }
@@ -338,12 +338,12 @@ class fault_patch {
       const auto far = at_.find({w, u});
       if (near == at_.end() || far == at_.end()) return false;
       const point3 v = third(tris_[near->second], u, w), x = third(tris_[far->second], w, u);
-      if (!segmentscross(u, w, v, x)) {  // not convex: later
+      if (!segments_cross(u, w, v, x)) {  // not convex: later
         crossing.push_back({u, w});
         continue;
       }
-      flipedge(near->second, far->second, u, w, v, x);
-      if (segmentscross(v, x, p1_, p2_)) crossing.push_back({v, x});
+      flip_edge(near->second, far->second, u, w, v, x);
+      if (segments_cross(v, x, p1_, p2_)) crossing.push_back({v, x});
     }
     // Delaunay again, the faults kept.
     std::vector<std::pair<point3, point3>> queue;
@@ -356,8 +356,8 @@ class fault_patch {
       const auto far = at_.find({w, u});
       if (near == at_.end() || far == at_.end()) continue;  // the region's boundary
       const point3 v = third(tris_[near->second], u, w), x = third(tris_[far->second], w, u);
-      if (incircle(u, w, v, x) <= 0 || !segmentscross(u, w, v, x)) continue;
-      flipedge(near->second, far->second, u, w, v, x);
+      if (in_circle(u, w, v, x) <= 0 || !segments_cross(u, w, v, x)) continue;
+      flip_edge(near->second, far->second, u, w, v, x);
       queue.insert(queue.end(), {{u, x}, {x, w}, {w, v}, {v, u}});
     }
     return true;
@@ -375,14 +375,14 @@ class fault_patch {
 
   bool fixed(const point3& u, const point3& w) const {
     auto is = [&](const point3& a, const point3& b) {
-      return (sameplan(u, a) && sameplan(w, b)) || (sameplan(u, b) && sameplan(w, a));
+      return (same_plan(u, a) && same_plan(w, b)) || (same_plan(u, b) && same_plan(w, a));
     };
     if (is(p1_, p2_)) return true;
     return std::any_of(held_.begin(), held_.end(), [&](const edge& f) { return is(f.a, f.b); });
   }
   static point3 third(const triangle& t, const point3& a, const point3& b) {
     for (const point3& v : t.v) {
-      if (!samepoint(v, a) && !samepoint(v, b)) return v;
+      if (!same_point(v, a) && !same_point(v, b)) return v;
     }
     return t.v[0];
   }
@@ -396,7 +396,7 @@ class fault_patch {
   }
   // Triangles (u, w, v) and (w, u, x), clockwise, become (v, u, x) and
   // (v, x, w), clockwise as well when the quadrilateral is convex.
-  void flipedge(std::size_t i, std::size_t j, const point3& u, const point3& w, const point3& v,
+  void flip_edge(std::size_t i, std::size_t j, const point3& u, const point3& w, const point3& v,
                 const point3& x) {
     unindex(i);
     unindex(j);
@@ -412,9 +412,9 @@ class fault_patch {
   std::map<std::pair<point3, point3>, std::size_t, Before> at_;  // directed edge -> triangle
 };
 
-std::string missingmessage(const point3& p1, const point3& p2) {
-  return "Fault line (" + formatlf(p1.x) + "," + formatlf(p1.y) + "," + formatlf(p1.z) + ")-(" +
-         formatlf(p2.x) + "," + formatlf(p2.y) + "," + formatlf(p2.z) +
+std::string missing_message(const point3& p1, const point3& p2) {
+  return "Fault line (" + format_lf(p1.x) + "," + format_lf(p1.y) + "," + format_lf(p1.z) + ")-(" +
+         format_lf(p2.x) + "," + format_lf(p2.y) + "," + format_lf(p2.z) +
          ") missing for triangulation.\nApplying Fault Lines...";
 }
 
@@ -426,7 +426,7 @@ namespace {
 // its line to within rounding of its length and coordinates), in order from
 // p1, each once.
 template <class Store>
-std::vector<point3> verticesalong(const Store& store, const point3& p1, const point3& p2) {
+std::vector<point3> vertices_along(const Store& store, const point3& p1, const point3& p2) {
   const double dx = p2.x - p1.x, dy = p2.y - p1.y;
   const double len2 = dx * dx + dy * dy;
   std::vector<std::pair<double, point3>> found;
@@ -451,32 +451,32 @@ std::vector<point3> verticesalong(const Store& store, const point3& p1, const po
   });
   std::vector<point3> out;
   for (const auto& f : found) {
-    if (out.empty() || !sameplan(out.back(), f.second)) out.push_back(f.second);
+    if (out.empty() || !same_plan(out.back(), f.second)) out.push_back(f.second);
   }
   return out;
 }
 
 template <class Store>
-status insertpiece(terrain_host& host, Store& list, const point3& p1, const point3& p2, circle_rule rule,
+status insert_piece(terrain_host& host, Store& list, const point3& p1, const point3& p2, circle_rule rule,
                 held_faults& held);
 
 // A fault through TIN vertices between its ends (a breakline through
 // collinear shots) is held piece by piece, from vertex to vertex; a fault
 // whose whole length TIN edges already hold changes nothing.
 template <class Store>
-status insertfaultin(terrain_host& host, Store& list, edge fault, circle_rule rule, held_faults& held) {
+status insert_fault_in(terrain_host& host, Store& list, edge fault, circle_rule rule, held_faults& held) {
   if (list.empty()) return status::none;
   point3 p1 = fault.a, p2 = fault.b;
   snapin(list, p1);
   snapin(list, p2);
-  if (!ontovertex(list, p1) || !ontovertex(list, p2)) return status::none;
-  std::vector<point3> stops = verticesalong(list, p1, p2);
-  if (stops.empty()) return insertpiece(host, list, p1, p2, rule, held);
+  if (!onto_vertex(list, p1) || !onto_vertex(list, p2)) return status::none;
+  std::vector<point3> stops = vertices_along(list, p1, p2);
+  if (stops.empty()) return insert_piece(host, list, p1, p2, rule, held);
   stops.insert(stops.begin(), p1);
   stops.push_back(p2);
   status result = status::none;
   for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
-    const status rc = insertpiece(host, list, stops[i], stops[i + 1], rule, held);
+    const status rc = insert_piece(host, list, stops[i], stops[i + 1], rule, held);
     if (rc == status::cancel) return status::cancel;
     if (rc != status::none) result = rc;
   }
@@ -485,7 +485,7 @@ status insertfaultin(terrain_host& host, Store& list, edge fault, circle_rule ru
 
 // One fault with no TIN vertex between its ends, which are TIN vertices.
 template <class Store>
-status insertpiece(terrain_host& host, Store& list, const point3& p1, const point3& p2, circle_rule rule,
+status insert_piece(terrain_host& host, Store& list, const point3& p1, const point3& p2, circle_rule rule,
                 held_faults& held) {
 
   // A triangle edge crosses the fault when the two segments meet in plan,
@@ -501,9 +501,9 @@ status insertpiece(terrain_host& host, Store& list, const point3& p1, const poin
         compare2dtol(b, p2) == 0) {
       return false;
     }
-    return segmentsmeet(a, b, p1, p2);
+    return segments_meet(a, b, p1, p2);
   };
-  const std::vector<triangle> removed = list.takeout(p1, p2, [&](const triangle& t) {
+  const std::vector<triangle> removed = list.take_out(p1, p2, [&](const triangle& t) {
         return crosses(t.v[0], t.v[1]) || crosses(t.v[1], t.v[2]) || crosses(t.v[2], t.v[0]);
       });
   edge_buffer boundary;  // of the removed triangles
@@ -516,7 +516,7 @@ status insertpiece(terrain_host& host, Store& list, const point3& p1, const poin
   auto restore = [&] { list.append(removed); };
   if (region.size() < 4) {
     restore();
-    if (storehasedge(list, p1, p2)) held.push_back({p1, p2});
+    if (store_has_edge(list, p1, p2)) held.push_back({p1, p2});
     return status::none;
   }
 
@@ -569,23 +569,23 @@ status insertpiece(terrain_host& host, Store& list, const point3& p1, const poin
     // Keep the patch triangles inside the outline; the parity is decided
     // exactly, so a thin triangle along the fault is not lost.
     for (const triangle& t : retriangulatepatch(points, lowest, highest, rule)) {
-      if (insidesegments(t, outline.data(), outline.size())) made.push_back(t);
+      if (inside_segments(t, outline.data(), outline.size())) made.push_back(t);
     }
     complete = std::any_of(made.begin(), made.end(),
-                           [&](const triangle& t) { return hasedgetol(t, p1, p2); });
+                           [&](const triangle& t) { return has_edge_tol(t, p1, p2); });
   }
-  if (!complete || !patchfits(removed, made, held)) {
+  if (!complete || !patch_fits(removed, made, held)) {
     // The outline patch does not fit (a long fault whose edge the patch's
     // super triangle takes, a vertex all of whose triangles the fault
     // crosses, a region touching itself): force the fault in by flips.
     fault_patch patch(removed, p1, p2, held);
     const bool forced = patch.insert();
     made = patch.triangles();
-    const bool isedge = std::any_of(made.begin(), made.end(),
-                                   [&](const triangle& t) { return hasedgetol(t, p1, p2); });
-    if (!forced || !isedge || !patchfits(removed, made, held)) {
+    const bool is_edge = std::any_of(made.begin(), made.end(),
+                                   [&](const triangle& t) { return has_edge_tol(t, p1, p2); });
+    if (!forced || !is_edge || !patch_fits(removed, made, held)) {
       restore();
-      host.print(missingmessage(p1, p2));
+      host.print(missing_message(p1, p2));
       return status::ok;
     }
   }
@@ -602,39 +602,39 @@ status insertfault(terrain_host& host, std::vector<triangle>& list, edge fault, 
   // missing; the ordinal is no longer a result.
   static_cast<void>(ordinal);
   list_store store(list);
-  return insertfaultin(host, store, fault, rule, held);
+  return insert_fault_in(host, store, fault, rule, held);
 }
 
 status insertfault(terrain_host& host, triangle_grid& grid, edge fault, int ordinal, circle_rule rule,
                 held_faults& held) {
   static_cast<void>(ordinal);
   grid_store store(grid);
-  return insertfaultin(host, store, fault, rule, held);
+  return insert_fault_in(host, store, fault, rule, held);
 }
 
 status applyfaults(terrain_host& host, const terrain_variant& variant, const fault_settings& settings,
-                const std::string& faultedfile) {
+                const std::string& faulted_file) {
   {
     number_reader probe;
-    if (!probe.open(settings.rawfile)) {
+    if (!probe.open(settings.raw_file)) {
       host.alert("Error opening triangle file.\n");
       return status::error;
     }
   }
   std::vector<edge> boundary;
-  if (settings.useboundary && !readboundary(settings.boundaryfile, boundary)) {
+  if (settings.use_boundary && !read_boundary(settings.boundary_file, boundary)) {
     host.alert("Error opening boundary file.\n");
     return status::error;
   }
   std::vector<triangle> list;
   std::string fault;
-  switch (readtrianglefile(settings.rawfile, list, &fault)) {
+  switch (read_triangle_file(settings.raw_file, list, &fault)) {
     case tin_read::read:
       break;
     case tin_read::cannot_open:
       host.alert("Error opening triangle file.\n");
       return status::error;
-    case tin_read::badrecord:
+    case tin_read::bad_record:
       host.alert(fault + "\n");
       return status::error;
   }
@@ -644,7 +644,7 @@ status applyfaults(terrain_host& host, const terrain_variant& variant, const fau
     return status::error;
   }
   text_writer out;
-  if (!out.open(faultedfile.empty() ? derivedpath(settings.rawfile, ".ftin") : faultedfile)) {
+  if (!out.open(faulted_file.empty() ? derived_path(settings.raw_file, ".ftin") : faulted_file)) {
     host.alert("Error opening output file.\n");
     return status::error;
   }
@@ -661,7 +661,7 @@ status applyfaults(terrain_host& host, const terrain_variant& variant, const fau
       s = faults.read(v, 4);
       f = {{v[0], v[1], 0}, {v[2], v[3], 0}};
     } else {
-      s = faults.readedge(f);
+      s = faults.read_edge(f);
     }
     if (s != number_read_status::complete) break;
     if (host.userbreak()) {
@@ -669,12 +669,12 @@ status applyfaults(terrain_host& host, const terrain_variant& variant, const fau
       return status::cancel;
     }
     ++ordinal;
-    const bool alongboundary = std::any_of(boundary.begin(), boundary.end(), [&](const edge& b) {
+    const bool along_boundary = std::any_of(boundary.begin(), boundary.end(), [&](const edge& b) {
       return (compare2dtol(f.a, b.a) == 0 && compare2dtol(f.b, b.b) == 0) ||
              (compare2dtol(f.a, b.b) == 0 && compare2dtol(f.b, b.a) == 0);
     });
-    if (alongboundary) continue;
-    if (insertfault(host, grid, f, ordinal, variant.circlerule, held) == status::cancel) {
+    if (along_boundary) continue;
+    if (insertfault(host, grid, f, ordinal, variant.circumcircle_rule, held) == status::cancel) {
       out.close();
       return status::cancel;
     }
@@ -682,7 +682,7 @@ status applyfaults(terrain_host& host, const terrain_variant& variant, const fau
   host.print("Done\n");
   for (const triangle& t : grid.triangles()) out.tri(t);
   if (!out.close()) {
-    host.alert(writefailedalert("triangle file", out.failure()));
+    host.alert(write_failed_alert("triangle file", out.failure()));
     return status::error;
   }
   return status::ok;

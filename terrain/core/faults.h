@@ -71,19 +71,19 @@ status insertfault(terrain_host& host, triangle_grid& grid, edge fault, int ordi
 
 // Settings of the fault step.
 struct fault_settings {
-  std::string rawfile;      // the .ttin
+  std::string raw_file;      // the .ttin
   std::string faultfile;    // dfaults
   int dimension = 3;        // dimfaults as a whole number; 2 reads x y pairs
-  bool useboundary = false; // ubound is exactly "1": faults along a boundary segment are passed over
-  std::string boundaryfile; // dbndry
+  bool use_boundary = false; // ubound is exactly "1": faults along a boundary segment are passed over
+  std::string boundary_file; // dbndry
 };
 
 // Reads the raw triangle file, forces in every fault of the fault file and
-// writes the faulted triangle file (faultedfile, or when that is empty the
+// writes the faulted triangle file (faulted_file, or when that is empty the
 // .ftin named from the .ttin). Gives 0, status::error after an alert (also when the
 // .ftin could not be written whole), status::cancel after a user break (the .ftin left
 // empty).
 status applyfaults(terrain_host& host, const terrain_variant& variant, const fault_settings& settings,
-                const std::string& faultedfile = {});
+                const std::string& faulted_file = {});
 
 }  // namespace terrain

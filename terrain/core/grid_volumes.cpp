@@ -18,7 +18,7 @@ namespace {
 
 // A corner's elevation on one surface: the last qualifying triangle in file
 // order; no vertical factor.
-bool surfacez(const triangle_search& search, const std::vector<triangle>& tin, double x,
+bool surface_z(const triangle_search& search, const std::vector<triangle>& tin, double x,
               double y, double& z) {
   const std::ptrdiff_t hit = search.last(x, y);
   if (hit == no_hit) return false;
@@ -26,10 +26,10 @@ bool surfacez(const triangle_search& search, const std::vector<triangle>& tin, d
   return true;
 }
 
-bool loadsurface(terrain_host& host, const std::string& path, const char* missing,
+bool load_surface(terrain_host& host, const std::string& path, const char* missing,
                  std::vector<triangle>& tin) {
   std::string fault;
-  switch (load_plane_triangles(derivedpath(path, ".tin"), tin, &fault)) {
+  switch (load_plane_triangles(derived_path(path, ".tin"), tin, &fault)) {
     case load_status::loaded:
       return true;
     case load_status::cannot_open:
@@ -52,14 +52,14 @@ constexpr std::size_t kMostNodeRows = std::size_t{1} << 20;
 
 // One cell's volume from its corner elevations (x, y), (x, ys), (xs, y),
 // (xs, ys) on each surface.
-void addcell(const volumesettings& settings, const double ez[4], const double pz[4],
-             volumetotals& sums) {
-  const double s = settings.cellsize;
+void add_cell(const volume_settings& settings, const double ez[4], const double pz[4],
+             volume_totals& sums) {
+  const double s = settings.cell_size;
   const double p = (0 + pz[0] + pz[1] + pz[2] + pz[3]) * 0.25;
   const double ex = (0 + ez[0] + ez[1] + ez[2] + ez[3]) * 0.25;
   double v = s * s * (p - ex);
   if (p > ex) {
-    v = v * settings.fillfactor;
+    v = v * settings.fill_factor;
     sums.fill += v;
   } else {
     sums.cut += v;
@@ -68,12 +68,12 @@ void addcell(const volumesettings& settings, const double ez[4], const double pz
 }
 
 // The cells in columns of constant x, each cell's four corners looked up
-// anew: the plain form, kept as the oracle of walknodes.
-walk_outcome walkcells(terrain_host& host, const volumesettings& settings, const tin_extents& e,
+// anew: the plain form, kept as the oracle of walk_nodes.
+walk_outcome walk_cells(terrain_host& host, const volume_settings& settings, const tin_extents& e,
                      const triangle_search& exist, const std::vector<triangle>& existing,
                      const triangle_search& prop, const std::vector<triangle>& proposed,
-                     volumetotals& sums) {
-  const double s = settings.cellsize;
+                     volume_totals& sums) {
+  const double s = settings.cell_size;
   // The i-th coordinate is the minimum plus i times s: adding s again and
   // again drifts and loses whole rows. No cell starts on the maximum.
   progress_meter_type meter(host);
@@ -92,11 +92,11 @@ walk_outcome walkcells(terrain_host& host, const volumesettings& settings, const
       double ez[4], pz[4];
       bool all = true;
       for (int k = 0; k < 4 && all; ++k) {
-        all = surfacez(exist, existing, cx[k], cy[k], ez[k]) &&
-              surfacez(prop, proposed, cx[k], cy[k], pz[k]);
+        all = surface_z(exist, existing, cx[k], cy[k], ez[k]) &&
+              surface_z(prop, proposed, cx[k], cy[k], pz[k]);
       }
       if (!all) continue;  // a corner off either surface: the cell is left out
-      addcell(settings, ez, pz, sums);
+      add_cell(settings, ez, pz, sums);
     }
   }
   return walk_outcome::done;
@@ -105,7 +105,7 @@ walk_outcome walkcells(terrain_host& host, const volumesettings& settings, const
 // The grid nodes of one line of constant x: at y_j = ymin + j × s for every
 // j up to the last cell's far side, whether the node lies on both surfaces
 // and its elevations there.
-struct nodeline {
+struct node_line {
   std::vector<double> ez, pz;
   std::vector<char> on;
 
@@ -117,23 +117,23 @@ struct nodeline {
     on.assign(rows + 1, 0);
     for (std::size_t j = 0; j <= rows; ++j) {
       const double y = e.ymin + double(std::int64_t(j)) * s;
-      on[j] = surfacez(exist, existing, x, y, ez[j]) && surfacez(prop, proposed, x, y, pz[j]);
+      on[j] = surface_z(exist, existing, x, y, ez[j]) && surface_z(prop, proposed, x, y, pz[j]);
     }
   }
 };
 
-// The cells of walkcells, each grid node looked up once: a cell's corners
+// The cells of walk_cells, each grid node looked up once: a cell's corners
 // are the nodes j and j + 1 of the lines at x and at xs, and the line at xs
 // is the next column's line at x (both x + (i + 1) × s, the same bits).
-walk_outcome walknodes(terrain_host& host, const volumesettings& settings, const tin_extents& e,
+walk_outcome walk_nodes(terrain_host& host, const volume_settings& settings, const tin_extents& e,
                      const triangle_search& exist, const std::vector<triangle>& existing,
                      const triangle_search& prop, const std::vector<triangle>& proposed,
-                     volumetotals& sums) {
-  const double s = settings.cellsize;
+                     volume_totals& sums) {
+  const double s = settings.cell_size;
   std::size_t rows = 0;  // cells in a column
   while (e.ymin + double(std::int64_t(rows)) * s < e.ymax) ++rows;
   progress_meter_type meter(host);
-  nodeline near, far;
+  node_line near, far;
   for (std::int64_t i = 0;; ++i) {
     const double x = e.xmin + double(i) * s;
     if (!(x < e.xmax)) break;
@@ -147,7 +147,7 @@ walk_outcome walknodes(terrain_host& host, const volumesettings& settings, const
       if (!(near.on[j] && near.on[j + 1] && far.on[j] && far.on[j + 1])) continue;
       const double ez[4] = {near.ez[j], near.ez[j + 1], far.ez[j], far.ez[j + 1]};
       const double pz[4] = {near.pz[j], near.pz[j + 1], far.pz[j], far.pz[j + 1]};
-      addcell(settings, ez, pz, sums);
+      add_cell(settings, ez, pz, sums);
     }
     std::swap(near, far);
   }
@@ -156,44 +156,44 @@ walk_outcome walknodes(terrain_host& host, const volumesettings& settings, const
 
 }  // namespace
 
-status computegridvolumes(terrain_host& host, const volumesettings& settings, volumetotals* totals) {
+status compute_grid_volumes(terrain_host& host, const volume_settings& settings, volume_totals* totals) {
   // vol_intrvl passes the dialog's check at 0, which would never advance the
   // walk.
-  if (!(settings.cellsize > 0) || !std::isfinite(settings.cellsize)) {
+  if (!(settings.cell_size > 0) || !std::isfinite(settings.cell_size)) {
     host.alert("Cell size must be greater than 0.  Command terminates.\n");
     return status::error;
   }
   std::vector<triangle> existing, proposed;
-  if (!loadsurface(host, settings.existing,
+  if (!load_surface(host, settings.existing,
                    "Existing Surface does not exist.\nTry creating the surface first, or\n"
                    "check the path and filename.\n",
                    existing))
     return status::error;
-  if (!loadsurface(host, settings.proposed,
+  if (!load_surface(host, settings.proposed,
                    "Proposed Surface does not exist.\nTry creating the surface first, or\n"
                    "check the path and filename.\n",
                    proposed))
     return status::error;
 
   host.print("\nCalculating Volume...");
-  volumetotals sums;
+  volume_totals sums;
   // A surface without any triangle has no corner on it: every cell is left
   // out and the sums stay 0.
   if (!existing.empty() && !proposed.empty()) {
     tin_extents e = extents_of(existing);
     widen_extents(e, proposed);
-    const double nodes = gridnodes(e.xmax - e.xmin, e.ymax - e.ymin, settings.cellsize);
+    const double nodes = grid_nodes(e.xmax - e.xmin, e.ymax - e.ymin, settings.cell_size);
     if (!(nodes <= kMostGridNodes)) {
-      host.alert("Volume cells of " + host.formatreal(settings.cellsize) +
-                 " over the two surfaces make " + countname(nodes) + " grid nodes, more than " +
-                 countname(kMostGridNodes) +
+      host.alert("Volume cells of " + host.format_real(settings.cell_size) +
+                 " over the two surfaces make " + count_name(nodes) + " grid nodes, more than " +
+                 count_name(kMostGridNodes) +
                  ".  Check the cell size and the extent of the surfaces.  Command terminates.\n");
       return status::error;
     }
     std::optional<triangle_search> exist, prop;
     try {
-      exist.emplace(existing, settings.plainscan);
-      prop.emplace(proposed, settings.plainscan);
+      exist.emplace(existing, settings.plain_scan);
+      prop.emplace(proposed, settings.plain_scan);
     } catch (const std::bad_alloc&) {
       host.alert("Not enough memory for the surfaces.  Command terminates.\n");
       return status::error;
@@ -201,9 +201,9 @@ status computegridvolumes(terrain_host& host, const volumesettings& settings, vo
     // The plain scan walks the plain form too, and so does a grid of very
     // many rows, whose node lines would take much memory.
     std::size_t rows = 0;
-    while (rows <= kMostNodeRows && e.ymin + double(std::int64_t(rows)) * settings.cellsize < e.ymax)
+    while (rows <= kMostNodeRows && e.ymin + double(std::int64_t(rows)) * settings.cell_size < e.ymax)
       ++rows;
-    const auto walk = settings.plainscan || rows > kMostNodeRows ? walkcells : walknodes;
+    const auto walk = settings.plain_scan || rows > kMostNodeRows ? walk_cells : walk_nodes;
     walk_outcome r = walk_outcome::done;
     try {
       r = walk(host, settings, e, *exist, existing, *prop, proposed, sums);
@@ -221,8 +221,8 @@ status computegridvolumes(terrain_host& host, const volumesettings& settings, vo
   }
   if (totals) *totals = sums;
   host.print("Done\n");
-  host.print("Cut=" + formatlf(std::fabs(sums.cut)) + "\tFill=" + formatlf(std::fabs(sums.fill)) +
-             "\tNet=" + (sums.net < 0 ? "Cut" : "Fill") + " " + formatlf(std::fabs(sums.net)) +
+  host.print("Cut=" + format_lf(std::fabs(sums.cut)) + "\tFill=" + format_lf(std::fabs(sums.fill)) +
+             "\tNet=" + (sums.net < 0 ? "Cut" : "Fill") + " " + format_lf(std::fabs(sums.net)) +
              " ");
   host.print(settings.feet ? "Cubic Yards\n" : "Cubic Meters\n");
   return status::normal;

@@ -5,7 +5,7 @@
 // a factor.
 //
 // The binding's handler shows the dialog `volumes` (no open project needed)
-// and calls computegridvolumes with what OK read.
+// and calls compute_grid_volumes with what OK read.
 #pragma once
 
 #include <string>
@@ -15,19 +15,19 @@
 
 namespace terrain {
 
-struct volumesettings {
+struct volume_settings {
   // Surface paths as chosen; each surface's triangle file is the path with
   // its extension replaced by ".tin", so a point file may be chosen.
   std::string existing;
   std::string proposed;
   bool feet = false;       // v_u_feet is exactly "1": report cubic yards
-  double cellsize = 0;     // vol_intrvl, parsed as a decimal number
-  double fillfactor = 1;   // compkt
-  bool plainscan = false;  // scan every triangle per corner (test oracle)
+  double cell_size = 0;     // vol_intrvl, parsed as a decimal number
+  double fill_factor = 1;   // compkt
+  bool plain_scan = false;  // scan every triangle per corner (test oracle)
 };
 
 // The sums of one run, before the feet rule.
-struct volumetotals {
+struct volume_totals {
   double cut = 0;   // cells where the proposed surface is on or below
   double fill = 0;  // cells where it is above, times the factor
   double net = 0;
@@ -38,7 +38,7 @@ struct volumetotals {
 // status::error after an alert (a surface file that cannot be opened, a cell size
 // that is not greater than 0), status::cancel after a user break (no report).
 // totals (optional) receives the sums.
-status computegridvolumes(terrain_host& host, const volumesettings& settings,
-                       volumetotals* totals = nullptr);
+status compute_grid_volumes(terrain_host& host, const volume_settings& settings,
+                       volume_totals* totals = nullptr);
 
 }  // namespace terrain

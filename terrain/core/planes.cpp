@@ -143,9 +143,9 @@ std::ptrdiff_t triangle_index::last(double px, double py) const {
   return index_.last_at(px, py, [&](std::uint32_t i) { return qualifies(tin_[i], px, py); });
 }
 
-triangle_search::triangle_search(const std::vector<triangle>& tin, bool plainscan)
+triangle_search::triangle_search(const std::vector<triangle>& tin, bool plain_scan)
     : tin_(tin) {
-  if (!plainscan) index_.emplace(tin);
+  if (!plain_scan) index_.emplace(tin);
 }
 
 std::ptrdiff_t triangle_search::first(double px, double py) const {

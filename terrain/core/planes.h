@@ -112,7 +112,7 @@ class triangle_index {
 // (tests compare the two).
 class triangle_search {
  public:
-  triangle_search(const std::vector<triangle>& tin, bool plainscan);
+  triangle_search(const std::vector<triangle>& tin, bool plain_scan);
   std::ptrdiff_t first(double px, double py) const;
   std::ptrdiff_t last(double px, double py) const;
 

@@ -37,8 +37,8 @@ bool finite(const point3& p) {
 
 // A point record that is text, or a number no survey holds (inf, nan), makes
 // the file unusable.
-bool badrecord(number_read_status s, const point3& p, int got) {
-  if (s == number_read_status::badtext) return true;
+bool bad_record(number_read_status s, const point3& p, int got) {
+  if (s == number_read_status::bad_text) return true;
   return got == 3 && !finite(p);
 }
 
@@ -49,21 +49,21 @@ point3 printed(const point3& p) { return {through_lf(p.x), through_lf(p.y), thro
 
 }  // namespace
 
-status elevationrange(terrain_host& host, const std::string& pointfile, std::string& mine,
+status elevationrange(terrain_host& host, const std::string& point_file, std::string& mine,
                    std::string& maxe) {
   number_reader in;
-  if (!in.open(pointfile)) {
+  if (!in.open(point_file)) {
     host.alert(kPointFileAlert);
     return status::error;
   }
-  if (std::string bad = check_record_file(pointfile, kPointRecords); !bad.empty()) {
+  if (std::string bad = check_record_file(point_file, kPointRecords); !bad.empty()) {
     host.alert(bad + "\n");
     return status::error;
   }
   point3 p;
   int got = 0;
-  number_read_status s = in.readpoint(p, &got);
-  if (badrecord(s, p, got)) {
+  number_read_status s = in.read_point(p, &got);
+  if (bad_record(s, p, got)) {
     host.alert(kNotNumbersAlert);
     return status::error;
   }
@@ -74,9 +74,9 @@ status elevationrange(terrain_host& host, const std::string& pointfile, std::str
   double lowest = p.z, highest = p.z;
   // Every read counts, the one that meets the end of the file included: a
   // read that finds no further number leaves z as it was.
-  while (!in.ateof()) {
-    s = in.readpoint(p, &got);
-    if (badrecord(s, p, got)) {
+  while (!in.at_eof()) {
+    s = in.read_point(p, &got);
+    if (bad_record(s, p, got)) {
       host.alert(kNotNumbersAlert);
       return status::error;
     }
@@ -89,15 +89,15 @@ status elevationrange(terrain_host& host, const std::string& pointfile, std::str
 }
 
 std::string preset_text(terrain_host& host, double value, int outward) {
-  std::string text = host.formatreal(value);
-  const double shown = texttoreal(text);
+  std::string text = host.format_real(value);
+  const double shown = text_to_real(text);
   if (outward < 0 ? !(shown > value) : !(shown < value)) return text;
   // Rounded inward: one unit of the shown precision further out, which the
   // host's rounding then shows exactly.
   const std::size_t dot = text.find('.');
   const int decimals = dot == std::string::npos ? 0 : static_cast<int>(text.size() - dot - 1);
   const double unit = std::pow(10.0, -decimals);
-  std::string wider = host.formatreal(outward < 0 ? shown - unit : shown + unit);
+  std::string wider = host.format_real(outward < 0 ? shown - unit : shown + unit);
   return wider.empty() ? text : wider;
 }
 
@@ -111,7 +111,7 @@ class point_sorter {
   point_sorter(terrain_host& host, const terrain_variant& variant, const sort_settings& settings,
          sorted_points* memory = nullptr)
       : host_(host), variant_(variant), settings_(settings),
-        files_(sort_work_files_of(settings.tempfolder)), memory_(memory) {}
+        files_(sort_work_files_of(settings.temp_folder)), memory_(memory) {}
 
   status run();
 
@@ -149,11 +149,11 @@ class point_sorter {
 };
 
 status point_sorter::run() {
-  mine_ = texttoreal(settings_.mine);
-  maxe_ = texttoreal(settings_.maxe);
+  mine_ = text_to_real(settings_.mine);
+  maxe_ = text_to_real(settings_.maxe);
 
-  if (!points_.open(settings_.pointfile)) return fail(kPointFileAlert);
-  if (std::string bad = check_record_file(settings_.pointfile, kPointRecords); !bad.empty())
+  if (!points_.open(settings_.point_file)) return fail(kPointFileAlert);
+  if (std::string bad = check_record_file(settings_.point_file, kPointRecords); !bad.empty())
     return fail((bad + "\n").c_str());
   text_writer work;
   if (!memory_ && !work.open(files_.work)) return fail(kWorkOutputAlert);
@@ -170,26 +170,26 @@ status point_sorter::run() {
   // read met the end of the file.
   point3 p;
   int got = 0;
-  points_.readpoint(p, &got);
+  points_.read_point(p, &got);
   if (memory_) {
     work_points_.assign(1, printed(p));
   } else {
     work.point(p);
-    if (!work.close()) return fail(writefailedalert(kWorkFile, work.failure()));
+    if (!work.close()) return fail(write_failed_alert(kWorkFile, work.failure()));
   }
 
   // Every later record counts only when its read ended before the end of the
   // file. The chunk holding only the second record is merged like any other
   // (a file of two records keeps its second point).
-  number_read_status s = points_.readpoint(p, &got);
+  number_read_status s = points_.read_point(p, &got);
   if (s == number_read_status::complete) chunk_.push_back(p);
   if (variant_.print_optimizing) host_.print("Optimizing\n");
-  if (s == number_read_status::complete) s = points_.readpoint(p, &got);
+  if (s == number_read_status::complete) s = points_.read_point(p, &got);
 
   for (;;) {
     while (s == number_read_status::complete && chunk_.size() < chunk_limit) {
       chunk_.push_back(p);
-      s = points_.readpoint(p, &got);
+      s = points_.read_point(p, &got);
     }
     if (!chunk_.empty()) {
       // Any stable sort by compare3d gives the order of the builds' merge and
@@ -213,7 +213,7 @@ status point_sorter::run() {
     eliminate_in_memory();
     return status::normal;
   }
-  if (!sorted_.close()) return fail(writefailedalert(kSortedFile, sorted_.failure()));
+  if (!sorted_.close()) return fail(write_failed_alert(kSortedFile, sorted_.failure()));
   if (kept_ == 0) return fail(kAllFilteredAlert);
   if (eliminateduplicates(host_, files_, lowest_, highest_) == status::error) {
     return fail(kDuplicatesFailedAlert);
@@ -224,13 +224,13 @@ status point_sorter::run() {
 bool point_sorter::bounding_box() {
   point3 p;
   int got = 0;
-  number_read_status s = points_.readpoint(p, &got);
-  if (badrecord(s, p, got)) return failed(kNotNumbersAlert);
+  number_read_status s = points_.read_point(p, &got);
+  if (bad_record(s, p, got)) return failed(kNotNumbersAlert);
   if (got < 3) return failed(kNoPointsAlert);
   lowest_ = highest_ = p;
   for (;;) {
-    s = points_.readpoint(p, &got);
-    if (badrecord(s, p, got)) return failed(kNotNumbersAlert);
+    s = points_.read_point(p, &got);
+    if (bad_record(s, p, got)) return failed(kNotNumbersAlert);
     if (s != number_read_status::complete) break;
     lowest_.x = std::min(lowest_.x, p.x);
     lowest_.y = std::min(lowest_.y, p.y);
@@ -254,7 +254,7 @@ bool point_sorter::merge_chunk() {
   }
   const bool plan = variant_.merge_order_value == merge_order::plan;
   point3 u;
-  bool u_left = work.readpoint(u) == number_read_status::complete;
+  bool u_left = work.read_point(u) == number_read_status::complete;
   std::size_t c = 0;
   while (u_left || c < chunk_.size()) {
     bool take_u = u_left;
@@ -263,13 +263,13 @@ bool point_sorter::merge_chunk() {
     }
     if (take_u) {
       sorted_.point(u);
-      u_left = work.readpoint(u) == number_read_status::complete;
+      u_left = work.read_point(u) == number_read_status::complete;
     } else {
       sorted_.point(chunk_[c++]);
     }
   }
   work.close();
-  if (!sorted_.close()) return failed(writefailedalert(kSortedFile, sorted_.failure()));
+  if (!sorted_.close()) return failed(write_failed_alert(kSortedFile, sorted_.failure()));
   return true;
 }
 
@@ -282,12 +282,12 @@ bool point_sorter::filter() {
   if (!sorted.open(files_.sorted)) return failed(kSortedInputAlert);
   point3 p;
   kept_ = 0;
-  while (sorted.readpoint(p) == number_read_status::complete) {
+  while (sorted.read_point(p) == number_read_status::complete) {
     if (!keep(p)) continue;
     work.point(p);
     ++kept_;
   }
-  if (!work.close()) return failed(writefailedalert(kWorkFile, work.failure()));
+  if (!work.close()) return failed(write_failed_alert(kWorkFile, work.failure()));
   return true;
 }
 
@@ -361,15 +361,15 @@ status eliminateduplicates(terrain_host& host, const sort_work_files& files, con
   // The work file went through "%lf" text, so the plan test compares the
   // values as printed.
   point3 before, p;
-  if (work.readpoint(before) == number_read_status::complete) {
+  if (work.read_point(before) == number_read_status::complete) {
     sorted.point(before);
-    while (work.readpoint(p) == number_read_status::complete) {
+    while (work.read_point(p) == number_read_status::complete) {
       if (compare2d(p, before) != 0) sorted.point(p);
       before = p;
     }
   }
   if (!sorted.close()) {
-    host.alert(writefailedalert(kSortedFile, sorted.failure()));
+    host.alert(write_failed_alert(kSortedFile, sorted.failure()));
     return status::error;
   }
   return status::ok;

@@ -23,11 +23,11 @@ namespace terrain {
 
 // The settings of one sort.
 struct sort_settings {
-  std::string pointfile;
+  std::string point_file;
   bool use_elevation = false;  // the project setting uelev is exactly "1"
   std::string mine;           // lowest elevation kept, as text
   std::string maxe;           // highest elevation kept, as text
-  std::string tempfolder;     // folder of the work files, one of this run's own
+  std::string temp_folder;     // folder of the work files, one of this run's own
 };
 
 // Lowest and highest elevation of the point file, formatted by the host, for
@@ -35,7 +35,7 @@ struct sort_settings {
 // up at the shown precision, so that presets accepted unchanged keep every
 // point. Every read counts here, also a last record without a line end. Gives
 // 0, or status::error after an alert when the file cannot be read or holds no point.
-status elevationrange(terrain_host& host, const std::string& pointfile, std::string& mine,
+status elevationrange(terrain_host& host, const std::string& point_file, std::string& mine,
                    std::string& maxe);
 
 // The host's text of a value, moved one unit of its last shown place outward

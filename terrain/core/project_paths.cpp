@@ -4,13 +4,13 @@
 
 namespace terrain {
 
-std::string derivedpath(const std::string& pointfile, const std::string& extension) {
-  const std::size_t slash = pointfile.find_last_of("/\\");
-  const std::size_t dot = pointfile.find_last_of('.');
+std::string derived_path(const std::string& point_file, const std::string& extension) {
+  const std::size_t slash = point_file.find_last_of("/\\");
+  const std::size_t dot = point_file.find_last_of('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-    return pointfile + extension;
+    return point_file + extension;
   }
-  return pointfile.substr(0, dot) + extension;
+  return point_file.substr(0, dot) + extension;
 }
 
 std::string sort_temp_folder() {
@@ -21,8 +21,8 @@ std::string sort_temp_folder() {
   return "/tmp";
 }
 
-sort_work_files sort_work_files_of(const std::string& tempfolder) {
-  std::string folder = tempfolder;
+sort_work_files sort_work_files_of(const std::string& temp_folder) {
+  std::string folder = temp_folder;
   if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += '/';
   return {folder + "sortwk1.txt", folder + "sortwk2.txt"};
 }

@@ -9,7 +9,7 @@ namespace terrain {
 // extension (".set", ".ttin", ".ftin", ".tin") appended. A file name without
 // "." keeps its whole path, so a dot in a folder name is never taken for the
 // extension's.
-std::string derivedpath(const std::string& pointfile, const std::string& extension);
+std::string derived_path(const std::string& point_file, const std::string& extension);
 
 // Folder of the point sort's work files: TEMP, else TMPDIR, else /tmp.
 std::string sort_temp_folder();
@@ -20,6 +20,6 @@ struct sort_work_files {
   std::string work;    // sortworkfile
   std::string sorted;  // sortedpointfile
 };
-sort_work_files sort_work_files_of(const std::string& tempfolder);
+sort_work_files sort_work_files_of(const std::string& temp_folder);
 
 }  // namespace terrain

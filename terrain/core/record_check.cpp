@@ -12,16 +12,16 @@ namespace {
 // coordinates and perhaps a description.
 bool point_export(std::string_view line) {
   std::vector<std::string_view> f;
-  eachfield(line, line.find(',') != std::string_view::npos ? ',' : ' ', [&](std::string_view field) {
+  each_field(line, line.find(',') != std::string_view::npos ? ',' : ' ', [&](std::string_view field) {
     f.push_back(field);
     return true;
   });
   if (f.size() < 4 || f.size() > 5) return false;
   double v = 0;
-  if (!numberfield(f[0], v) || v != std::floor(v) || f[0].find('.') != std::string_view::npos)
+  if (!number_field(f[0], v) || v != std::floor(v) || f[0].find('.') != std::string_view::npos)
     return false;
   for (size_t k = 1; k < 4; ++k)
-    if (!numberfield(f[k], v)) return false;
+    if (!number_field(f[k], v)) return false;
   return f.size() == 5 || line.find(',') != std::string_view::npos;
 }
 
@@ -37,17 +37,17 @@ std::string checkrecords(std::string_view text, const record_rule& rule) {
     std::string_view line = text.substr(pos, end == std::string_view::npos ? text.npos : end - pos);
     pos = end == std::string_view::npos ? text.size() : end + 1;
     ++number;
-    if (blankline(line)) continue;
-    const line_check check = checkline(line, rule, values.data());
+    if (blank_line(line)) continue;
+    const line_check check = check_line(line, rule, values.data());
     if (check.fault == line_fault::none) continue;
-    const bool shape = check.fault == line_fault::notanumber ||
-                       check.fault == line_fault::emptyfield || check.fault == line_fault::count;
+    const bool shape = check.fault == line_fault::not_a_number ||
+                       check.fault == line_fault::empty_field || check.fault == line_fault::count;
     if (points && shape && point_export(line))
       return std::string(rule.name) + " line " + std::to_string(number) +
              " holds a PNEZD or PENZD record (point number, coordinates, description); a point "
              "file holds easting, northing and elevation, three numbers per line.  Command "
              "terminates.";
-    return linefaultmessage(rule.name, number, check, rule);
+    return line_fault_message(rule.name, number, check, rule);
   }
   return "";
 }

@@ -30,7 +30,7 @@ class terrain_host {
   // A real as the host formats it for a 16-character settings text: decimal
   // mode, the drawing's current precision (sds_rtos (v, 2, -1, text, 16) /
   // acdbRToS (v, 2, -1, text)).
-  virtual std::string formatreal(double value) = 0;
+  virtual std::string format_real(double value) = 0;
 };
 
 // The progress meter over one long loop: shown while the object lives and

@@ -12,17 +12,17 @@ constexpr int kTinColour = 5;
 
 std::string tin_display_layer(const std::string& name) { return name.empty() ? "ZT_Tin" : name; }
 
-entitylist tin_face_list(const std::string& layer, const triangle& t) {
+entity_list tin_face_list(const std::string& layer, const triangle& t) {
   return {{0, std::string("3DFACE")}, {8, layer},    {10, t.v[0]},
           {11, t.v[1]},               {12, t.v[2]}, {13, t.v[0]}};
 }
 
-status draw_tin_faces(terrain_host& host, entity_sink& sink, const std::string& pointfile,
+status draw_tin_faces(terrain_host& host, entity_sink& sink, const std::string& point_file,
                  const std::string& layer) {
   // The file is checked whole before the drawing is touched (a bad line
   // ends the command with the earlier faces as they were), then read again
   // as the faces are made, so the triangles are never all held at once.
-  const std::string path = derivedpath(pointfile, ".tin");
+  const std::string path = derived_path(point_file, ".tin");
   const auto cannot_open = [&] {
     host.alert("Could not open tin file.  Command terminates.\n");
     return status::error;
@@ -40,7 +40,7 @@ status draw_tin_faces(terrain_host& host, entity_sink& sink, const std::string& 
   }
   triangle_reader in;
   if (!in.open(path)) return cannot_open();
-  if (sink.make(layerlist(layer, kTinColour)) == make_status::nolist) {
+  if (sink.make(layer_list(layer, kTinColour)) == make_status::no_list) {
     host.alert("SRF: Unable to make result buffer list for tin layer.\n");
     return status::error;
   }
@@ -49,10 +49,10 @@ status draw_tin_faces(terrain_host& host, entity_sink& sink, const std::string& 
     switch (sink.make(tin_face_list(layer, t))) {
       case make_status::made:
         break;
-      case make_status::nolist:
+      case make_status::no_list:
         host.alert("Could not build list for triangle.  Command terminates.\n");
         return status::error;
-      case make_status::notmade:
+      case make_status::not_made:
         host.alert("Could not add triangle to drawing.  Command terminates.\n");
         return status::error;
     }

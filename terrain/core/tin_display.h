@@ -22,15 +22,15 @@ std::string tin_display_layer(const std::string& name);
 // The face of one triangle: (0 "3DFACE") (8 layer) (10 x1 y1 z1)
 // (11 x2 y2 z2) (12 x3 y3 z3) (13 x1 y1 z1), the fourth corner repeating the
 // first.
-entitylist tin_face_list(const std::string& layer, const triangle& t);
+entity_list tin_face_list(const std::string& layer, const triangle& t);
 
-// Reads the project's triangle file (pointfile with ".tin"; the command does
+// Reads the project's triangle file (point_file with ".tin"; the command does
 // not triangulate when it is missing), makes the layer (colour 5), clears it,
 // draws every triangle of the file as a face in file order and zooms to the
 // extents. Returns status::normal, or status::error after an alert: a file
 // that cannot be opened or holds a line that is no triangle leaves the
 // drawing as it was; faces already made when the host fails stay.
-status draw_tin_faces(terrain_host& host, entity_sink& sink, const std::string& pointfile,
+status draw_tin_faces(terrain_host& host, entity_sink& sink, const std::string& point_file,
                  const std::string& layer);
 
 }  // namespace terrain

@@ -21,20 +21,20 @@ namespace {
 bool copy_step(terrain_host& host, const std::string& source, const std::string& target,
               const std::function<bool(const triangle&)>& keep, fileio::write_mode mode) {
   std::string failure;
-  switch (copytrianglefile(source, target, keep, mode, &failure)) {
+  switch (copy_triangle_file(source, target, keep, mode, &failure)) {
     case copy_result::done:
       return true;
-    case copy_result::sourcemissing:
+    case copy_result::source_missing:
       host.alert("Error opening triangle file.");
       return false;
-    case copy_result::badrecord:
+    case copy_result::bad_record:
       host.alert(failure + "\n");
       return false;
-    case copy_result::targetfailed:
+    case copy_result::target_failed:
       host.alert(kTriangleOutputAlert);
       return false;
-    case copy_result::writefailed:
-      host.alert(writefailedalert("triangle file", failure));
+    case copy_result::write_failed:
+      host.alert(write_failed_alert("triangle file", failure));
       return false;
   }
   return false;
@@ -49,8 +49,8 @@ status build_tin_files(terrain_host& host, const terrain_variant& variant,
   std::string bad;
   if (settings.use_faults)
     bad = check_record_file(settings.faultfile, fault_records(settings.fault_dimension));
-  if (bad.empty() && settings.useboundary)
-    bad = check_record_file(settings.boundaryfile, kBoundaryRecords);
+  if (bad.empty() && settings.use_boundary)
+    bad = check_record_file(settings.boundary_file, kBoundaryRecords);
   if (!bad.empty()) {
     host.alert(bad + "\n");
     return status::error;
@@ -60,13 +60,13 @@ status build_tin_files(terrain_host& host, const terrain_variant& variant,
   // way out: the raw and the faulted triangle files under unique names beside
   // the project's files. Only the project triangle file keeps its name,
   // replaced when complete.
-  const sort_settings sort{settings.pointfile, settings.use_elevation, settings.mine, settings.maxe,
-                          settings.tempfolder};
+  const sort_settings sort{settings.point_file, settings.use_elevation, settings.mine, settings.maxe,
+                          settings.temp_folder};
   sorted_points sorted;
   if (sort_points_in_memory(host, variant, sort, sorted) == status::error) return status::error;
 
   host.print("\nCreating Triangulation...");
-  const std::string stem = derivedpath(settings.pointfile, "") + "-";
+  const std::string stem = derived_path(settings.point_file, "") + "-";
   fileio::work_path raw;
   if (!raw.create_file(stem, ".ttin")) {
     host.alert("Error opening triangle file.");
@@ -83,7 +83,7 @@ status build_tin_files(terrain_host& host, const terrain_variant& variant,
     return status::error;
   }
 
-  const std::string tin = derivedpath(settings.pointfile, ".tin");
+  const std::string tin = derived_path(settings.point_file, ".tin");
   // Without fault lines the raw triangles go straight to the TIN: the faulted
   // file in between would be a copy of them.
   fileio::work_path faulted;
@@ -94,16 +94,16 @@ status build_tin_files(terrain_host& host, const terrain_variant& variant,
       return status::error;
     }
     const fault_settings faults{raw.path(), settings.faultfile, settings.fault_dimension,
-                               settings.useboundary, settings.boundaryfile};
+                               settings.use_boundary, settings.boundary_file};
     const status applied = applyfaults(host, variant, faults, faulted.path());
     if (applied == status::error || applied == status::cancel) return applied;
     raw.remove();
   }
   const std::string& last = settings.use_faults ? faulted.path() : raw.path();
 
-  if (settings.useboundary) {
+  if (settings.use_boundary) {
     std::vector<edge> boundary;
-    if (!readboundary(settings.boundaryfile, boundary)) {
+    if (!read_boundary(settings.boundary_file, boundary)) {
       host.alert("Could not open boundary file.");
       return status::error;
     }

@@ -13,16 +13,16 @@
 namespace terrain {
 
 struct triangulate_settings {
-  std::string pointfile;      // dpoints
+  std::string point_file;      // dpoints
   bool use_elevation = false;  // uelev is exactly "1"
   std::string mine;           // the mine text (lowest elevation kept)
   std::string maxe;           // the maxe text (highest elevation kept)
   bool use_faults = false;     // ufaults is exactly "1"
   std::string faultfile;      // dfaults
   int fault_dimension = 3;     // dimfaults read as a number, truncated
-  bool useboundary = false;   // ubound is exactly "1"
-  std::string boundaryfile;   // dbndry
-  std::string tempfolder;     // the sort's work folder (sort_temp_folder()); the pipeline sorts in memory
+  bool use_boundary = false;   // ubound is exactly "1"
+  std::string boundary_file;   // dbndry
+  std::string temp_folder;     // the sort's work folder (sort_temp_folder()); the pipeline sorts in memory
 };
 
 // Runs the pipeline. status::normal when the project triangle file was written;

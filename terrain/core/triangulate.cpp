@@ -43,7 +43,7 @@ void circumcircle(const triangle& source, circtriangle& target) {
 void toggleedge(const point3& a, const point3& b, std::vector<edge>& buffer) {
   for (std::size_t i = 0; i < buffer.size(); ++i) {
     const edge& e = buffer[i];
-    if ((samepoint(e.a, a) && samepoint(e.b, b)) || (samepoint(e.a, b) && samepoint(e.b, a))) {
+    if ((same_point(e.a, a) && same_point(e.b, b)) || (same_point(e.a, b) && same_point(e.b, a))) {
       buffer.erase(buffer.begin() + static_cast<std::ptrdiff_t>(i));
       return;
     }
@@ -83,7 +83,7 @@ std::vector<edge> edge_buffer::edges() const {
   return out;
 }
 
-triangle supertriangle(const point3& lowest, const point3& highest, double s) {
+triangle super_triangle(const point3& lowest, const point3& highest, double s) {
   const double m = std::max(highest.x - lowest.x, highest.y - lowest.y);
   const double xm = (lowest.x + highest.x) * 0.5;
   const double ym = (lowest.y + highest.y) * 0.5;
@@ -94,7 +94,7 @@ triangle supertriangle(const point3& lowest, const point3& highest, double s) {
   return t;
 }
 
-bool completed_by(const triangle& t, double x) { return circleleftof(t, x); }
+bool completed_by(const triangle& t, double x) { return circle_left_of(t, x); }
 
 // ---- plain scans ----------------------------------------------------------------
 
@@ -118,7 +118,7 @@ void clear(const circtriangle& t, std::vector<edge>& buffer) {
 bool has_super_vertex(const triangle& t, const triangle& super) {
   for (const point3& v : t.v) {
     for (const point3& s : super.v) {
-      if (samepoint(v, s)) return true;
+      if (same_point(v, s)) return true;
     }
   }
   return false;
@@ -134,7 +134,7 @@ void insertpoint(std::vector<circtriangle>& open, std::vector<circtriangle>& com
     const circtriangle t = open[i];
     if (completed_by(t.t, p.x)) {
       completed.push_back(t);
-    } else if (removedby(t.t, p, rule == circle_rule::oncircle)) {
+    } else if (removed_by(t.t, p, rule == circle_rule::on_circle)) {
       clear(t, buffer);
     } else {
       open[kept++] = t;
@@ -149,7 +149,7 @@ void insertpointall(std::vector<circtriangle>& list, const point3& p, circle_rul
   std::size_t kept = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const circtriangle t = list[i];
-    if (removedby(t.t, p, rule == circle_rule::oncircle)) {
+    if (removed_by(t.t, p, rule == circle_rule::on_circle)) {
       clear(t, buffer);
     } else {
       list[kept++] = t;
@@ -240,8 +240,8 @@ bool triangle_builder::removes(std::int32_t t, const point3& p) const {
   // Every triangle made here turns clockwise (the super triangle does, or
   // nothing is inserted).
   const tri_slot& tri = tris_[t];
-  return removedbyclockwise(points_[tri.v[0]], points_[tri.v[1]], points_[tri.v[2]], p,
-                            rule_ == circle_rule::oncircle);
+  return removed_by_clockwise(points_[tri.v[0]], points_[tri.v[1]], points_[tri.v[2]], p,
+                            rule_ == circle_rule::on_circle);
 }
 
 std::size_t triangle_builder::band(double y) const {
@@ -439,7 +439,7 @@ std::size_t triangle_builder::completion(const std::int32_t* v) const {
 triangle_builder::output_order triangle_builder::output() const {
   const std::size_t points = points_.size() - 3;
   output_order out;
-  largevector<std::uint32_t> at(points + 2, 0);
+  large_vector<std::uint32_t> at(points + 2, 0);
   auto kept = [](const tri_slot& t) { return t.v[0] >= 3 && t.v[1] >= 3 && t.v[2] >= 3; };
   for (const tri_slot& t : tris_) {
     if (kept(t)) ++at[static_cast<std::size_t>(t.v[2] - 3) + 1];  // free slots have v[0] < 0
@@ -451,7 +451,7 @@ triangle_builder::output_order triangle_builder::output() const {
       out.made[at[static_cast<std::size_t>(t.v[2] - 3)]++] = made_triangle{{t.v[0], t.v[1], t.v[2]}, t.rank};
     }
   }
-  largevector<made_triangle>& made = out.made;
+  large_vector<made_triangle>& made = out.made;
   for (std::size_t i = 0; i < made.size();) {
     std::size_t j = i + 1;
     while (j < made.size() && made[j].v[2] == made[i].v[2]) ++j;
@@ -467,7 +467,7 @@ triangle_builder::output_order triangle_builder::output() const {
     for (std::size_t i = 0; i < made.size(); ++i) out.order[i] = static_cast<std::uint32_t>(i);
     return out;
   }
-  largevector<std::uint32_t> key(made.size());
+  large_vector<std::uint32_t> key(made.size());
   std::fill(at.begin(), at.end(), 0);
   for (std::size_t i = 0; i < made.size(); ++i) {
     key[i] = static_cast<std::uint32_t>(completion(made[i].v));
@@ -492,8 +492,8 @@ std::vector<triangle> triangle_builder::triangles() const {
 // ---- the raw triangle file ------------------------------------------------------
 
 status triangulatepoints(terrain_host& host, const terrain_variant& variant,
-                      const std::string& pointfile, const std::string& sorted_file,
-                      const std::string& rawfile, std::size_t* triangles) {
+                      const std::string& point_file, const std::string& sorted_file,
+                      const std::string& raw_file, std::size_t* triangles) {
   if (triangles) *triangles = 0;
   number_reader in;
   if (!in.open(sorted_file)) {
@@ -502,23 +502,23 @@ status triangulatepoints(terrain_host& host, const terrain_variant& variant,
   }
   sorted_points sorted;
   point3 p;
-  if (in.readpoint(sorted.lowest) == number_read_status::complete &&
-      in.readpoint(sorted.highest) == number_read_status::complete) {
-    while (in.readpoint(p) == number_read_status::complete) sorted.points.push_back(p);
+  if (in.read_point(sorted.lowest) == number_read_status::complete &&
+      in.read_point(sorted.highest) == number_read_status::complete) {
+    while (in.read_point(p) == number_read_status::complete) sorted.points.push_back(p);
   } else {
     sorted.lowest = sorted.highest = point3{};
   }
   in.close();
   return triangulatepoints(host, variant, sorted,
-                           rawfile.empty() ? derivedpath(pointfile, ".ttin") : rawfile, triangles);
+                           raw_file.empty() ? derived_path(point_file, ".ttin") : raw_file, triangles);
 }
 
 status triangulatepoints(terrain_host& host, const terrain_variant& variant,
-                         const sorted_points& sorted, const std::string& rawfile,
+                         const sorted_points& sorted, const std::string& raw_file,
                          std::size_t* triangles) {
   if (triangles) *triangles = 0;
   text_writer out;
-  if (!out.open(rawfile)) {
+  if (!out.open(raw_file)) {
     host.alert("Error opening triangle file.");
     return status::error;
   }
@@ -529,7 +529,7 @@ status triangulatepoints(terrain_host& host, const terrain_variant& variant,
   // percentage never reaches 100.
   const double divisor = static_cast<double>(points.size() + 1);
 
-  triangle_builder builder(supertriangle(lowest, highest, 8000), variant.circlerule,
+  triangle_builder builder(super_triangle(lowest, highest, 8000), variant.circumcircle_rule,
                           variant.completed_list, lowest, highest, points.size());
   if (variant.progress_meter) {
     host.print("Triangulating\n");
@@ -556,7 +556,7 @@ status triangulatepoints(terrain_host& host, const terrain_variant& variant,
     ++written;
   });
   if (!out.close()) {
-    host.alert(writefailedalert("triangle file", out.failure()));
+    host.alert(write_failed_alert("triangle file", out.failure()));
     return status::error;
   }
   if (triangles) *triangles = written;

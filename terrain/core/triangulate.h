@@ -58,7 +58,7 @@ class edge_buffer {
   };
   struct edge_key {
     point3 lo, hi;  // the ends in compare3d order
-    bool operator==(const edge_key& o) const { return samepoint(lo, o.lo) && samepoint(hi, o.hi); }
+    bool operator==(const edge_key& o) const { return same_point(lo, o.lo) && same_point(hi, o.hi); }
   };
   struct edge_key_hash {
     std::size_t operator()(const edge_key& k) const;
@@ -72,7 +72,7 @@ class edge_buffer {
 // centre; (xm - 2s m, ym - s m), (xm, ym + s m), (xm + 2s m, ym - s m) at
 // elevation 0, clockwise. s is 8000 for the triangulation, 800 for a fault
 // patch.
-triangle supertriangle(const point3& lowest, const point3& highest, double s);
+triangle super_triangle(const point3& lowest, const point3& highest, double s);
 
 // True when no point with x or more can reach the triangle's circumcircle:
 // the exact form of "x > cx + r".
@@ -90,7 +90,7 @@ void insertpoint(std::vector<circtriangle>& open, std::vector<circtriangle>& com
                  const point3& p, circle_rule rule);
 
 // The insertion without a completed list: every triangle of the one list is
-// tested (insertpointall with strictinside, insertpointarx with oncircle).
+// tested (insertpointall with strictinside, insertpointarx with on_circle).
 void insertpointall(std::vector<circtriangle>& list, const point3& p, circle_rule rule);
 
 // ---- the triangulation of a point sequence ------------------------------------
@@ -151,8 +151,8 @@ class triangle_builder {
     std::uint32_t rank;
   };
   struct output_order {
-    largevector<made_triangle> made;            // in making order
-    largevector<std::uint32_t> order;  // positions in made, in output order
+    large_vector<made_triangle> made;            // in making order
+    large_vector<std::uint32_t> order;  // positions in made, in output order
   };
   std::size_t completion(const std::int32_t* v) const;
   output_order output() const;
@@ -160,10 +160,10 @@ class triangle_builder {
   circle_rule rule_;
   bool completed_list_;
   bool degenerate_ = false;  // super triangle of no extent: nothing is inserted
-  largevector<point3> points_;  // 0..2 the super vertices, then every point given
-  largevector<tri_slot> tris_;
+  large_vector<point3> points_;  // 0..2 the super vertices, then every point given
+  large_vector<tri_slot> tris_;
   std::vector<std::int32_t> free_;
-  largevector<std::int32_t> vertex_tri_;
+  large_vector<std::int32_t> vertex_tri_;
   std::int32_t last_tri_ = 0;
   // Location hints: the last vertex inserted in each horizontal band.
   double band_low_ = 0;
@@ -176,8 +176,8 @@ class triangle_builder {
   std::vector<std::int32_t> cavity_;
   std::vector<cavity_edge> boundary_;
   std::vector<std::int32_t> made_;
-  largevector<std::int32_t> starts_at_;  // by vertex: the new triangle whose edge starts there
-  largevector<std::int32_t> ends_at_;
+  large_vector<std::int32_t> starts_at_;  // by vertex: the new triangle whose edge starts there
+  large_vector<std::int32_t> ends_at_;
   // A triangle's stamp is stamp_ when tested in this insertion and kept,
   // stamp_ + 1 when removed.
   std::uint32_t stamp_ = 0;
@@ -190,18 +190,18 @@ std::vector<triangle> triangulate_by_scan(const triangle& super, circle_rule rul
 
 // ---- the raw triangle file ------------------------------------------------------
 
-// Triangulates the sorted point file into the raw triangle file: rawfile, or
+// Triangulates the sorted point file into the raw triangle file: raw_file, or
 // when that is empty the point file's path with ".ttin". Gives 0, status::error
 // after an alert (also when the raw file could not be written whole), or
 // status::cancel after a user break (the raw file is then left empty). triangles
 // (optional) receives the number of triangles written.
 status triangulatepoints(terrain_host& host, const terrain_variant& variant,
-                      const std::string& pointfile, const std::string& sorted_file,
-                      const std::string& rawfile = {}, std::size_t* triangles = nullptr);
+                      const std::string& point_file, const std::string& sorted_file,
+                      const std::string& raw_file = {}, std::size_t* triangles = nullptr);
 
-// The same from the sorted points in memory, into rawfile.
+// The same from the sorted points in memory, into raw_file.
 status triangulatepoints(terrain_host& host, const terrain_variant& variant,
-                         const sorted_points& sorted, const std::string& rawfile,
+                         const sorted_points& sorted, const std::string& raw_file,
                          std::size_t* triangles = nullptr);
 
 }  // namespace terrain

@@ -15,7 +15,7 @@ enum class merge_order {
 // When a triangle's circumcircle passes exactly through a new point.
 enum class circle_rule {
   strictinside,  // the triangle stays (srf)
-  oncircle,      // the triangle is removed as well (SRFsrf2000)
+  on_circle,      // the triangle is removed as well (SRFsrf2000)
 };
 
 struct terrain_variant {
@@ -26,7 +26,7 @@ struct terrain_variant {
   bool print_optimizing = true;  // "Optimizing\n" before the first chunk
 
   // Triangulation.
-  circle_rule circlerule = circle_rule::strictinside;
+  circle_rule circumcircle_rule = circle_rule::strictinside;
   // srf keeps a list of completed triangles (those left behind by the sweep in
   // x) and writes them first, in order of completion; SRFsrf2000 keeps one list.
   bool completed_list = true;
@@ -44,6 +44,6 @@ inline constexpr terrain_variant srf_variant{};
 // chunk cost a pass over all points sorted so far.
 inline constexpr std::size_t kSrf2000Chunk = 59999;
 inline constexpr terrain_variant srf2000_variant{0, merge_order::full, false,
-                                               circle_rule::oncircle, false, false};
+                                               circle_rule::on_circle, false, false};
 
 }  // namespace terrain

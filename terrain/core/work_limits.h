@@ -15,13 +15,13 @@ constexpr double kMostGridNodes = 1e8;    // mesh and volume grid corners
 
 // Grid corners of a walk at `spacing` across a width and a height: the
 // product of the two node counts (not finite when they are not).
-inline double gridnodes(double width, double height, double spacing) {
+inline double grid_nodes(double width, double height, double spacing) {
   return (std::floor(width / spacing) + 1) * (std::floor(height / spacing) + 1);
 }
 
 // A count for a message: a whole number with thousands separated by
 // commas, or in exponent form when it is too large for that.
-inline std::string countname(double n) {
+inline std::string count_name(double n) {
   char buf[64];
   if (!std::isfinite(n)) return "an unbounded number of";
   if (n >= 1e15) {

@@ -98,9 +98,9 @@ bool crossedge(profile_host& host, const double s1[3], const double s2[3],
   crossing[2] = 0;
   const double a[3] = {e.a.x, e.a.y, e.a.z}, b[3] = {e.b.x, e.b.y, e.b.z};
   const double v1[3] = {crossing[0], crossing[1], 0}, v2[3] = {crossing[0], crossing[1], 1};
-  double onedge[3];
-  if (host.inters(a, b, v1, v2, 0, onedge) != RTNORM) return false;
-  elevation = onedge[2];
+  double on_edge[3];
+  if (host.inters(a, b, v1, v2, 0, on_edge) != RTNORM) return false;
+  elevation = on_edge[2];
   return true;
 }
 

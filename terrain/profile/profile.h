@@ -76,7 +76,7 @@ class profile_host {
 
 // ---- stores --------------------------------------------------------------
 
-// read, cannot_open, or badrecord (a line is no record; the fault names the
+// read, cannot_open, or bad_record (a line is no record; the fault names the
 // file and the line): the answers of the kernel's triangle file reader.
 using read_status = terrain::tin_read;
 

@@ -11,7 +11,7 @@ read_result readtriangles(const std::string& path, tin_store& tin) {
   tin.triangles.clear();
   tin.largest_x = 0;
   read_result r;
-  r.status = terrain::readtrianglefile(path, tin.triangles, &r.fault);
+  r.status = terrain::read_triangle_file(path, tin.triangles, &r.fault);
   if (r.ok())
     for (const terrain::triangle& t : tin.triangles)
       tin.largest_x = std::max({tin.largest_x, t.v[0].x, t.v[1].x, t.v[2].x});
@@ -47,7 +47,7 @@ read_result read_edge_file(const std::string& path, edge_store& edges) {
   terrain::edge e;
   while (in.next(e)) edges.add_unique(e);
   if (in.failed()) {
-    r.status = read_status::badrecord;
+    r.status = read_status::bad_record;
     r.fault = in.fault();
   }
   return r;

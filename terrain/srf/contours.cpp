@@ -7,7 +7,7 @@ namespace srf {
 
 int makecontours() {
   return terrain::makecontours(host(), dialogs(), entities(), plan(), project(), texts(),
-                               terrain::srfcontours, [] { buildtin(); });
+                               terrain::srf_contours, [] { buildtin(); });
 }
 
 }  // namespace srf

@@ -69,6 +69,6 @@ struct large_array_allocator {
 };
 
 template <class T>
-using largevector = std::vector<T, large_array_allocator<T>>;
+using large_vector = std::vector<T, large_array_allocator<T>>;
 
 }  // namespace terrain

@@ -11,21 +11,21 @@ namespace terrain {
 
 namespace {
 
-file_open_hook& openhook() {
+file_open_hook& open_hook() {
   static file_open_hook hook;
   return hook;
 }
 
-std::FILE* openfile(const std::string& path, bool forwriting) {
-  if (openhook() && !openhook()(path, forwriting)) return nullptr;
-  return std::fopen(path.c_str(), forwriting ? "wb" : "rb");
+std::FILE* open_file(const std::string& path, bool for_writing) {
+  if (open_hook() && !open_hook()(path, for_writing)) return nullptr;
+  return std::fopen(path.c_str(), for_writing ? "wb" : "rb");
 }
 
 constexpr std::size_t kChunk = 1 << 20;
 // A number longer than this is not a survey value; it is read in pieces.
 constexpr std::size_t kLongestNumber = 512;
 
-bool isspacechar(char c) {
+bool is_space_char(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
@@ -35,7 +35,7 @@ bool isspacechar(char c) {
 // which writes the same text more slowly.
 constexpr std::size_t kRealRoom = 400;
 
-char* putfixed6(char* out, double v) {
+char* put_fixed6(char* out, double v) {
   const auto bits = std::bit_cast<std::uint64_t>(v);
   const int biased = static_cast<int>((bits >> 52) & 0x7ff);
   const std::uint64_t field = bits & ((std::uint64_t{1} << 52) - 1);
@@ -79,7 +79,7 @@ char* putfixed6(char* out, double v) {
 // The usual form of a survey value, [-]digits[.digits] with at most 15
 // digits, converted as N / 10^k: both exact doubles, so the one division
 // rounds correctly and gives what strtod gives. Null for any other form.
-const char* plaindecimal(const char* p, const char* last, double& value) {
+const char* plain_decimal(const char* p, const char* last, double& value) {
   static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const bool negative = p < last && *p == '-';
@@ -109,13 +109,13 @@ const char* plaindecimal(const char* p, const char* last, double& value) {
 
 }  // namespace
 
-void setfileopenhook(file_open_hook hook) { openhook() = std::move(hook); }
+void set_file_open_hook(file_open_hook hook) { open_hook() = std::move(hook); }
 
 // ---- number_reader ---------------------------------------------------------
 
 bool number_reader::open(const std::string& path) {
   close();
-  file_ = openfile(path, false);
+  file_ = open_file(path, false);
   if (!file_) return false;
   buffer_.resize(kChunk + kLongestNumber);
   pos_ = len_ = 0;
@@ -151,9 +151,9 @@ bool number_reader::fill() {
   return true;
 }
 
-bool number_reader::skipspace() {
+bool number_reader::skip_space() {
   for (;;) {
-    while (pos_ < len_ && isspacechar(buffer_[pos_])) ++pos_;
+    while (pos_ < len_ && is_space_char(buffer_[pos_])) ++pos_;
     if (pos_ < len_) return true;
     if (!fill()) return false;
   }
@@ -161,9 +161,9 @@ bool number_reader::skipspace() {
 
 number_read_status number_reader::number(double& value, bool& converted) {
   converted = false;
-  if (!skipspace()) {
+  if (!skip_space()) {
     eof_ = true;
-    return number_read_status::atend;
+    return number_read_status::at_end;
   }
   // Keep a whole number in the buffer before converting it.
   while (len_ - pos_ < kLongestNumber && fill()) {
@@ -173,22 +173,22 @@ number_read_status number_reader::number(double& value, bool& converted) {
   const char* start = first;
   if (*start == '+') ++start;  // "%lf" takes a plus sign; from_chars does not
   double v = 0;
-  if (start != first && start < last && *start == '-') return number_read_status::badtext;
-  if (const char* end = plaindecimal(start, last, v)) {
+  if (start != first && start < last && *start == '-') return number_read_status::bad_text;
+  if (const char* end = plain_decimal(start, last, v)) {
     value = v;
     converted = true;
     pos_ = static_cast<std::size_t>(end - buffer_.data());
     if (pos_ == len_ && !fill()) eof_ = true;
-    return eof_ ? number_read_status::atend : number_read_status::complete;
+    return eof_ ? number_read_status::at_end : number_read_status::complete;
   }
   const auto [ptr, ec] = std::from_chars(start, last, v);
   if (ptr == start || (start != first && *start == '-')) {
     if (ptr == last) {  // a lone sign cut off by the end of the file
       pos_ = len_;
       eof_ = true;
-      return number_read_status::atend;
+      return number_read_status::at_end;
     }
-    return number_read_status::badtext;
+    return number_read_status::bad_text;
   }
   if (ec == std::errc::result_out_of_range) {
     // Overflow gives the infinity, underflow the zero of that sign, as scanf.
@@ -200,12 +200,12 @@ number_read_status number_reader::number(double& value, bool& converted) {
   // The conversion looked at the character after the number: when there is
   // none, this read has met the end of the file.
   if (pos_ == len_ && !fill()) eof_ = true;
-  return eof_ ? number_read_status::atend : number_read_status::complete;
+  return eof_ ? number_read_status::at_end : number_read_status::complete;
 }
 
 number_read_status number_reader::read(double* out, int n, int* got) {
   int stored = 0;
-  number_read_status status = eof_ ? number_read_status::atend : number_read_status::complete;
+  number_read_status status = eof_ ? number_read_status::at_end : number_read_status::complete;
   for (int i = 0; i < n && status == number_read_status::complete; ++i) {
     bool converted = false;
     double v = 0;
@@ -217,12 +217,12 @@ number_read_status number_reader::read(double* out, int n, int* got) {
   }
   // A record whose last number ends the file is whole all the same: a last
   // line without its line end is used. The next read meets the end.
-  if (status == number_read_status::atend && stored == n && n > 0) status = number_read_status::complete;
+  if (status == number_read_status::at_end && stored == n && n > 0) status = number_read_status::complete;
   if (got) *got = stored;
   return status;
 }
 
-number_read_status number_reader::readpoints(point3* points, int count, int* got) {
+number_read_status number_reader::read_points(point3* points, int count, int* got) {
   double v[9];
   int stored = 0;
   const number_read_status s = read(v, 3 * count, &stored);
@@ -234,13 +234,13 @@ number_read_status number_reader::readpoints(point3* points, int count, int* got
   return s;
 }
 
-number_read_status number_reader::readpoint(point3& p, int* got) { return readpoints(&p, 1, got); }
+number_read_status number_reader::read_point(point3& p, int* got) { return read_points(&p, 1, got); }
 
-number_read_status number_reader::readtriangle(triangle& t) { return readpoints(t.v, 3, nullptr); }
+number_read_status number_reader::read_triangle(triangle& t) { return read_points(t.v, 3, nullptr); }
 
-number_read_status number_reader::readedge(edge& e) {
+number_read_status number_reader::read_edge(edge& e) {
   point3 ends[2] = {e.a, e.b};
-  const number_read_status s = readpoints(ends, 2, nullptr);
+  const number_read_status s = read_points(ends, 2, nullptr);
   e = {ends[0], ends[1]};
   return s;
 }
@@ -258,17 +258,17 @@ bool number_reader::copy_rest(text_writer& out) {
 
 // ---- strict record files ----------------------------------------------------
 
-bool blankline(std::string_view line) {
+bool blank_line(std::string_view line) {
   for (char c : line)
-    if (!blankchar(c)) return false;
+    if (!blank_char(c)) return false;
   return true;
 }
 
-bool numberfield(std::string_view field, double& value) {
+bool number_field(std::string_view field, double& value) {
   if (field.empty()) return false;
   const char* first = field.data();
   const char* last = first + field.size();
-  if (plaindecimal(first, last, value) == last) return true;
+  if (plain_decimal(first, last, value) == last) return true;
   // Other decimal forms, inf and nan convert here as strtod converts them;
   // any other form (a sign +, hexadecimal, a value out of range) goes to
   // strtod.
@@ -280,20 +280,20 @@ bool numberfield(std::string_view field, double& value) {
   return end == text.c_str() + text.size();
 }
 
-line_check checkline(std::string_view line, const record_rule& rule, double* values) {
+line_check check_line(std::string_view line, const record_rule& rule, double* values) {
   line_check found;
   line_check range;  // the first number out of range
   const auto wanted = static_cast<std::size_t>(rule.count);
-  const bool numbers = eachfield(line, rule.separator, [&](std::string_view field) {
+  const bool numbers = each_field(line, rule.separator, [&](std::string_view field) {
     double v = 0;
-    if (!numberfield(field, v)) {
-      found.fault = field.empty() ? line_fault::emptyfield : line_fault::notanumber;
+    if (!number_field(field, v)) {
+      found.fault = field.empty() ? line_fault::empty_field : line_fault::not_a_number;
       found.field = field;
       return false;
     }
     if (range.fault == line_fault::none) {
       if (!std::isfinite(v))
-        range = {line_fault::notfinite, 0, field};
+        range = {line_fault::not_finite, 0, field};
       else if (std::fabs(v) > rule.limit)
         range = {line_fault::beyond, 0, field};
     }
@@ -319,28 +319,28 @@ std::string quoted(std::string_view field) {
   return "\"" + f + "\"";
 }
 
-std::string countof(std::size_t n) {
+std::string count_of(std::size_t n) {
   return n == 1 ? "1 number" : std::to_string(n) + " numbers";
 }
 
 }  // namespace
 
-std::string linefaultmessage(std::string_view what, long line, const line_check& check,
+std::string line_fault_message(std::string_view what, long line, const line_check& check,
                              const record_rule& rule) {
   std::string text = std::string(what) + " line " + std::to_string(line) + " holds ";
   switch (check.fault) {
     case line_fault::none:
       return "";
-    case line_fault::notanumber:
+    case line_fault::not_a_number:
       text += quoted(check.field) + ", which is not a number.";
       break;
-    case line_fault::emptyfield:
+    case line_fault::empty_field:
       text += "an empty field where a number belongs.";
       break;
     case line_fault::count:
-      text += countof(check.fields) + ", " + std::to_string(rule.count) + " expected.";
+      text += count_of(check.fields) + ", " + std::to_string(rule.count) + " expected.";
       break;
-    case line_fault::notfinite:
+    case line_fault::not_finite:
       text += quoted(check.field) + ", which is not a finite number.";
       break;
     case line_fault::beyond:
@@ -352,7 +352,7 @@ std::string linefaultmessage(std::string_view what, long line, const line_check&
 
 bool record_reader::open(const std::string& path, const record_rule& rule, std::string what) {
   close();
-  file_ = openfile(path, false);
+  file_ = open_file(path, false);
   if (!file_) return false;
   rule_ = rule;
   what_ = what.empty() ? std::string(rule.name) : std::move(what);
@@ -369,7 +369,7 @@ void record_reader::close() {
   file_ = nullptr;
 }
 
-bool record_reader::nextline(std::string_view& line) {
+bool record_reader::next_line(std::string_view& line) {
   std::size_t searched = 0;  // bytes of the partial line known to hold no line end
   for (;;) {
     const char* start = buffer_.data() + pos_;
@@ -409,12 +409,12 @@ bool record_reader::nextline(std::string_view& line) {
 bool record_reader::next(double* values) {
   if (!file_ || !fault_.empty()) return false;
   std::string_view line;
-  while (nextline(line)) {
+  while (next_line(line)) {
     ++line_;
-    if (blankline(line)) continue;
-    const line_check check = checkline(line, rule_, values);
+    if (blank_line(line)) continue;
+    const line_check check = check_line(line, rule_, values);
     if (check.fault == line_fault::none) return true;
-    fault_ = linefaultmessage(what_, line_, check, rule_);
+    fault_ = line_fault_message(what_, line_, check, rule_);
     return false;
   }
   return false;
@@ -425,7 +425,7 @@ bool record_reader::next(double* values) {
 bool text_writer::start(const std::string& path, fileio::write_mode mode) {
   file_.discard();
   buffer_.clear();
-  if (openhook() && !openhook()(path, true)) return false;
+  if (open_hook() && !open_hook()(path, true)) return false;
   return file_.open(path, mode);
 }
 
@@ -442,7 +442,7 @@ void text_writer::flush() {
 
 std::string text_writer::failure() const { return file_.path() + ": " + file_.reason(); }
 
-std::string writefailedalert(std::string_view what, const std::string& failure) {
+std::string write_failed_alert(std::string_view what, const std::string& failure) {
   return "Could not write " + std::string(what) + " " + failure + ".  Command terminates.\n";
 }
 
@@ -455,7 +455,7 @@ void text_writer::reals(const double* v, int n) {
   char line[9 * (kRealRoom + 1)];
   char* p = line;
   for (int i = 0; i < n; ++i) {
-    p = putfixed6(p, v[i]);
+    p = put_fixed6(p, v[i]);
     *p++ = i + 1 < n ? ' ' : '\n';
   }
   buffer_.append(line, p);
@@ -464,7 +464,7 @@ void text_writer::reals(const double* v, int n) {
 
 void text_writer::real(double v) {
   char text[kRealRoom];
-  buffer_.append(text, putfixed6(text, v));
+  buffer_.append(text, put_fixed6(text, v));
   if (buffer_.size() >= kChunk) flush();
 }
 
@@ -479,21 +479,21 @@ void text_writer::tri(const triangle& t) {
   reals(v, 9);
 }
 
-std::string formatlf(double v) {
+std::string format_lf(double v) {
   char text[kRealRoom];
-  return std::string(text, putfixed6(text, v));
+  return std::string(text, put_fixed6(text, v));
 }
 
 double through_lf(double v) {
   char text[kRealRoom];
-  const char* end = putfixed6(text, v);
+  const char* end = put_fixed6(text, v);
   double back = 0;
-  if (std::from_chars(text, end, back).ec != std::errc()) return texttoreal(std::string(static_cast<const char*>(text), end));
+  if (std::from_chars(text, end, back).ec != std::errc()) return text_to_real(std::string(static_cast<const char*>(text), end));
   return back;
 }
 
-double texttoreal(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+double text_to_real(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
-void removefile(const std::string& path) { std::remove(path.c_str()); }
+void remove_file(const std::string& path) { std::remove(path.c_str()); }
 
 }  // namespace terrain

@@ -5,7 +5,7 @@
 // numbers of the record were found "reaches the end"; callers use the numbers
 // of such a read only where the file's rules say so. A record whose last
 // number ends the file (a last line without its line end) is complete. Text
-// that is not a number stops reading with badtext.
+// that is not a number stops reading with bad_text.
 //
 // Writing uses "%lf": fixed point with six decimals.
 #pragma once
@@ -22,8 +22,8 @@ namespace terrain {
 
 enum class number_read_status {
   complete,  // every number read and the end of the file not met
-  atend,     // the end of the file was met during the read
-  badtext,   // text that is not a number where a number was expected
+  at_end,     // the end of the file was met during the read
+  bad_text,   // text that is not a number where a number was expected
 };
 
 class number_reader {
@@ -35,7 +35,7 @@ class number_reader {
 
   // False when the file cannot be opened for reading.
   bool open(const std::string& path);
-  bool isopen() const { return file_ != nullptr; }
+  bool is_open() const { return file_ != nullptr; }
   void close();
   void rewind();
 
@@ -45,21 +45,21 @@ class number_reader {
   number_read_status read(double* out, int n, int* got = nullptr);
   // Records of 3, 9 and 6 numbers; the coordinates found are stored, and got
   // (optional) receives how many numbers were.
-  number_read_status readpoint(point3& p, int* got = nullptr);
-  number_read_status readtriangle(triangle& t);
-  number_read_status readedge(edge& e);
+  number_read_status read_point(point3& p, int* got = nullptr);
+  number_read_status read_triangle(triangle& t);
+  number_read_status read_edge(edge& e);
 
   // The end of the file has been met (feof).
-  bool ateof() const { return eof_; }
+  bool at_eof() const { return eof_; }
 
   // The rest of the file, byte for byte, to out; false when reading the file
   // failed.
   bool copy_rest(class text_writer& out);
 
  private:
-  number_read_status readpoints(point3* points, int count, int* got);  // count <= 3
+  number_read_status read_points(point3* points, int count, int* got);  // count <= 3
   bool fill();  // more bytes into the buffer; false at the end of the file
-  bool skipspace();  // false when the end of the file comes first
+  bool skip_space();  // false when the end of the file comes first
   number_read_status number(double& value, bool& converted);
 
   std::FILE* file_ = nullptr;
@@ -84,10 +84,10 @@ struct record_rule {
 // What is wrong with one line of a record file.
 enum class line_fault {
   none,
-  notanumber,  // a field that is not a number, whole
-  emptyfield,  // nothing between two commas
+  not_a_number,  // a field that is not a number, whole
+  empty_field,  // nothing between two commas
   count,       // not the rule's count of numbers
-  notfinite,   // nan, inf, or beyond the range of a double
+  not_finite,   // nan, inf, or beyond the range of a double
   beyond,      // farther from 0 than the rule's limit
 };
 
@@ -98,27 +98,27 @@ struct line_check {
 };
 
 // The blanks of a line: space, tab, CR, VT, FF.
-inline bool blankchar(char c) {
+inline bool blank_char(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
 // A line with nothing but blanks is no record.
-bool blankline(std::string_view line);
+bool blank_line(std::string_view line);
 
 // Calls f(field) for the fields of a line in order, until f answers false
 // (then false). With the separator ' ' fields are split at blanks; with any
 // other one at that character, blanks around each field dropped (a field may
 // then be empty).
 template <class F>
-bool eachfield(std::string_view line, char separator, F f) {
+bool each_field(std::string_view line, char separator, F f) {
   const std::size_t n = line.size();
   if (separator == ' ') {
     std::size_t i = 0;
     for (;;) {
-      while (i < n && blankchar(line[i])) ++i;
+      while (i < n && blank_char(line[i])) ++i;
       if (i == n) return true;
       const std::size_t b = i;
-      while (i < n && !blankchar(line[i])) ++i;
+      while (i < n && !blank_char(line[i])) ++i;
       if (!f(line.substr(b, i - b))) return false;
     }
   }
@@ -126,8 +126,8 @@ bool eachfield(std::string_view line, char separator, F f) {
   for (;;) {
     const std::size_t e = line.find(separator, b);
     std::string_view field = line.substr(b, e == std::string_view::npos ? line.npos : e - b);
-    while (!field.empty() && blankchar(field.front())) field.remove_prefix(1);
-    while (!field.empty() && blankchar(field.back())) field.remove_suffix(1);
+    while (!field.empty() && blank_char(field.front())) field.remove_prefix(1);
+    while (!field.empty() && blank_char(field.back())) field.remove_suffix(1);
     if (!f(field)) return false;
     if (e == std::string_view::npos) return true;
     b = e + 1;
@@ -136,17 +136,17 @@ bool eachfield(std::string_view line, char separator, F f) {
 
 // The number a field is written as, whole, as the standard conversion reads
 // it (nan and inf included); false for anything else.
-bool numberfield(std::string_view field, double& value);
+bool number_field(std::string_view field, double& value);
 
 // Checks one line (without its line end) against the rule. Faults are
 // looked for in this order: a field that is not a number (the first), the
 // count of numbers, then the first number out of range. When there is no
 // fault, values (room for rule.count numbers) holds the record.
-line_check checkline(std::string_view line, const record_rule& rule, double* values);
+line_check check_line(std::string_view line, const record_rule& rule, double* values);
 
 // "<what> line <line> holds 2 numbers, 9 expected.  Command terminates." and
 // the like for the line's fault.
-std::string linefaultmessage(std::string_view what, long line, const line_check& check,
+std::string line_fault_message(std::string_view what, long line, const line_check& check,
                              const record_rule& rule);
 
 // Reads a record file line by line: blank lines are skipped, a last line
@@ -171,7 +171,7 @@ class record_reader {
   const std::string& fault() const { return fault_; }
 
  private:
-  bool nextline(std::string_view& line);
+  bool next_line(std::string_view& line);
 
   std::FILE* file_ = nullptr;
   record_rule rule_{"", 0};
@@ -202,7 +202,7 @@ class text_writer {
   // A file that replaces the named one when complete. False when the
   // temporary beside it cannot be made.
   bool replace(const std::string& path) { return start(path, fileio::write_mode::replace); }
-  bool isopen() const { return file_.is_open(); }
+  bool is_open() const { return file_.is_open(); }
   // True when everything written reached the file (and, for replace(), the
   // file took the named one's place); false after any failure, with failure()
   // saying why.
@@ -227,10 +227,10 @@ class text_writer {
 
 // The alert for a file whose writing failed: "Could not write <what> <path>:
 // <reason>.  Command terminates.\n", failure being text_writer::failure().
-std::string writefailedalert(std::string_view what, const std::string& failure);
+std::string write_failed_alert(std::string_view what, const std::string& failure);
 
 // "%lf" of one real, for messages.
-std::string formatlf(double v);
+std::string format_lf(double v);
 
 // The value that reading back the "%lf" text of v gives: v rounded to six
 // decimals as a number file holds it.
@@ -238,15 +238,15 @@ double through_lf(double v);
 
 // The standard text-to-real conversion: the leading number of the text after
 // white space, 0 when there is none.
-double texttoreal(const std::string& text);
+double text_to_real(const std::string& text);
 
 // Deletes a file; a missing file is no failure.
-void removefile(const std::string& path);
+void remove_file(const std::string& path);
 
 // Test seam: when set, it is asked before the core opens any file and a false
 // answer makes that open fail, so tests can reach the open failures of every
 // step. Production code never sets it.
-using file_open_hook = std::function<bool(const std::string& path, bool forwriting)>;
-void setfileopenhook(file_open_hook hook);
+using file_open_hook = std::function<bool(const std::string& path, bool for_writing)>;
+void set_file_open_hook(file_open_hook hook);
 
 }  // namespace terrain

@@ -132,7 +132,7 @@ class plan_index {
   // wide items whose box meets b, leaving out removed items.
   void finish(const plan_box& b, bool sorted, std::vector<std::uint32_t>& out) const;
 
-  template <bool fromend, class Accept>
+  template <bool from_end, class Accept>
   std::ptrdiff_t find_at(double x, double y, Accept& accept) const;
 
   double x0_ = 0, y0_ = 0, cw_ = 0, ch_ = 0;
@@ -273,11 +273,11 @@ void plan_index::build_items(std::size_t n, BoxOf box_of, RowsOf rows_of, option
 
 // The point's cell (its own list, then the appended items, all later) merged
 // with the wide list, from the front or from the end.
-template <bool fromend, class Accept>
+template <bool from_end, class Accept>
 std::ptrdiff_t plan_index::find_at(double x, double y, Accept& accept) const {
   if (std::isnan(x) || std::isnan(y)) {  // no cell: every item is a candidate
     for (std::size_t j = 0; j < count_; ++j) {
-      const auto i = std::uint32_t(fromend ? count_ - 1 - j : j);
+      const auto i = std::uint32_t(from_end ? count_ - 1 - j : j);
       if (!removed(i) && accept(i)) return std::ptrdiff_t(i);
     }
     return -1;
@@ -299,20 +299,20 @@ std::ptrdiff_t plan_index::find_at(double x, double y, Accept& accept) const {
   const std::uint32_t* whi = wlo + wide_.size();
   const plan_box at{x, y, x, y};
   for (;;) {
-    bool incell;
+    bool in_cell;
     if (lo == hi) {
       if (wlo == whi) return -1;
-      incell = false;
+      in_cell = false;
     } else if (wlo == whi) {
-      incell = true;
+      in_cell = true;
     } else {
-      incell = fromend ? hi[-1] > whi[-1] : *lo < *wlo;
+      in_cell = from_end ? hi[-1] > whi[-1] : *lo < *wlo;
     }
     std::uint32_t i;
-    if (incell) {
-      i = fromend ? *--hi : *lo++;
+    if (in_cell) {
+      i = from_end ? *--hi : *lo++;
     } else {
-      const std::uint32_t* w = fromend ? --whi : wlo++;
+      const std::uint32_t* w = from_end ? --whi : wlo++;
       if (!wide_box_[std::size_t(w - wide_.data())].meets(at)) continue;
       i = *w;
     }

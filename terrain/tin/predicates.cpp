@@ -14,7 +14,7 @@ namespace {
 // extended precision and without contraction of a*b+c, which the build
 // guarantees (-ffp-contract=off, SSE2).
 
-void twosum(double a, double b, double& x, double& y) {
+void two_sum(double a, double b, double& x, double& y) {
   x = a + b;
   const double bvirt = x - a;
   const double avirt = x - bvirt;
@@ -23,13 +23,13 @@ void twosum(double a, double b, double& x, double& y) {
   y = around + bround;
 }
 
-void fasttwosum(double a, double b, double& x, double& y) {  // |a| >= |b|
+void fast_two_sum(double a, double b, double& x, double& y) {  // |a| >= |b|
   x = a + b;
   const double bvirt = x - a;
   y = b - bvirt;
 }
 
-void twodiff(double a, double b, double& x, double& y) {
+void two_diff(double a, double b, double& x, double& y) {
   x = a - b;
   const double bvirt = a - x;
   const double avirt = x + bvirt;
@@ -38,7 +38,7 @@ void twodiff(double a, double b, double& x, double& y) {
   y = around + bround;
 }
 
-void twoproduct(double a, double b, double& x, double& y) {
+void two_product(double a, double b, double& x, double& y) {
   x = a * b;
   y = std::fma(a, b, -x);  // the exact rounding error of the product
 }
@@ -52,7 +52,7 @@ class Expansion {
   }
   static Expansion diff(double a, double b) {
     double x, y;
-    twodiff(a, b, x, y);
+    two_diff(a, b, x, y);
     Expansion e;
     if (y != 0) e.c_.push_back(y);
     if (x != 0) e.c_.push_back(x);
@@ -88,7 +88,7 @@ class Expansion {
     double q = b;
     for (double ei : c_) {
       double qnew, hh;
-      twosum(q, ei, qnew, hh);
+      two_sum(q, ei, qnew, hh);
       if (hh != 0) h.push_back(hh);
       q = qnew;
     }
@@ -100,14 +100,14 @@ class Expansion {
     Expansion h;
     if (c_.empty() || b == 0) return h;
     double q, hh;
-    twoproduct(c_[0], b, q, hh);
+    two_product(c_[0], b, q, hh);
     if (hh != 0) h.c_.push_back(hh);
     for (std::size_t i = 1; i < c_.size(); ++i) {
       double p1, p0, sum;
-      twoproduct(c_[i], b, p1, p0);
-      twosum(q, p0, sum, hh);
+      two_product(c_[i], b, p1, p0);
+      two_sum(q, p0, sum, hh);
       if (hh != 0) h.c_.push_back(hh);
-      fasttwosum(p1, sum, q, hh);
+      fast_two_sum(p1, sum, q, hh);
       if (hh != 0) h.c_.push_back(hh);
     }
     if (q != 0) h.c_.push_back(q);
@@ -157,14 +157,14 @@ struct Approx {
 constexpr int kUnsure = 2;
 
 template <class T>
-T orientexpr(const point3& a, const point3& b, const point3& c) {
+T orient_expr(const point3& a, const point3& b, const point3& c) {
   const T acx = T::diff(a.x, c.x), bcx = T::diff(b.x, c.x);
   const T acy = T::diff(a.y, c.y), bcy = T::diff(b.y, c.y);
   return acx * bcy - acy * bcx;
 }
 
 template <class T>
-T incircleexpr(const point3& a, const point3& b, const point3& c, const point3& d) {
+T in_circle_expr(const point3& a, const point3& b, const point3& c, const point3& d) {
   const T adx = T::diff(a.x, d.x), ady = T::diff(a.y, d.y);
   const T bdx = T::diff(b.x, d.x), bdy = T::diff(b.y, d.y);
   const T cdx = T::diff(c.x, d.x), cdy = T::diff(c.y, d.y);
@@ -180,7 +180,7 @@ T incircleexpr(const point3& a, const point3& b, const point3& c, const point3& 
 // circle lies left of x exactly when W = 2Dq - Nx has the sign of D and
 // W^2 > Nx^2 + Ny^2.
 template <class T>
-int circleleftexpr(const triangle& t, double x) {
+int circle_left_expr(const triangle& t, double x) {
   const point3& a = t.v[0];
   const T q = T::diff(x, a.x);
   const T bx = T::diff(t.v[1].x, a.x), by = T::diff(t.v[1].y, a.y);
@@ -204,7 +204,7 @@ int circleleftexpr(const triangle& t, double x) {
 
 // 4 (P - L) for the interior point P = (a + 2b + c) / 4, exactly in T.
 template <class T>
-int sidecount(const triangle& t, const point3& lo, const point3& hi) {
+int count_sides(const triangle& t, const point3& lo, const point3& hi) {
   const T two = T::of(2);
   const T py = T::diff(t.v[0].y, lo.y) + two * T::diff(t.v[1].y, lo.y) + T::diff(t.v[2].y, lo.y);
   const T pyhi = T::diff(t.v[0].y, hi.y) + two * T::diff(t.v[1].y, hi.y) + T::diff(t.v[2].y, hi.y);
@@ -212,70 +212,70 @@ int sidecount(const triangle& t, const point3& lo, const point3& hi) {
   const int above = py.sign();
   if (above == kUnsure) return kUnsure;
   if (above <= 0) return 0;
-  const int belowhi = pyhi.sign();
-  if (belowhi == kUnsure) return kUnsure;
-  if (belowhi > 0) return 0;
+  const int below_hi = pyhi.sign();
+  if (below_hi == kUnsure) return kUnsure;
+  if (below_hi > 0) return 0;
   const T px = T::diff(t.v[0].x, lo.x) + two * T::diff(t.v[1].x, lo.x) + T::diff(t.v[2].x, lo.x);
   const int side = (T::diff(hi.x, lo.x) * py - T::diff(hi.y, lo.y) * px).sign();
   if (side == kUnsure) return kUnsure;
   return side >= 0 ? 1 : 0;  // P on or left of the upward segment
 }
 
-int incircleccw(const point3& a, const point3& b, const point3& c, const point3& d);
+int in_circle_ccw(const point3& a, const point3& b, const point3& c, const point3& d);
 
 }  // namespace
 
 int orient2d(const point3& a, const point3& b, const point3& c) {
   // Shewchuk's first-stage filter; the exact expansion otherwise.
-  constexpr double errboundA = (3.0 + 16.0 * kUnit) * kUnit;
-  const double detleft = (a.x - c.x) * (b.y - c.y);
-  const double detright = (a.y - c.y) * (b.x - c.x);
-  const double det = detleft - detright;
-  double detsum;
-  if (detleft > 0) {
-    if (detright <= 0) return det > 0 ? 1 : det < 0 ? -1 : 0;
-    detsum = detleft + detright;
-  } else if (detleft < 0) {
-    if (detright >= 0) return det > 0 ? 1 : det < 0 ? -1 : 0;
-    detsum = -detleft - detright;
+  constexpr double err_bound_a = (3.0 + 16.0 * kUnit) * kUnit;
+  const double det_left = (a.x - c.x) * (b.y - c.y);
+  const double det_right = (a.y - c.y) * (b.x - c.x);
+  const double det = det_left - det_right;
+  double det_sum;
+  if (det_left > 0) {
+    if (det_right <= 0) return det > 0 ? 1 : det < 0 ? -1 : 0;
+    det_sum = det_left + det_right;
+  } else if (det_left < 0) {
+    if (det_right >= 0) return det > 0 ? 1 : det < 0 ? -1 : 0;
+    det_sum = -det_left - det_right;
   } else {
     return det > 0 ? 1 : det < 0 ? -1 : 0;
   }
-  const double errbound = errboundA * detsum;
-  if (det >= errbound || -det >= errbound) return det > 0 ? 1 : -1;
-  return orientexpr<Expansion>(a, b, c).sign();
+  const double err_bound = err_bound_a * det_sum;
+  if (det >= err_bound || -det >= err_bound) return det > 0 ? 1 : -1;
+  return orient_expr<Expansion>(a, b, c).sign();
 }
 
-int incircle(const point3& a, const point3& b, const point3& c, const point3& d) {
+int in_circle(const point3& a, const point3& b, const point3& c, const point3& d) {
   const int turn = orient2d(a, b, c);
   if (turn == 0) return 0;
-  return turn > 0 ? incircleccw(a, b, c, d) : -incircleccw(a, b, c, d);
+  return turn > 0 ? in_circle_ccw(a, b, c, d) : -in_circle_ccw(a, b, c, d);
 }
 
-bool removedby(const triangle& t, const point3& p, bool oncircle) {
+bool removed_by(const triangle& t, const point3& p, bool on_circle) {
   const int turn = orient2d(t.v[0], t.v[1], t.v[2]);
   if (turn == 0) return false;  // no circle
-  const int s = incircleccw(t.v[0], t.v[1], t.v[2], p) * turn;
-  return s > 0 || (oncircle && s == 0);
+  const int s = in_circle_ccw(t.v[0], t.v[1], t.v[2], p) * turn;
+  return s > 0 || (on_circle && s == 0);
 }
 
-bool removedbyclockwise(const triangle& t, const point3& p, bool oncircle) {
-  return removedbyclockwise(t.v[0], t.v[1], t.v[2], p, oncircle);
+bool removed_by_clockwise(const triangle& t, const point3& p, bool on_circle) {
+  return removed_by_clockwise(t.v[0], t.v[1], t.v[2], p, on_circle);
 }
 
-bool removedbyclockwise(const point3& a, const point3& b, const point3& c, const point3& p,
-                        bool oncircle) {
-  const int s = -incircleccw(a, b, c, p);
-  return s > 0 || (oncircle && s == 0);
+bool removed_by_clockwise(const point3& a, const point3& b, const point3& c, const point3& p,
+                        bool on_circle) {
+  const int s = -in_circle_ccw(a, b, c, p);
+  return s > 0 || (on_circle && s == 0);
 }
 
 namespace {
 
 // Sign of the in-circle determinant: positive when d lies inside the circle of
 // a counter-clockwise a, b, c (negative inside for a clockwise one).
-int incircleccw(const point3& a, const point3& b, const point3& c, const point3& d) {
+int in_circle_ccw(const point3& a, const point3& b, const point3& c, const point3& d) {
   int s;
-  constexpr double errboundA = (10.0 + 96.0 * kUnit) * kUnit;
+  constexpr double err_bound_a = (10.0 + 96.0 * kUnit) * kUnit;
   const double adx = a.x - d.x, bdx = b.x - d.x, cdx = c.x - d.x;
   const double ady = a.y - d.y, bdy = b.y - d.y, cdy = c.y - d.y;
   const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
@@ -289,24 +289,24 @@ int incircleccw(const point3& a, const point3& b, const point3& c, const point3&
   const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
                            (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
                            (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
-  const double errbound = errboundA * permanent;
-  if (det > errbound || -det > errbound) {
+  const double err_bound = err_bound_a * permanent;
+  if (det > err_bound || -det > err_bound) {
     s = det > 0 ? 1 : -1;
   } else {
-    s = incircleexpr<Expansion>(a, b, c, d).sign();
+    s = in_circle_expr<Expansion>(a, b, c, d).sign();
   }
   return s;
 }
 
 }  // namespace
 
-bool circleleftof(const triangle& t, double x) {
-  int s = circleleftexpr<Approx>(t, x);
-  if (s == kUnsure) s = circleleftexpr<Expansion>(t, x);
+bool circle_left_of(const triangle& t, double x) {
+  int s = circle_left_expr<Approx>(t, x);
+  if (s == kUnsure) s = circle_left_expr<Expansion>(t, x);
   return s > 0;
 }
 
-bool segmentsmeet(const point3& p, const point3& q, const point3& r, const point3& s) {
+bool segments_meet(const point3& p, const point3& q, const point3& r, const point3& s) {
   const int o1 = orient2d(p, q, r), o2 = orient2d(p, q, s);
   const int o3 = orient2d(r, s, p), o4 = orient2d(r, s, q);
   if (o1 == 0 && o2 == 0 && o3 == 0 && o4 == 0) {
@@ -320,19 +320,19 @@ bool segmentsmeet(const point3& p, const point3& q, const point3& r, const point
   return o1 * o2 <= 0 && o3 * o4 <= 0;
 }
 
-bool segmentscross(const point3& p, const point3& q, const point3& r, const point3& s) {
+bool segments_cross(const point3& p, const point3& q, const point3& r, const point3& s) {
   return orient2d(p, q, r) * orient2d(p, q, s) < 0 && orient2d(r, s, p) * orient2d(r, s, q) < 0;
 }
 
-bool insidesegments(const triangle& t, const edge* segments, std::size_t count) {
+bool inside_segments(const triangle& t, const edge* segments, std::size_t count) {
   int crossings = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const edge& s = segments[i];
     if (s.a.y == s.b.y) continue;  // horizontal segments never count
     const point3& lo = s.a.y < s.b.y ? s.a : s.b;
     const point3& hi = s.a.y < s.b.y ? s.b : s.a;
-    int c = sidecount<Approx>(t, lo, hi);
-    if (c == kUnsure) c = sidecount<Expansion>(t, lo, hi);
+    int c = count_sides<Approx>(t, lo, hi);
+    if (c == kUnsure) c = count_sides<Expansion>(t, lo, hi);
     crossings += c;
   }
   return crossings % 2 == 1;

@@ -74,8 +74,8 @@ inline int compare2dtol(const point3& a, const point3& b) {
   return 0;
 }
 
-inline bool sameplan(const point3& a, const point3& b) { return a.x == b.x && a.y == b.y; }
+inline bool same_plan(const point3& a, const point3& b) { return a.x == b.x && a.y == b.y; }
 
-inline bool samepoint(const point3& a, const point3& b) { return compare3d(a, b) == 0; }
+inline bool same_point(const point3& a, const point3& b) { return compare3d(a, b) == 0; }
 
 }  // namespace terrain

@@ -7,13 +7,13 @@ namespace terrain {
 namespace {
 
 // The file as messages name it: the kind, then the name without its folder.
-std::string filelabel(const record_rule& rule, const std::string& path) {
+std::string file_label(const record_rule& rule, const std::string& path) {
   return std::string(rule.name) + " " + std::filesystem::path(path).filename().string();
 }
 
 // Each record's rule, and its numbers in file order.
-const record_rule& ruleof(const triangle*) { return kTriangleRecords; }
-const record_rule& ruleof(const edge*) { return kEdgeRecords; }
+const record_rule& rule_of(const triangle*) { return kTriangleRecords; }
+const record_rule& rule_of(const edge*) { return kEdgeRecords; }
 void assign(triangle& t, const double* v) {
   t = {{{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}}};
 }
@@ -23,8 +23,8 @@ void assign(edge& e, const double* v) { e = {{v[0], v[1], v[2]}, {v[3], v[4], v[
 
 template <class Record>
 bool tin_record_reader<Record>::open(const std::string& path) {
-  const record_rule& rule = ruleof(static_cast<const Record*>(nullptr));
-  return in_.open(path, rule, filelabel(rule, path));
+  const record_rule& rule = rule_of(static_cast<const Record*>(nullptr));
+  return in_.open(path, rule, file_label(rule, path));
 }
 
 template <class Record>
@@ -38,7 +38,7 @@ bool tin_record_reader<Record>::next(Record& r) {
 template class tin_record_reader<triangle>;
 template class tin_record_reader<edge>;
 
-tin_read readtrianglefile(const std::string& path, std::vector<triangle>& triangles,
+tin_read read_triangle_file(const std::string& path, std::vector<triangle>& triangles,
                          std::string* fault) {
   triangle_reader in;
   if (!in.open(path)) return tin_read::cannot_open;
@@ -47,19 +47,19 @@ tin_read readtrianglefile(const std::string& path, std::vector<triangle>& triang
   if (in.failed()) {
     triangles.clear();
     if (fault) *fault = in.fault();
-    return tin_read::badrecord;
+    return tin_read::bad_record;
   }
   return tin_read::read;
 }
 
-bool writetrianglefile(const std::string& path, const std::vector<triangle>& triangles) {
+bool write_triangle_file(const std::string& path, const std::vector<triangle>& triangles) {
   text_writer out;
   if (!out.replace(path)) return false;
   for (const triangle& t : triangles) out.tri(t);
   return out.close();
 }
 
-copy_result copytrianglefile(const std::string& source, const std::string& target,
+copy_result copy_triangle_file(const std::string& source, const std::string& target,
                             const std::function<bool(const triangle&)>& keep,
                             fileio::write_mode mode, std::string* failure) {
   text_writer out;
@@ -71,25 +71,25 @@ copy_result copytrianglefile(const std::string& source, const std::string& targe
     // number below 2^32 in magnitude: reading and printing it again gives
     // the same bytes, so they are copied as they are.
     number_reader in;
-    if (!in.open(source)) return copy_result::sourcemissing;
-    if (!start()) return copy_result::targetfailed;
-    if (!in.copy_rest(out)) return copy_result::sourcemissing;
+    if (!in.open(source)) return copy_result::source_missing;
+    if (!start()) return copy_result::target_failed;
+    if (!in.copy_rest(out)) return copy_result::source_missing;
   } else {
     triangle_reader in;
-    if (!in.open(source)) return copy_result::sourcemissing;
-    if (!start()) return copy_result::targetfailed;
+    if (!in.open(source)) return copy_result::source_missing;
+    if (!start()) return copy_result::target_failed;
     triangle t;
     while (in.next(t)) {
       if (keep(t)) out.tri(t);
     }
     if (in.failed()) {
       if (failure) *failure = in.fault();
-      return copy_result::badrecord;
+      return copy_result::bad_record;
     }
   }
   if (!out.close()) {
     if (failure) *failure = out.failure();
-    return copy_result::writefailed;
+    return copy_result::write_failed;
   }
   return copy_result::done;
 }

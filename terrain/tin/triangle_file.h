@@ -46,24 +46,24 @@ using edge_reader = tin_record_reader<edge>;
 enum class tin_read {
   read,        // every line read
   cannot_open,  // the file cannot be opened
-  badrecord,   // a bad line; the fault names it
+  bad_record,   // a bad line; the fault names it
 };
 
 // Every triangle of the file, in file order. At a bad line the triangles
 // are emptied and fault (optional) receives the message.
-tin_read readtrianglefile(const std::string& path, std::vector<triangle>& triangles,
+tin_read read_triangle_file(const std::string& path, std::vector<triangle>& triangles,
                          std::string* fault = nullptr);
 
 // Writes the triangles in order, replacing the file only when all are written;
 // false when it cannot be opened or written.
-bool writetrianglefile(const std::string& path, const std::vector<triangle>& triangles);
+bool write_triangle_file(const std::string& path, const std::vector<triangle>& triangles);
 
 enum class copy_result {
   done,
-  sourcemissing,  // the source cannot be opened
-  badrecord,      // the source holds a bad line; failure receives the message
-  targetfailed,   // the target cannot be opened
-  writefailed,    // writing the target failed; failure names the file and why
+  source_missing,  // the source cannot be opened
+  bad_record,      // the source holds a bad line; failure receives the message
+  target_failed,   // the target cannot be opened
+  write_failed,    // writing the target failed; failure names the file and why
 };
 
 // Streams the source to the target triangle by triangle, keeping each
@@ -72,7 +72,7 @@ enum class copy_result {
 // wrote, whose values reprint as the same text. The target is replaced only
 // when complete (mode replace) or is a work file of one's own written in
 // place.
-copy_result copytrianglefile(const std::string& source, const std::string& target,
+copy_result copy_triangle_file(const std::string& source, const std::string& target,
                             const std::function<bool(const triangle&)>& keep = {},
                             fileio::write_mode mode = fileio::write_mode::replace,
                             std::string* failure = nullptr);

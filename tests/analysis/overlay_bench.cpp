@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   double tread = seconds(start);
   start = std::chrono::steady_clock::now();
   std::vector<overlay::prism> prisms;
-  overlay::overlaytins(proposed, existing, prisms);
+  overlay::overlay_tins(proposed, existing, prisms);
   double toverlay = seconds(start);
   start = std::chrono::steady_clock::now();
   overlay::totals t = overlay::sumprisms(prisms);
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   prisms = {};
   // The command's form: prisms summed as they are made.
   start = std::chrono::steady_clock::now();
-  overlay::totals streamed = overlay::overlayvolumes(proposed, existing);
+  overlay::totals streamed = overlay::overlay_volumes(proposed, existing);
   std::printf("overlay summed as it goes %.2f s; same totals: %s\n", seconds(start),
               std::memcmp(&t, &streamed, sizeof t) == 0 ? "yes" : "NO");
 
@@ -76,9 +76,9 @@ int main(int argc, char** argv) {
                                         proposed.begin() + std::min<size_t>(200, proposed.size()));
   std::vector<overlay::prism> plain, fast;
   start = std::chrono::steady_clock::now();
-  overlay::overlayplain(sample, existing, plain);
+  overlay::overlay_plain(sample, existing, plain);
   double tplain = seconds(start);
-  overlay::overlaytins(sample, existing, fast);
+  overlay::overlay_tins(sample, existing, fast);
   bool same = plain.size() == fast.size() &&
               std::memcmp(plain.data(), fast.data(), plain.size() * sizeof(overlay::prism)) == 0;
   std::printf("plain scan of %zu proposed triangles: %.2f s (the whole: about %.0f s); "

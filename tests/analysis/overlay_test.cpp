@@ -17,7 +17,7 @@ namespace {
 using testcases::PrintTo;
 
 using overlay::clippoly;
-using overlay::planpoint;
+using overlay::plan_point;
 using overlay::prism;
 using terrain::triangle;
 
@@ -39,7 +39,7 @@ double planarea(const triangle& t) {
 overlay::totals volumes(const std::vector<triangle>& proposed,
                         const std::vector<triangle>& existing) {
   std::vector<prism> store;
-  overlay::overlaytins(proposed, existing, store);
+  overlay::overlay_tins(proposed, existing, store);
   return overlay::sumprisms(store);
 }
 
@@ -48,7 +48,7 @@ overlay::totals volumes(const std::vector<triangle>& proposed,
 TEST(ClipByEdge, KeepsTheSideStrictlyRightOfTheEdge) {
   clippoly work;
   // The edge runs up the y axis: its right side is x > 0.
-  planpoint a{0, 0}, b{0, 10};
+  plan_point a{0, 0}, b{0, 10};
   clippoly square{{{-1, 1}, {-1, 3}, {1, 3}, {1, 1}}};
   overlay::clipbyedge(square, a, b, work);
   ASSERT_EQ(square.v.size(), 4u);
@@ -69,12 +69,12 @@ TEST(ClipByEdge, KeepsTheSideStrictlyRightOfTheEdge) {
 }
 
 TEST(IntersectXY, CrossesAlongTheSegmentAndKeepsEndsOnTheLine) {
-  planpoint p{-1, 1}, n{3, 5};
+  plan_point p{-1, 1}, n{3, 5};
   // The line x = 0 meets p-n a quarter of the way along.
-  planpoint i = overlay::intersectxy(p, n, 1, -3);
+  plan_point i = overlay::intersect_xy(p, n, 1, -3);
   EXPECT_EQ(i.x, 0);
   EXPECT_EQ(i.y, 2);
-  planpoint atn = overlay::intersectxy({89.5, 71.0}, {18.9, 13.5}, -4155.21, 0);
+  plan_point atn = overlay::intersect_xy({89.5, 71.0}, {18.9, 13.5}, -4155.21, 0);
   EXPECT_EQ(atn.x, 18.9);
   EXPECT_EQ(atn.y, 13.5);
 }
@@ -93,7 +93,7 @@ TEST_P(ClipByTriangle, LeavesTheOverlap) {
   ASSERT_TRUE(testtin::clockwise(c.proposed));
   for (double dx : {0.0, 500000.0}) {
     double dy = dx * 9;
-    overlay::clipwork w;
+    overlay::clip_work w;
     std::vector<prism> store;
     overlay::clipbytriangle(moved(c.existing, dx, dy), moved(c.proposed, dx, dy), store, w);
     size_t corners = w.poly.v.size() > 2 ? w.poly.v.size() : 0;
@@ -135,7 +135,7 @@ TEST(FanPrisms, FansFromTheFirstCornerEachCornerWithItsOwnDz) {
   ASSERT_EQ(store.size(), 4u);
   for (size_t k = 0; k < 4; ++k) {
     const prism& p = store[k];
-    const planpoint &a = hexagon.v[0], &b = hexagon.v[k + 1], &c = hexagon.v[k + 2];
+    const plan_point &a = hexagon.v[0], &b = hexagon.v[k + 1], &c = hexagon.v[k + 2];
     EXPECT_EQ(p.x1, a.x);
     EXPECT_EQ(p.y1, a.y);
     EXPECT_EQ(p.x2, b.x);
@@ -337,12 +337,12 @@ INSTANTIATE_TEST_SUITE_P(
 // dz = 0 is a polygon, and a plane's integral over a polygon is its area
 // times the plane at the centroid.
 overlay::totals planeparts(double a, double b, double c, double x0, double y0, double size) {
-  std::vector<planpoint> sq = {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
-  auto dz = [&](planpoint p) { return a + b * (p.x - x0) + c * (p.y - y0); };
+  std::vector<plan_point> sq = {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
+  auto dz = [&](plan_point p) { return a + b * (p.x - x0) + c * (p.y - y0); };
   auto integral = [&](double sign) {
-    std::vector<planpoint> poly;
+    std::vector<plan_point> poly;
     for (size_t i = 0; i < sq.size(); ++i) {
-      planpoint p = sq[i], q = sq[(i + 1) % sq.size()];
+      plan_point p = sq[i], q = sq[(i + 1) % sq.size()];
       double dp = sign * dz(p), dq = sign * dz(q);
       if (dp >= 0) poly.push_back(p);
       if ((dp > 0 && dq < 0) || (dp < 0 && dq > 0)) {
@@ -352,14 +352,14 @@ overlay::totals planeparts(double a, double b, double c, double x0, double y0, d
     }
     double area2 = 0, cx = 0, cy = 0;
     for (size_t i = 0; i < poly.size(); ++i) {
-      planpoint p = poly[i], q = poly[(i + 1) % poly.size()];
+      plan_point p = poly[i], q = poly[(i + 1) % poly.size()];
       double w = (p.x - x0) * (q.y - y0) - (q.x - x0) * (p.y - y0);
       area2 += w;
       cx += (p.x - x0 + q.x - x0) * w;
       cy += (p.y - y0 + q.y - y0) * w;
     }
     if (area2 == 0) return 0.0;
-    planpoint centroid{x0 + cx / (3 * area2), y0 + cy / (3 * area2)};
+    plan_point centroid{x0 + cx / (3 * area2), y0 + cy / (3 * area2)};
     return std::fabs(area2) / 2 * dz(centroid);
   };
   return {integral(-1), integral(1)};
@@ -424,14 +424,14 @@ TEST(Overlay, GridPrefilterGivesThePlainScansPrismsInOrder) {
     };
     for (auto& [proposed, existing] : pairs) {
       std::vector<prism> plain, fast;
-      overlay::overlayplain(proposed, existing, plain);
-      overlay::overlaytins(proposed, existing, fast);
+      overlay::overlay_plain(proposed, existing, plain);
+      overlay::overlay_tins(proposed, existing, fast);
       ASSERT_EQ(plain.size(), fast.size()) << "at " << x0;
       for (size_t i = 0; i < plain.size(); ++i)
         ASSERT_EQ(std::memcmp(&plain[i], &fast[i], sizeof(prism)), 0) << "prism " << i;
       // Summed as they are made, the totals are those of the kept store.
       overlay::totals kept = overlay::sumprisms(plain);
-      overlay::totals streamed = overlay::overlayvolumes(proposed, existing);
+      overlay::totals streamed = overlay::overlay_volumes(proposed, existing);
       EXPECT_EQ(std::memcmp(&kept.cut, &streamed.cut, sizeof(double)), 0) << "at " << x0;
       EXPECT_EQ(std::memcmp(&kept.fill, &streamed.fill, sizeof(double)), 0) << "at " << x0;
     }
@@ -449,11 +449,11 @@ TEST(Overlay, PairsAreCountedAndPrismsSummedAsTheyCome) {
 
   // Summed as they come: the same totals to the last bit as from the store.
   std::vector<prism> store, part;
-  overlay::overlaytins(proposed, existing, store);
+  overlay::overlay_tins(proposed, existing, store);
   const overlay::totals whole = overlay::sumprisms(store);
-  overlay::prismsum sum;
+  overlay::prism_sum sum;
   size_t calls = 0;
-  overlay::overlaytins(proposed, existing, part, [&] {
+  overlay::overlay_tins(proposed, existing, part, [&] {
     for (const prism& p : part) sum.add(p);
     part.clear();
     ++calls;
@@ -466,15 +466,15 @@ TEST(Overlay, PairsAreCountedAndPrismsSummedAsTheyCome) {
   // Stopped after the third proposed triangle.
   calls = 0;
   part.clear();
-  overlay::overlaytins(proposed, existing, part, [&] { return ++calls < 3; });
+  overlay::overlay_tins(proposed, existing, part, [&] { return ++calls < 3; });
   EXPECT_EQ(calls, 3u);
 
   // Copies of one triangle overlap every copy: n squared pairs, counted up to
   // just past the limit.
   const std::vector<triangle> copies(60, flat(0, 0, 0, 10, 10, 0, 1));
-  EXPECT_EQ(overlay::overlaypairs(copies, copies, 1e8), 3600);
-  EXPECT_EQ(overlay::overlaypairs(copies, copies, 1000), 1001);
-  EXPECT_LE(overlay::overlaypairs(proposed, existing, 1e8), double(proposed.size() * existing.size()));
+  EXPECT_EQ(overlay::overlay_pairs(copies, copies, 1e8), 3600);
+  EXPECT_EQ(overlay::overlay_pairs(copies, copies, 1000), 1001);
+  EXPECT_LE(overlay::overlay_pairs(proposed, existing, 1e8), double(proposed.size() * existing.size()));
 }
 
 }  // namespace

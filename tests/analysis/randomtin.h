@@ -8,7 +8,7 @@
 
 namespace testtin {
 
-using overlay::planpoint;
+using overlay::plan_point;
 using terrain::triangle;
 
 inline bool clockwise(const triangle& t) {
@@ -28,7 +28,7 @@ std::vector<triangle> randomtin(std::mt19937& rng, std::mt19937& flips, int n, d
   std::uniform_real_distribution<double> jitter(-0.3, 0.3);
   std::bernoulli_distribution flip(0.5);
   double cell = size / n;
-  std::vector<planpoint> v((n + 1) * (n + 1));
+  std::vector<plan_point> v((n + 1) * (n + 1));
   for (int j = 0; j <= n; ++j)
     for (int i = 0; i <= n; ++i) {
       double x = i * cell, y = j * cell;
@@ -37,7 +37,7 @@ std::vector<triangle> randomtin(std::mt19937& rng, std::mt19937& flips, int n, d
       v[j * (n + 1) + i] = {x0 + x, y0 + y};
     }
   auto vertex = [&](int i, int j) { return v[j * (n + 1) + i]; };
-  auto tri = [&](planpoint a, planpoint b, planpoint c) {
+  auto tri = [&](plan_point a, plan_point b, plan_point c) {
     triangle t{{{a.x, a.y, z(a.x - x0, a.y - y0)},
                 {b.x, b.y, z(b.x - x0, b.y - y0)},
                 {c.x, c.y, z(c.x - x0, c.y - y0)}}};
@@ -47,7 +47,7 @@ std::vector<triangle> randomtin(std::mt19937& rng, std::mt19937& flips, int n, d
   std::vector<triangle> tin;
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
-      planpoint a = vertex(i, j), b = vertex(i + 1, j), c = vertex(i + 1, j + 1),
+      plan_point a = vertex(i, j), b = vertex(i + 1, j), c = vertex(i + 1, j + 1),
                 d = vertex(i, j + 1);
       if (flip(flips)) {
         tin.push_back(tri(a, b, c));

@@ -11,12 +11,12 @@ namespace {
 
 using testcases::PrintTo;
 
-using sections::lineread;
+using sections::line_read;
 
 struct readcase {
   const char* name;
   const char* text;
-  std::vector<lineread> reads;
+  std::vector<line_read> reads;
 };
 
 class ReadSectionLine : public testing::TestWithParam<readcase> {};
@@ -29,11 +29,11 @@ TEST_P(ReadSectionLine, UsesALineOnlyWhenItsReadEndsBeforeTheEndOfTheFile) {
   std::rewind(f);
   for (size_t i = 0; i < c.reads.size(); ++i) {
     sections::sectionline s{};
-    EXPECT_EQ(sections::readsectionline(f, s), c.reads[i]) << "read " << i + 1;
-    if (c.reads[i] == lineread::used && i == 0) {
-      EXPECT_EQ(s.leftdistance, 10);
+    EXPECT_EQ(sections::read_section_line(f, s), c.reads[i]) << "read " << i + 1;
+    if (c.reads[i] == line_read::used && i == 0) {
+      EXPECT_EQ(s.left_distance, 10);
       EXPECT_EQ(s.station, 100.5);
-      EXPECT_EQ(s.righty, 5);
+      EXPECT_EQ(s.right_y, 5);
     }
   }
   std::fclose(f);
@@ -42,24 +42,24 @@ TEST_P(ReadSectionLine, UsesALineOnlyWhenItsReadEndsBeforeTheEndOfTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadSectionLine,
     testing::Values(
-        readcase{"WithLineEnd", "10,100.5,0,5,20,5\n", {lineread::used, lineread::end}},
-        readcase{"WithoutLineEnd", "10,100.5,0,5,20,5", {lineread::end}},
+        readcase{"WithLineEnd", "10,100.5,0,5,20,5\n", {line_read::used, line_read::end}},
+        readcase{"WithoutLineEnd", "10,100.5,0,5,20,5", {line_read::end}},
         readcase{"CrLfAndBlanksBeforeNumbers", "10, 100.5, 0,\t5,20,5\r\n1,2,3,4,5,6\r\n",
-                 {lineread::used, lineread::used, lineread::end}},
-        readcase{"BlankBeforeAComma", "10 ,100.5,0,5,20,5\n", {lineread::bad}},
-        readcase{"SeventhNumber", "10,100.5,0,5,20,5,7\n", {lineread::bad}},
-        readcase{"RecordAcrossTwoLines", "10,100.5,0\n5,20,5\n", {lineread::bad}},
-        readcase{"BlankLinesPassedOver", "\n  \r\n10,100.5,0,5,20,5\n\n", {lineread::used,
-                                                                         lineread::end}},
-        readcase{"NotANumber", "10,nan,0,5,20,5\n", {lineread::notfinite}},
-        readcase{"Infinite", "10,100.5,inf,5,20,5\n", {lineread::notfinite}},
-        readcase{"BeyondAnySurvey", "10,100.5,0,5,1e14,5\n", {lineread::notfinite}},
-        readcase{"Empty", "", {lineread::end}}),
+                 {line_read::used, line_read::used, line_read::end}},
+        readcase{"BlankBeforeAComma", "10 ,100.5,0,5,20,5\n", {line_read::bad}},
+        readcase{"SeventhNumber", "10,100.5,0,5,20,5,7\n", {line_read::bad}},
+        readcase{"RecordAcrossTwoLines", "10,100.5,0\n5,20,5\n", {line_read::bad}},
+        readcase{"BlankLinesPassedOver", "\n  \r\n10,100.5,0,5,20,5\n\n", {line_read::used,
+                                                                         line_read::end}},
+        readcase{"NotANumber", "10,nan,0,5,20,5\n", {line_read::not_finite}},
+        readcase{"Infinite", "10,100.5,inf,5,20,5\n", {line_read::not_finite}},
+        readcase{"BeyondAnySurvey", "10,100.5,0,5,1e14,5\n", {line_read::not_finite}},
+        readcase{"Empty", "", {line_read::end}}),
     testcases::ByName());
 
 struct blockcase {
   const char* name;
-  sections::sectionends ends;
+  sections::section_ends ends;
   std::vector<profile::profilepoint> crossings;
   const char* block;
 };
@@ -68,7 +68,7 @@ class SectionBlock : public testing::TestWithParam<blockcase> {};
 
 TEST_P(SectionBlock, WritesItsLinesUnderTheirRules) {
   const blockcase& c = GetParam();
-  EXPECT_EQ(sections::sectionblock(100, c.ends, c.crossings), c.block);
+  EXPECT_EQ(sections::section_block(100, c.ends, c.crossings), c.block);
 }
 
 INSTANTIATE_TEST_SUITE_P(

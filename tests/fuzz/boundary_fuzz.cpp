@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = fuzz::writefile("site.bnd", data, size);
   std::vector<terrain::edge> segments;
-  if (!terrain::readboundary(path, segments)) return 0;
+  if (!terrain::read_boundary(path, segments)) return 0;
   const terrain::triangle probes[] = {
       {{{0, 0, 0}, {0, 10, 0}, {10, 10, 0}}},
       {{{-1e6, -1e6, 0}, {-1e6, 1e6, 0}, {1e6, 0, 0}}},

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return 0;
   sections::sectionline line;
-  while (sections::readsectionline(f, line) == sections::lineread::used) {
+  while (sections::read_section_line(f, line) == sections::line_read::used) {
   }
   std::fclose(f);
   return 0;

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = fuzz::writefile("site.tin", data, size);
   std::vector<terrain::triangle> triangles;
-  terrain::readtrianglefile(path, triangles);
+  terrain::read_triangle_file(path, triangles);
 
   fake::host host;
   profile::tin_store tin;

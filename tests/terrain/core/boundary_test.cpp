@@ -160,13 +160,13 @@ TEST(Boundary, FileRecordsAndTheLastOne) {
   test::TempFolder dir("boundary_file");
   test::writefile(dir.file("a.bnd"), "0 0 1 10 0 1\n10 0 1\t10 10 1\n0 10 0 0 0 0");
   std::vector<edge> segs;
-  ASSERT_TRUE(readboundary(dir.file("a.bnd"), segs));
+  ASSERT_TRUE(read_boundary(dir.file("a.bnd"), segs));
   // The last record counts without its line end.
   ASSERT_EQ(segs.size(), 3u);
   EXPECT_EQ(segs[1].b.y, 10);
   EXPECT_EQ(segs[2].a.y, 10);
   std::vector<edge> none;
-  EXPECT_FALSE(readboundary(dir.file("missing.bnd"), none));
+  EXPECT_FALSE(read_boundary(dir.file("missing.bnd"), none));
 }
 
 }  // namespace

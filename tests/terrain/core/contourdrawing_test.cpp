@@ -31,11 +31,11 @@ class Levels : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(Levels, IndexStepAndElevations) {
   const LevelCase& c = GetParam();
-  const contour_levels lv = contourlevels(c.start, c.end, c.dci, c.dii);
+  const contour_levels lv = make_contour_levels(c.start, c.end, c.dci, c.dii);
   EXPECT_EQ(lv.index_step, c.index_step);
   EXPECT_EQ(lv.index_rewritten, c.rewritten);
   std::vector<double> got;
-  forlevels(lv, [&](double d) {
+  for_levels(lv, [&](double d) {
     got.push_back(d);
     return true;
   });
@@ -71,9 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A run from 0 to 1.5 at 0.1 draws sixteen elevations, each the double
 // nearest its decimal (the running sum would reach 1.5000000000000002).
 TEST(Levels, EveryElevationIsItsDecimal) {
-  const contour_levels lv = contourlevels(0, 1.5, 0.1, 1);
+  const contour_levels lv = make_contour_levels(0, 1.5, 0.1, 1);
   std::vector<double> got;
-  forlevels(lv, [&](double d) {
+  for_levels(lv, [&](double d) {
     got.push_back(d);
     return true;
   });
@@ -125,9 +125,9 @@ TEST(DrawContour, OneVertexMoreThanRecordsOnTheLayerOfItsKind) {
   const RecordedPolyline& index = sink.polylines[0];
   EXPECT_EQ(index.layer, "I");
   EXPECT_EQ(index.width, 1.5);
-  EXPECT_TRUE(samepoint(index.first, {0, 0, 10}));
+  EXPECT_TRUE(same_point(index.first, {0, 0, 10}));
   ASSERT_EQ(index.vertices.size(), 4u);
-  EXPECT_TRUE(samepoint(index.vertices.front(), index.vertices.back()));
+  EXPECT_TRUE(same_point(index.vertices.front(), index.vertices.back()));
   EXPECT_TRUE(index.ended);
   EXPECT_EQ(sink.polylines[1].layer, "C");
   EXPECT_EQ(sink.polylines[1].width, 0.5);
@@ -159,17 +159,17 @@ TEST_P(DrawFailure, ReportsOnTheErrorLineAndFails) {
 INSTANTIATE_TEST_SUITE_P(
     Entities, DrawFailure,
     ::testing::Values(
-        FailureCase{"polyline_list", "POLYLINE", 0, make_status::nolist,
+        FailureCase{"polyline_list", "POLYLINE", 0, make_status::no_list,
                     "SRF: Unable to create result buffer list for contour\n"},
-        FailureCase{"polyline_made", "POLYLINE", 0, make_status::notmade,
+        FailureCase{"polyline_made", "POLYLINE", 0, make_status::not_made,
                     "SRF: Unable to start contour\n"},
-        FailureCase{"first_vertex_list", "VERTEX", 0, make_status::nolist,
+        FailureCase{"first_vertex_list", "VERTEX", 0, make_status::no_list,
                     "SRF: Unable to create result buffer list for vertex.\n"},
-        FailureCase{"last_vertex_made", "VERTEX", 2, make_status::notmade,
+        FailureCase{"last_vertex_made", "VERTEX", 2, make_status::not_made,
                     "Unable to add contour vertex.\n"},
-        FailureCase{"seqend_list", "SEQEND", 0, make_status::nolist,
+        FailureCase{"seqend_list", "SEQEND", 0, make_status::no_list,
                     "Unable to create result buffer to end contour\n"},
-        FailureCase{"seqend_made", "SEQEND", 0, make_status::notmade, "Unable to end contour\n"}),
+        FailureCase{"seqend_made", "SEQEND", 0, make_status::not_made, "Unable to end contour\n"}),
     testcases::ByName());
 
 // ---- the whole drawing -------------------------------------------------------------------
@@ -198,7 +198,7 @@ TEST(DrawContours, RegularAndIndexContoursOnTheirLayers) {
   RecordingHost host;
   RecordingSink sink;
   project_settings s = settings_for("1", "5");
-  ASSERT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), status::normal);
+  ASSERT_EQ(draw_contours(host, sink, plan, srf_contours, ramp(), {"1", "10", &s}), status::normal);
   ASSERT_EQ(sink.polylines.size(), 10u);
   for (std::size_t i = 0; i < sink.polylines.size(); ++i) {
     const RecordedPolyline& p = sink.polylines[i];
@@ -208,7 +208,7 @@ TEST(DrawContours, RegularAndIndexContoursOnTheirLayers) {
     EXPECT_EQ(p.width, index ? 1.5 : 0.5);
     EXPECT_EQ(p.first.z, level);
     ASSERT_EQ(p.vertices.size(), 5u);
-    EXPECT_TRUE(samepoint(p.vertices[0], p.first));
+    EXPECT_TRUE(same_point(p.vertices[0], p.first));
     for (const point3& v : p.vertices) EXPECT_EQ(v.z, level);
     EXPECT_TRUE(p.ended);
   }
@@ -219,14 +219,14 @@ TEST(DrawContours, RegularAndIndexContoursOnTheirLayers) {
 TEST(DrawContours, LayersAreMadeAndClearedInTheBuildsOrder) {
   const std::vector<std::string> made{"layer C 3", "layer I 5"};
   const std::vector<std::string> erased{"erase C", "erase I"};
-  for (const contour_variant& v : {srfcontours, srf2000contours}) {
+  for (const contour_variant& v : {srf_contours, srf2000_contours}) {
     RecordingHost host;
     RecordingSink sink;
     project_settings s = settings_for("1", "5");
     // A start above the end draws nothing, but both layers are made and cleared.
-    ASSERT_EQ(drawcontours(host, sink, plan, v, ramp(), {"5", "2", &s}), status::normal);
-    std::vector<std::string> expected = v.eraselayersfirst ? erased : made;
-    const auto& then = v.eraselayersfirst ? made : erased;
+    ASSERT_EQ(draw_contours(host, sink, plan, v, ramp(), {"5", "2", &s}), status::normal);
+    std::vector<std::string> expected = v.erase_layers_first ? erased : made;
+    const auto& then = v.erase_layers_first ? made : erased;
     expected.insert(expected.end(), then.begin(), then.end());
     EXPECT_EQ(sink.events, expected);
     EXPECT_EQ(host.polls, 0);
@@ -252,7 +252,7 @@ TEST(DrawContours, MoreElevationsThanAnySurveyNeedsAreRefusedAtOnce) {
     RecordingHost host;
     RecordingSink sink;
     project_settings s = settings_for(c.dci, "5");
-    EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {c.start, c.end, &s}), status::error);
+    EXPECT_EQ(draw_contours(host, sink, plan, srf_contours, ramp(), {c.start, c.end, &s}), status::error);
     EXPECT_EQ(host.alerts, std::vector<std::string>{c.alert});
     EXPECT_TRUE(sink.events.empty());  // no layer made or cleared
     EXPECT_EQ(s.dii, "5");
@@ -261,7 +261,7 @@ TEST(DrawContours, MoreElevationsThanAnySurveyNeedsAreRefusedAtOnce) {
   RecordingHost host;
   RecordingSink sink;
   project_settings s = settings_for("0.0001", "5");
-  EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"0.0001", "10", &s}), status::normal);
+  EXPECT_EQ(draw_contours(host, sink, plan, srf_contours, ramp(), {"0.0001", "10", &s}), status::normal);
   EXPECT_TRUE(host.alerts.empty());
 }
 
@@ -272,7 +272,7 @@ TEST(DrawContours, LayerListFailureEndsWithItsMessage) {
     sink.fail_kind = "LAYER";
     sink.failat = at;
     project_settings s = settings_for("1", "5");
-    EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), status::error);
+    EXPECT_EQ(draw_contours(host, sink, plan, srf_contours, ramp(), {"1", "10", &s}), status::error);
     EXPECT_EQ(host.errors, std::vector<std::string>{
                                at == 0 ? "SRF: Unable to make result buffer list for contour layer\n"
                                        : "SRF: Unable to make result buffer list for index contour "
@@ -285,7 +285,7 @@ TEST(DrawContours, IndexIntervalEqualToIntervalIsRewrittenWithTheHostsText) {
   RecordingHost host;
   RecordingSink sink;
   project_settings s = settings_for("1", "1");
-  ASSERT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "4", &s}), status::normal);
+  ASSERT_EQ(draw_contours(host, sink, plan, srf_contours, ramp(), {"1", "4", &s}), status::normal);
   EXPECT_EQ(s.dii, "2.0000");
   ASSERT_EQ(sink.polylines.size(), 4u);
   EXPECT_EQ(sink.polylines[0].layer, "C");
@@ -297,7 +297,7 @@ TEST(DrawContours, BreakBeforeAnElevationCancels) {
   host.breakafter = 2;
   RecordingSink sink;
   project_settings s = settings_for("1", "5");
-  EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), status::cancel);
+  EXPECT_EQ(draw_contours(host, sink, plan, srf_contours, ramp(), {"1", "10", &s}), status::cancel);
   EXPECT_EQ(sink.polylines.size(), 2u);
 }
 
@@ -306,9 +306,9 @@ TEST(DrawContours, FailedPolylineStopsTheRun) {
   RecordingSink sink;
   sink.fail_kind = "SEQEND";
   sink.failat = 1;
-  sink.fail_status = make_status::notmade;
+  sink.fail_status = make_status::not_made;
   project_settings s = settings_for("1", "5");
-  EXPECT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), status::error);
+  EXPECT_EQ(draw_contours(host, sink, plan, srf_contours, ramp(), {"1", "10", &s}), status::error);
   EXPECT_EQ(sink.polylines.size(), 2u);
   EXPECT_EQ(host.errors, std::vector<std::string>{"Unable to end contour\n"});
 }
@@ -320,17 +320,17 @@ TEST(DrawContours, SmoothedShortContourHasSixVertices) {
   project_settings s = settings_for("0.5", "1");
   s.dcround = "1";
   const contour_tin tin = contourtinof(trianglesof("0 0 0  0 1 1  1 1 0"));
-  ASSERT_EQ(drawcontours(host, sink, plan, srfcontours, tin, {"0.5", "0.5", &s}), status::normal);
+  ASSERT_EQ(draw_contours(host, sink, plan, srf_contours, tin, {"0.5", "0.5", &s}), status::normal);
   ASSERT_EQ(sink.polylines.size(), 1u);
   EXPECT_EQ(sink.polylines[0].layer, "C");
   ASSERT_EQ(sink.polylines[0].vertices.size(), 6u);
-  EXPECT_TRUE(samepoint(sink.polylines[0].vertices[0], {0, 0.5, 0.5}));
+  EXPECT_TRUE(same_point(sink.polylines[0].vertices[0], {0, 0.5, 0.5}));
   EXPECT_NEAR(sink.polylines[0].vertices[5].x, 0.5, 1e-12);
   EXPECT_NEAR(sink.polylines[0].vertices[5].y, 1, 1e-12);
 
   s.dcround = "0";
   RecordingSink raw;
-  ASSERT_EQ(drawcontours(host, raw, plan, srfcontours, tin, {"0.5", "0.5", &s}), status::normal);
+  ASSERT_EQ(draw_contours(host, raw, plan, srf_contours, tin, {"0.5", "0.5", &s}), status::normal);
   ASSERT_EQ(raw.polylines.size(), 1u);
   EXPECT_EQ(raw.polylines[0].vertices.size(), 2u);
 }
@@ -340,7 +340,7 @@ TEST(DrawContours, DefaultWidthsAreZero) {
   RecordingSink sink;
   project_settings s;
   setdefaults(s);
-  ASSERT_EQ(drawcontours(host, sink, plan, srfcontours, ramp(), {"1", "10", &s}), status::normal);
+  ASSERT_EQ(draw_contours(host, sink, plan, srf_contours, ramp(), {"1", "10", &s}), status::normal);
   ASSERT_FALSE(sink.polylines.empty());
   for (const RecordedPolyline& p : sink.polylines) EXPECT_EQ(p.width, 0);
   EXPECT_EQ(sink.polylines[4].layer, "ZT_Indxcontours");
@@ -353,8 +353,8 @@ TEST(DrawContours, BothBuildsDrawTheSameRamp) {
   RecordingHost host;
   RecordingSink a, b;
   project_settings s = settings_for("0.5", "2");
-  ASSERT_EQ(drawcontours(host, a, plan, srfcontours, ramp(), {"0", "11", &s}), status::normal);
-  ASSERT_EQ(drawcontours(host, b, plan, srf2000contours, ramp(), {"0", "11", &s}), status::normal);
+  ASSERT_EQ(draw_contours(host, a, plan, srf_contours, ramp(), {"0", "11", &s}), status::normal);
+  ASSERT_EQ(draw_contours(host, b, plan, srf2000_contours, ramp(), {"0", "11", &s}), status::normal);
   ASSERT_EQ(a.polylines.size(), b.polylines.size());
   for (std::size_t i = 0; i < a.polylines.size(); ++i) {
     EXPECT_EQ(a.polylines[i].layer, b.polylines[i].layer);

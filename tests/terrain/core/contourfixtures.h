@@ -119,16 +119,16 @@ class RecordingSink : public contour_sink {
   // Fail the n-th call (0 = the first) of a kind with the status given.
   std::string fail_kind;  // "POLYLINE", "VERTEX", "SEQEND", "LAYER"
   int failat = -1;
-  make_status fail_status = make_status::nolist;
+  make_status fail_status = make_status::no_list;
 
-  make_status makepolylineheader(const std::string& layer, const point3& first,
+  make_status make_polyline_header(const std::string& layer, const point3& first,
                                 double width) override {
     if (failing("POLYLINE")) return fail_status;
     events.push_back("polyline " + layer);
     polylines.push_back({layer, width, first, {}, false});
     return make_status::made;
   }
-  make_status make(const entitylist& list) override {
+  make_status make(const entity_list& list) override {
     const std::string kind = std::get<std::string>(list.at(0).value);
     if (failing(kind)) return fail_status;
     if (kind == "LAYER") {

@@ -30,18 +30,18 @@ class QuietHost : public terrain_host {
   void progressstart() override {}
   void progresspercent(int) override {}
   void progressstop() override {}
-  std::string formatreal(double value) override { return std::to_string(value); }
+  std::string format_real(double value) override { return std::to_string(value); }
 };
 
 class CountingSink : public contour_sink {
  public:
   long polylines = 0;
   long vertices = 0;
-  make_status makepolylineheader(const std::string&, const point3&, double) override {
+  make_status make_polyline_header(const std::string&, const point3&, double) override {
     ++polylines;
     return make_status::made;
   }
-  make_status make(const entitylist& list) override {
+  make_status make(const entity_list& list) override {
     if (std::get<std::string>(list[0].value) == "VERTEX") ++vertices;
     return make_status::made;
   }
@@ -72,20 +72,20 @@ int main(int argc, char** argv) {
     pts.push_back({e0 + x, n0 + y, std::round(z * 1000) / 1000});
   }
   std::sort(pts.begin(), pts.end(), [](const point3& a, const point3& b) { return compare3d(a, b) < 0; });
-  pts.erase(std::unique(pts.begin(), pts.end(), [](const point3& a, const point3& b) { return sameplan(a, b); }),
+  pts.erase(std::unique(pts.begin(), pts.end(), [](const point3& a, const point3& b) { return same_plan(a, b); }),
             pts.end());
   point3 lo{e0, n0, 0}, hi{e0 + side, n0 + side, 0};
-  triangle_builder builder(supertriangle(lo, hi, 8000), circle_rule::strictinside, true, lo, hi,
+  triangle_builder builder(super_triangle(lo, hi, 8000), circle_rule::strictinside, true, lo, hi,
                           pts.size());
   for (const point3& p : pts) builder.insert(p);
   const std::string path =
       (std::filesystem::temp_directory_path() / "contours_bench.tin").string();
-  writetrianglefile(path, builder.triangles());
+  write_triangle_file(path, builder.triangles());
 
   QuietHost host;
   auto t0 = std::chrono::steady_clock::now();
   contour_tin tin;
-  if (loadcontourtin(host, path, tin) != tin_load::loaded) return 1;
+  if (load_contour_tin(host, path, tin) != tin_load::loaded) return 1;
   std::printf("loaded %zu triangles, %zu hull edges, z %.3f .. %.3f in %.2f s\n",
               tin.triangles.size(), tin.hull.size(), tin.zmin, tin.zmax, seconds(t0));
 
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     CountingSink sink;
     const standard_plan_services plan;
     t0 = std::chrono::steady_clock::now();
-    const int rc = host_code(drawcontours(host, sink, plan, srfcontours, tin,
+    const int rc = host_code(draw_contours(host, sink, plan, srf_contours, tin,
                                 {std::to_string(tin.zmin), std::to_string(tin.zmax), &s}, method));
     std::printf("%s: %d, %ld polylines, %ld vertices in %.2f s\n",
                 rounding[0] == '0' ? "raw" : "smoothed", rc, sink.polylines, sink.vertices,

@@ -48,8 +48,8 @@ TEST_P(Slicing, GivesTheSegmentOfTheRules) {
     return;
   }
   ASSERT_EQ(segs.size(), 1u);
-  EXPECT_TRUE(samepoint(segs[0].start, c.start));
-  EXPECT_TRUE(samepoint(segs[0].end, c.end));
+  EXPECT_TRUE(same_point(segs[0].start, c.start));
+  EXPECT_TRUE(same_point(segs[0].end, c.end));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,15 +118,15 @@ TEST(Ordering, StableSortGivesTheBubbleSortsListWithoutDuplicates) {
   }
   std::vector<contourseg> fast = segs, plain = segs;
   sortsegments(fast);
-  sortsegmentsbubble(plain);
+  sort_segments_bubble(plain);
   ASSERT_EQ(fast.size(), plain.size());
   for (std::size_t i = 0; i < fast.size(); ++i) {
-    EXPECT_TRUE(samepoint(fast[i].start, plain[i].start));
-    EXPECT_TRUE(samepoint(fast[i].end, plain[i].end));
+    EXPECT_TRUE(same_point(fast[i].start, plain[i].start));
+    EXPECT_TRUE(same_point(fast[i].end, plain[i].end));
     EXPECT_LE(compare3d(fast[i].start, fast[i].end), 0);
     if (i > 0) {
-      EXPECT_FALSE(samepoint(fast[i].start, fast[i - 1].start) &&
-                   samepoint(fast[i].end, fast[i - 1].end));
+      EXPECT_FALSE(same_point(fast[i].start, fast[i - 1].start) &&
+                   same_point(fast[i].end, fast[i - 1].end));
     }
   }
 }
@@ -142,13 +142,13 @@ TEST(Ordering, RidgeAtTheLevelIsCutByBothTriangles) {
   std::vector<contourseg> once = segs, ridges;
   sortsegments(once);
   ASSERT_EQ(once.size(), 1u);
-  EXPECT_TRUE(samepoint(once[0].start, {0, 0, 5}));
-  EXPECT_TRUE(samepoint(once[0].end, {0, 10, 5}));
-  sortsegmentsridges(segs, ridges);
+  EXPECT_TRUE(same_point(once[0].start, {0, 0, 5}));
+  EXPECT_TRUE(same_point(once[0].end, {0, 10, 5}));
+  sort_segments_ridges(segs, ridges);
   EXPECT_TRUE(segs.empty());
   ASSERT_EQ(ridges.size(), 1u);
-  EXPECT_TRUE(samepoint(ridges[0].start, {0, 0, 5}));
-  EXPECT_TRUE(samepoint(ridges[0].end, {0, 10, 5}));
+  EXPECT_TRUE(same_point(ridges[0].start, {0, 0, 5}));
+  EXPECT_TRUE(same_point(ridges[0].end, {0, 10, 5}));
   auto valley = trianglesof("0 0 5  0 10 5  10 10 9   0 0 5  -10 10 9  0 10 5");
   EXPECT_TRUE(slicetriangles(valley, 5, segs));
   EXPECT_TRUE(segs.empty());
@@ -168,8 +168,8 @@ class LoneSegment : public ::testing::TestWithParam<LoneCase> {};
 TEST_P(LoneSegment, InnerEdgeIsDroppedOthersStay) {
   const LoneCase& c = GetParam();
   const contour_tin tin = contourtinof(trianglesof(c.triangles));
-  for (const contour_variant& v : {srfcontours, srf2000contours}) {
-    EXPECT_EQ(contourchains(tin, c.d, v).size(), c.chains);
+  for (const contour_variant& v : {srf_contours, srf2000_contours}) {
+    EXPECT_EQ(contour_chains(tin, c.d, v).size(), c.chains);
   }
 }
 
@@ -190,9 +190,9 @@ TEST(Chaining, RingIsOneClosedChainDrawnOnce) {
   const contour_tin tin = contourtinof(gridtin(6, 6, 10, [](int i, int j) {
     return 10.0 - std::max(std::abs(i - 3), std::abs(j - 3)) * 3.0;
   }));
-  for (const contour_variant& v : {srfcontours, srf2000contours}) {
+  for (const contour_variant& v : {srf_contours, srf2000_contours}) {
     for (double d : {2.5, 4.5, 6.0, 8.5}) {
-      const auto chains = contourchains(tin, d, v);
+      const auto chains = contour_chains(tin, d, v);
       ASSERT_EQ(chains.size(), 1u) << d;
       const auto& c = chains[0];
       EXPECT_EQ(compare2dtol(c.front().a, c.back().b), 0);
@@ -205,11 +205,11 @@ TEST(Chaining, RingIsOneClosedChainDrawnOnce) {
 TEST(Chaining, HullToHullIsDrawn) {
   const contour_tin tin =
       contourtinof(gridtin(5, 4, 10, [](int i, int j) { return i * 2.0 + j * 0.5; }));
-  for (const contour_variant& v : {srfcontours, srf2000contours}) {
-    const auto chains = contourchains(tin, 4.25, v);
+  for (const contour_variant& v : {srf_contours, srf2000_contours}) {
+    const auto chains = contour_chains(tin, 4.25, v);
     ASSERT_EQ(chains.size(), 1u);
-    EXPECT_TRUE(onhull(chains[0].front().a, tin.hull));
-    EXPECT_TRUE(onhull(chains[0].back().b, tin.hull));
+    EXPECT_TRUE(on_hull(chains[0].front().a, tin.hull));
+    EXPECT_TRUE(on_hull(chains[0].back().b, tin.hull));
   }
 }
 
@@ -222,14 +222,14 @@ TEST(Chaining, RidgeAtTheLevelIsDrawnOutAndBack) {
     if (i == 4 && j == 0) return 10.0;
     return (j == 2 && i <= 2) ? 5.0 : 0.0;
   }));
-  for (const contour_variant& v : {srfcontours, srf2000contours}) {
-    const auto chains = contourchains(tin, 5, v);
+  for (const contour_variant& v : {srf_contours, srf2000_contours}) {
+    const auto chains = contour_chains(tin, 5, v);
     ASSERT_EQ(chains.size(), 2u);
     EXPECT_GT(chains[0].front().a.x, 30);
     const std::vector<point3> ridge = verticesof(chains[1], 0, 0);
     const std::vector<point3> want = {{0, 20, 5}, {10, 20, 5}, {20, 20, 5}, {10, 20, 5}, {0, 20, 5}};
     ASSERT_EQ(ridge.size(), want.size());
-    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_TRUE(samepoint(ridge[i], want[i])) << i;
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_TRUE(same_point(ridge[i], want[i])) << i;
   }
 }
 
@@ -242,18 +242,18 @@ TEST(Chaining, ValleyFloorAtTheLevelIsNoContour) {
     if (j != 1) return 10.0;
     return i == 2 ? 3.0 : 5.0;
   }, 0, -10));
-  const auto srf = contourchains(tin, 5, srfcontours);
-  const auto arx = contourchains(tin, 5, srf2000contours);
+  const auto srf = contour_chains(tin, 5, srf_contours);
+  const auto arx = contour_chains(tin, 5, srf2000_contours);
   ASSERT_EQ(srf.size(), 1u);
   ASSERT_EQ(arx.size(), 1u);
   const std::vector<point3> v = verticesof(srf[0], 0, 0);
   const std::vector<point3> w = verticesof(arx[0], 0, 0);
   ASSERT_EQ(v.size(), w.size());
-  for (std::size_t i = 0; i < v.size(); ++i) EXPECT_TRUE(samepoint(v[i], w[i])) << i;
-  EXPECT_EQ(std::count_if(v.begin(), v.end(), [](const point3& p) { return samepoint(p, {10, 0, 5}); }), 1);
+  for (std::size_t i = 0; i < v.size(); ++i) EXPECT_TRUE(same_point(v[i], w[i])) << i;
+  EXPECT_EQ(std::count_if(v.begin(), v.end(), [](const point3& p) { return same_point(p, {10, 0, 5}); }), 1);
   EXPECT_TRUE(std::none_of(v.begin(), v.end(), [](const point3& p) { return p.x < 10; }));
-  EXPECT_TRUE(onhull(v.front(), tin.hull));
-  EXPECT_TRUE(onhull(v.back(), tin.hull));
+  EXPECT_TRUE(on_hull(v.front(), tin.hull));
+  EXPECT_TRUE(on_hull(v.back(), tin.hull));
 }
 
 // A contour ending at the corner between two vertical hull edges is on the
@@ -265,13 +265,13 @@ TEST(Chaining, ContourEndingAtCornerOfVerticalHullEdgesIsDrawn) {
       "0 10 5 0 20 10 10 20 9   10 0 2 20 10 4.5 20 0 3   10 0 2 10 10 4 20 10 4.5 "
       "10 10 4 20 20 8 20 10 4.5   10 10 4 10 20 9 20 20 8"));
   ASSERT_EQ(all.triangles.size(), 8u);
-  for (const contour_variant& v : {srfcontours, srf2000contours}) {
-    const auto chains = contourchains(all, 5, v);
+  for (const contour_variant& v : {srf_contours, srf2000_contours}) {
+    const auto chains = contour_chains(all, 5, v);
     ASSERT_EQ(chains.size(), 1u);
     const point3 a = chains[0].front().a, b = chains[0].back().b;
     const point3 lo = compare2d(a, b) < 0 ? a : b;
     const point3 hi = compare2d(a, b) < 0 ? b : a;
-    EXPECT_TRUE(samepoint(lo, {0, 10, 5}));
+    EXPECT_TRUE(same_point(lo, {0, 10, 5}));
     EXPECT_EQ(hi.x, 20);
     EXPECT_NEAR(hi.y, 11.43, 0.005);
   }
@@ -290,7 +290,7 @@ class HullTest : public ::testing::TestWithParam<HullCase> {};
 
 TEST_P(HullTest, PointOnHull) {
   const HullCase& c = GetParam();
-  EXPECT_EQ(onhull(c.p, {c.hulledge}), c.on);
+  EXPECT_EQ(on_hull(c.p, {c.hulledge}), c.on);
 }
 
 constexpr double E = 500000, N = 4500000;
@@ -339,7 +339,7 @@ TEST(Repair, DeadEndsLoseOneRecordAtEachEndPerPass) {
   segment_pool pool(segs, scan_method::indexed);
   const std::vector<edge> hull{{{-100, -100, 0}, {-100, 100, 0}}};  // far away, vertical
   Chain chain(scan_method::indexed);
-  for (int i = 0; i < 6; ++i) chain.pushback({{double(i), 0, 1}, {double(i + 1), 0, 1}});
+  for (int i = 0; i < 6; ++i) chain.push_back({{double(i), 0, 1}, {double(i + 1), 0, 1}});
   EXPECT_FALSE(extendchain(chain, hull, pool));
   ASSERT_EQ(chain.size(), 4u);
   EXPECT_EQ(chain.front().a.x, 1);
@@ -360,22 +360,22 @@ TEST(Repair, DeadEndIsReplacedByTheWayToTheHull) {
   const point3 A{0, 0, 1}, B{1, 0, 1}, C{1, -3, 1}, D{1, 5, 1};
   const std::vector<edge> hull{{{0, -10, 0}, {0, 10, 0}}, {{-10, 5, 0}, {10, 5, 0}}};
   for (scan_method m : {scan_method::plain, scan_method::indexed}) {
-    for (const contour_variant& v : {srfcontours, srf2000contours}) {
+    for (const contour_variant& v : {srf_contours, srf2000_contours}) {
       std::vector<contourseg> segs{{A, B, 0}, {C, B, 0}, {B, D, 0}};
       std::vector<std::vector<point3>> drawn;
-      chainsegments(segs, hull, v, m, [&](const std::vector<edge>& chain) {
+      chain_segments(segs, hull, v, m, [&](const std::vector<edge>& chain) {
         drawn.push_back(verticesof(chain, 0, 0));
         return true;
       });
-      const bool srf = v.touchingtest;
+      const bool srf = v.touching_test;
       ASSERT_EQ(drawn.size(), srf ? 2u : 1u);
       const std::vector<point3> first = srf ? std::vector<point3>{A, B, C} : std::vector<point3>{A, B, D};
       ASSERT_EQ(drawn[0].size(), first.size());
-      for (std::size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(samepoint(drawn[0][i], first[i]));
+      for (std::size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(same_point(drawn[0][i], first[i]));
       if (srf) {
         ASSERT_EQ(drawn[1].size(), 2u);
-        EXPECT_TRUE(samepoint(drawn[1][0], B));
-        EXPECT_TRUE(samepoint(drawn[1][1], D));
+        EXPECT_TRUE(same_point(drawn[1][0], B));
+        EXPECT_TRUE(same_point(drawn[1][1], D));
       }
     }
   }
@@ -387,14 +387,14 @@ TEST(Repair, ClosedOrHullBoundChainIsLeftAlone) {
   segment_pool pool(segs, scan_method::plain);
   const std::vector<edge> hull{{{0, -10, 0}, {0, 10, 0}}, {{5, -10, 0}, {5, 10, 0}}};
   Chain open(scan_method::plain);
-  open.pushback({{0, 0, 1}, {2, 1, 1}});
-  open.pushback({{2, 1, 1}, {5, 0, 1}});
+  open.push_back({{0, 0, 1}, {2, 1, 1}});
+  open.push_back({{2, 1, 1}, {5, 0, 1}});
   EXPECT_TRUE(extendchain(open, hull, pool));
   EXPECT_EQ(open.size(), 2u);
   Chain ring(scan_method::plain);
-  ring.pushback({{1, 1, 1}, {2, 1, 1}});
-  ring.pushback({{2, 1, 1}, {2, 2, 1}});
-  ring.pushback({{2, 2, 1}, {1, 1.000001, 1}});
+  ring.push_back({{1, 1, 1}, {2, 1, 1}});
+  ring.push_back({{2, 1, 1}, {2, 2, 1}});
+  ring.push_back({{2, 2, 1}, {1, 1.000001, 1}});
   EXPECT_TRUE(extendchain(ring, hull, pool));
   EXPECT_EQ(ring.size(), 3u);
 }
@@ -418,7 +418,7 @@ TEST(Growth, TakesNearCopiesWithoutAddingThem) {
     EXPECT_EQ(chain.records()[1].a.x, 1.000001);
     EXPECT_EQ(chain.records()[2].a.x, 2.000002);
     EXPECT_EQ(chain.records()[2].b.x, 3);
-    EXPECT_EQ(pool.freecount(), 0);
+    EXPECT_EQ(pool.free_count(), 0);
   }
 }
 
@@ -437,16 +437,16 @@ TEST(Oracle, IndexedSearchesGiveTheScansChains) {
                                                   std::round(c(rng) * 100) / 100, z(rng) * 0.5});
     const contour_tin tin = contourtinof(tinof(pts));
     EXPECT_EQ(tin.hull.size(), toggledhull(tin.triangles).size());
-    for (const contour_variant& v : {srfcontours, srf2000contours}) {
+    for (const contour_variant& v : {srf_contours, srf2000_contours}) {
       for (double d = 0; d <= 4; d += 0.25) {
-        const auto plain = contourchains(tin, d, v, scan_method::plain);
-        const auto fast = contourchains(tin, d, v, scan_method::indexed);
+        const auto plain = contour_chains(tin, d, v, scan_method::plain);
+        const auto fast = contour_chains(tin, d, v, scan_method::indexed);
         ASSERT_EQ(plain.size(), fast.size()) << seed << " " << d;
         for (std::size_t i = 0; i < plain.size(); ++i) {
           ASSERT_EQ(plain[i].size(), fast[i].size());
           for (std::size_t j = 0; j < plain[i].size(); ++j) {
-            EXPECT_TRUE(samepoint(plain[i][j].a, fast[i][j].a));
-            EXPECT_TRUE(samepoint(plain[i][j].b, fast[i][j].b));
+            EXPECT_TRUE(same_point(plain[i][j].a, fast[i][j].a));
+            EXPECT_TRUE(same_point(plain[i][j].b, fast[i][j].b));
           }
         }
       }
@@ -490,10 +490,10 @@ bool tinelevation(const std::vector<triangle>& tris, const point3& p, double& z)
 
 TEST(Invariants, EveryContourVertexLiesOnTheTinAtItsElevation) {
   const contour_tin tin = contourtinof(hillsite(0, 0));
-  for (const contour_variant& v : {srfcontours, srf2000contours}) {
+  for (const contour_variant& v : {srf_contours, srf2000_contours}) {
     int chains = 0;
     for (double d = 10; d <= 32; d += 2) {
-      for (const auto& chain : contourchains(tin, d, v)) {
+      for (const auto& chain : contour_chains(tin, d, v)) {
         ++chains;
         for (std::size_t i = 0; i < chain.size(); ++i) {
           for (const point3& p : {chain[i].a, chain[i].b}) {
@@ -509,7 +509,7 @@ TEST(Invariants, EveryContourVertexLiesOnTheTinAtItsElevation) {
         // Closed, or on the hull at both ends (neither build draws anything
         // else here: no vertex lies at an even level).
         const bool closed = compare2dtol(chain.front().a, chain.back().b) == 0;
-        EXPECT_TRUE(closed || (onhull(chain.front().a, tin.hull) && onhull(chain.back().b, tin.hull)));
+        EXPECT_TRUE(closed || (on_hull(chain.front().a, tin.hull) && on_hull(chain.back().b, tin.hull)));
       }
     }
     EXPECT_GT(chains, 10);
@@ -541,10 +541,10 @@ TEST(Invariants, SurveyCoordinatesGiveTheSameContoursMoved) {
   const contour_tin here = contourtinof(hillsite(0, 0));
   const contour_tin there = contourtinof(hillsite(E, N));
   int smoothed = 0;
-  for (const contour_variant& v : {srfcontours, srf2000contours}) {
+  for (const contour_variant& v : {srf_contours, srf2000_contours}) {
     for (double d = 10; d <= 32; d += 1.5) {
-      const auto a = contourchains(here, d, v);
-      const auto b = contourchains(there, d, v);
+      const auto a = contour_chains(here, d, v);
+      const auto b = contour_chains(there, d, v);
       ASSERT_EQ(a.size(), b.size()) << d;
       for (std::size_t i = 0; i < a.size(); ++i) {
         EXPECT_TRUE(samepolyline(verticesof(a[i], 0, 0), verticesof(b[i], E, N))) << d;
@@ -621,14 +621,14 @@ TEST(ThroughVertices, EveryLevelHasItsFullLength) {
   for (unsigned seed : {3u, 29u, 511u, 2026u}) {
     for (double interval : {1.0, 0.5}) {
       const contour_tin tin = contourtinof(roundedsite(seed, 220, interval, seed == 29u ? E : 0, 0));
-      for (const contour_variant& v : {srfcontours, srf2000contours}) {
+      for (const contour_variant& v : {srf_contours, srf2000_contours}) {
         for (double d = std::ceil(tin.zmin); d <= tin.zmax; d += interval / 2) {
           const double want = marchinglength(tin.triangles, d);
           double got = 0;
-          for (const auto& chain : contourchains(tin, d, v)) {
+          for (const auto& chain : contour_chains(tin, d, v)) {
             got += chainlength(chain);
             const bool closed = compare2dtol(chain.front().a, chain.back().b) == 0;
-            EXPECT_TRUE(closed || (onhull(chain.front().a, tin.hull) && onhull(chain.back().b, tin.hull)))
+            EXPECT_TRUE(closed || (on_hull(chain.front().a, tin.hull) && on_hull(chain.back().b, tin.hull)))
                 << seed << " " << d;
           }
           EXPECT_NEAR(got, want, 1e-7 * (1 + want)) << "seed " << seed << " level " << d;
@@ -651,14 +651,14 @@ TEST(ThroughVertices, DecimalLevelsMeetShotsAtTheirDecimals) {
     pts.push_back({x, y, std::round(z * 10) / 10});
   }
   const contour_tin tin = contourtinof(tinof(pts));
-  const contour_levels levels = contourlevels(tin.zmin, tin.zmax, 0.1, 1);
-  for (const contour_variant& v : {srfcontours, srf2000contours}) {
+  const contour_levels levels = make_contour_levels(tin.zmin, tin.zmax, 0.1, 1);
+  for (const contour_variant& v : {srf_contours, srf2000_contours}) {
     int throughvertices = 0;
-    forlevels(levels, [&](double d) {
+    for_levels(levels, [&](double d) {
       std::vector<contourseg> segs;
       throughvertices += slicetriangles(tin.triangles, d, segs);
       double got = 0;
-      for (const auto& chain : contourchains(tin, d, v)) {
+      for (const auto& chain : contour_chains(tin, d, v)) {
         EXPECT_GT(chainlength(chain), 1e-6) << d;
         got += chainlength(chain);
       }
@@ -676,10 +676,10 @@ TEST(ThroughVertices, DecimalLevelsMeetShotsAtTheirDecimals) {
 TEST(ThroughVertices, BenchOnAHillIsClosedRound) {
   const contour_tin tin = contourtinof(tinof({{0, 0, 10}, {-10, -10, 0}, {10, -10, 0}, {10, 10, 0},
                                              {-10, 10, 0}, {0, 7, 5}, {-2, 6, 5}, {-1, 3, 5}}));
-  for (const contour_variant& v : {srfcontours, srf2000contours}) {
-    const auto chains = contourchains(tin, 5, v);
+  for (const contour_variant& v : {srf_contours, srf2000_contours}) {
+    const auto chains = contour_chains(tin, 5, v);
     ASSERT_EQ(chains.size(), 1u);
-    EXPECT_TRUE(samepoint(chains[0].front().a, chains[0].back().b));
+    EXPECT_TRUE(same_point(chains[0].front().a, chains[0].back().b));
     EXPECT_NEAR(chainlength(chains[0]), marchinglength(tin.triangles, 5), 1e-9);
     // (-5, -5) (5, -5) (5, 5) (0, 7) (-2, 6) (-1, 3) and back.
     EXPECT_NEAR(chainlength(chains[0]), 20 + std::sqrt(29.0) + std::sqrt(5.0) + std::sqrt(10.0) +
@@ -693,10 +693,10 @@ TEST(ThroughVertices, PadOutlineAtItsOwnElevation) {
   const contour_tin tin = contourtinof(gridtin(4, 4, 10, [](int i, int j) {
     return (i >= 1 && i <= 3 && j >= 1 && j <= 3) ? 14.0 : 10.0;
   }));
-  for (const contour_variant& v : {srfcontours, srf2000contours}) {
-    const auto chains = contourchains(tin, 14, v);
+  for (const contour_variant& v : {srf_contours, srf2000_contours}) {
+    const auto chains = contour_chains(tin, 14, v);
     ASSERT_EQ(chains.size(), 1u);
-    EXPECT_TRUE(samepoint(chains[0].front().a, chains[0].back().b));
+    EXPECT_TRUE(same_point(chains[0].front().a, chains[0].back().b));
     EXPECT_DOUBLE_EQ(chainlength(chains[0]), 80);
   }
 }
@@ -707,10 +707,10 @@ TEST(ThroughVertices, ContoursEndingOnANearlyVerticalHullEdgeAreDrawn) {
   const contour_tin tin = contourtinof(trianglesof(
       "500000.000000 4500000.000000 0 500000.000001 4500100.000000 10 500050.000000 4500100.000000 10 "
       "500000.000000 4500000.000000 0 500050.000000 4500100.000000 10 500050.000000 4500000.000000 0"));
-  for (const contour_variant& v : {srfcontours, srf2000contours}) {
+  for (const contour_variant& v : {srf_contours, srf2000_contours}) {
     for (int i = 1; i <= 99; ++i) {
       const double d = i / 10.0;
-      EXPECT_EQ(contourchains(tin, d, v).size(), 1u) << d;
+      EXPECT_EQ(contour_chains(tin, d, v).size(), 1u) << d;
     }
   }
 }
@@ -746,10 +746,10 @@ TEST(Loading, HullEdgesAreThoseTogglingLeaves) {
 TEST(Loading, ReadsTrianglesHullAndRange) {
   TempFolder dir("contour_loading");
   const auto tris = gridtin(3, 2, 10, [](int i, int j) { return i * 1.5 - j; });
-  ASSERT_TRUE(writetrianglefile(dir.file("site.tin"), tris));
+  ASSERT_TRUE(write_triangle_file(dir.file("site.tin"), tris));
   RecordingHost host;
   contour_tin tin;
-  ASSERT_EQ(loadcontourtin(host, dir.file("site.tin"), tin), tin_load::loaded);
+  ASSERT_EQ(load_contour_tin(host, dir.file("site.tin"), tin), tin_load::loaded);
   EXPECT_EQ(tin.triangles.size(), tris.size());
   EXPECT_EQ(host.polls, static_cast<int>(tris.size()));
   EXPECT_EQ(tin.zmin, -2);
@@ -759,11 +759,11 @@ TEST(Loading, ReadsTrianglesHullAndRange) {
 
   host.polls = 0;
   host.breakafter = 3;
-  EXPECT_EQ(loadcontourtin(host, dir.file("site.tin"), tin), tin_load::userbreak);
-  EXPECT_EQ(loadcontourtin(host, dir.file("missing.tin"), tin), tin_load::cannot_open);
+  EXPECT_EQ(load_contour_tin(host, dir.file("site.tin"), tin), tin_load::userbreak);
+  EXPECT_EQ(load_contour_tin(host, dir.file("missing.tin"), tin), tin_load::cannot_open);
 
   writefile(dir.file("empty.tin"), "");
-  ASSERT_EQ(loadcontourtin(host, dir.file("empty.tin"), tin), tin_load::loaded);
+  ASSERT_EQ(load_contour_tin(host, dir.file("empty.tin"), tin), tin_load::loaded);
   EXPECT_TRUE(tin.triangles.empty());
   EXPECT_EQ(tin.zmin, 0);
   EXPECT_EQ(tin.zmax, 0);

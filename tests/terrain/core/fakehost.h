@@ -32,7 +32,7 @@ class RecordingHost : public terrain_host {
   void progressstart() override { ++starts; }
   void progresspercent(int percent) override { percents.push_back(percent); }
   void progressstop() override { ++stops; }
-  std::string formatreal(double value) override {
+  std::string format_real(double value) override {
     char text[64];
     std::snprintf(text, sizeof text, "%.4f", value);  // LUPREC 4
     return text;

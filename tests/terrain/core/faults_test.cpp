@@ -19,7 +19,7 @@ namespace {
 using test::RecordingHost;
 using test::TempFolder;
 using test::expectsameregion;
-using test::hasedge;
+using test::has_edge;
 using test::tinof;
 
 struct Insertion {
@@ -39,13 +39,13 @@ Insertion insert(const std::vector<point3>& pts, edge fault, circle_rule rule = 
 const std::vector<point3> kSquare = {{0, 0, 1}, {0, 1, 2}, {1, 0, 3}, {1, 1, 4}};
 
 TEST(FaultLines, FaultAcrossTheDiagonalBecomesAnEdge) {
-  for (circle_rule rule : {circle_rule::strictinside, circle_rule::oncircle}) {
+  for (circle_rule rule : {circle_rule::strictinside, circle_rule::on_circle}) {
     // Elevations of the record do not reach the TIN; the vertices' do.
     const Insertion r = insert(kSquare, {{0, 0, 99}, {1, 1, 99}}, rule);
     EXPECT_EQ(r.status, status::ok);
     EXPECT_TRUE(r.host.printed.empty());
     ASSERT_EQ(r.after.size(), 2u);
-    EXPECT_TRUE(hasedge(r.after, {0, 0, 0}, {1, 1, 0}));
+    EXPECT_TRUE(has_edge(r.after, {0, 0, 0}, {1, 1, 0}));
     expectsameregion(r.before, r.after);
     for (const triangle& t : r.after) {
       for (const point3& v : t.v) EXPECT_NE(v.z, 99);
@@ -58,36 +58,36 @@ TEST(FaultLines, FaultThatIsAnEdgeChangesNothing) {
   EXPECT_EQ(r.status, status::none);
   ASSERT_EQ(r.after.size(), r.before.size());
   for (std::size_t i = 0; i < r.after.size(); ++i) {
-    for (int k = 0; k < 3; ++k) EXPECT_TRUE(samepoint(r.after[i].v[k], r.before[i].v[k]));
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(same_point(r.after[i].v[k], r.before[i].v[k]));
   }
 }
 
 TEST(FaultLines, EndsSnapOntoVerticesWithinATenth) {
   const Insertion near = insert(kSquare, {{-0.06, 0.08, 0}, {1.05, 1, 0}});  // 0.1 and 0.05 away
   EXPECT_EQ(near.status, status::ok);
-  EXPECT_TRUE(hasedge(near.after, {0, 0, 0}, {1, 1, 0}));
+  EXPECT_TRUE(has_edge(near.after, {0, 0, 0}, {1, 1, 0}));
   const Insertion far = insert(kSquare, {{-0.2, 0, 0}, {1, 1, 0}});
   EXPECT_EQ(far.status, status::none);
-  EXPECT_FALSE(hasedge(far.after, {0, 0, 0}, {1, 1, 0}));
+  EXPECT_FALSE(has_edge(far.after, {0, 0, 0}, {1, 1, 0}));
 }
 
 // A horizontal fault across a vertical edge (the crossing table let it pass).
 TEST(FaultLines, HorizontalFaultCrossesAVerticalEdge) {
   const Insertion r = insert({{0, 0, 1}, {1, -1, 2}, {1, 1, 3}, {2.5, 0, 4}}, {{0, 0, 0}, {2.5, 0, 0}});
   EXPECT_EQ(r.status, status::ok);
-  EXPECT_TRUE(hasedge(r.after, {0, 0, 0}, {2.5, 0, 0}));
+  EXPECT_TRUE(has_edge(r.after, {0, 0, 0}, {2.5, 0, 0}));
   expectsameregion(r.before, r.after);
 }
 
 // Thin triangles along the fault: the patch's super triangle lies inside the
 // circle of the thin triangle on (2, -0.001), which the fault still makes.
 TEST(FaultLines, ThinPatchKeepsEveryVertex) {
-  for (circle_rule rule : {circle_rule::strictinside, circle_rule::oncircle}) {
+  for (circle_rule rule : {circle_rule::strictinside, circle_rule::on_circle}) {
     const Insertion r = insert({{0, 0, 1}, {4, 0, 2}, {2, -0.001, 3}, {2.001, 0.002, 4}},
                                {{0, 0, 0}, {4, 0, 0}}, rule);
     EXPECT_EQ(r.status, status::ok);
     EXPECT_EQ(r.host.printed, "");
-    EXPECT_TRUE(hasedge(r.after, {0, 0, 0}, {4, 0, 0}));
+    EXPECT_TRUE(has_edge(r.after, {0, 0, 0}, {4, 0, 0}));
     expectsameregion(r.before, r.after);
   }
 }
@@ -101,7 +101,7 @@ TEST(FaultLines, LongFaultAcrossManyTriangles) {
   const Insertion r = insert(pts, {{0, 0, 0}, {100, 50.5, 0}});
   EXPECT_EQ(r.status, status::ok);
   EXPECT_EQ(r.host.printed, "");
-  EXPECT_TRUE(hasedge(r.after, {0, 0, 0}, {100, 50.5, 0}));
+  EXPECT_TRUE(has_edge(r.after, {0, 0, 0}, {100, 50.5, 0}));
   expectsameregion(r.before, r.after);
 }
 
@@ -111,7 +111,7 @@ TEST(FaultLines, EnclosedVertexIsNotDropped) {
                              {{-5, 0, 0}, {5, 0, 0}});
   EXPECT_EQ(r.status, status::ok);
   EXPECT_EQ(r.host.printed, "");
-  EXPECT_TRUE(hasedge(r.after, {-5, 0, 0}, {5, 0, 0}));
+  EXPECT_TRUE(has_edge(r.after, {-5, 0, 0}, {5, 0, 0}));
   expectsameregion(r.before, r.after);
 }
 
@@ -129,7 +129,7 @@ bool heldbyedges(const std::vector<triangle>& list, const point3& a, const point
   std::sort(on.begin(), on.end(), [](const auto& u, const auto& w) { return u.first < w.first; });
   if (on.size() < 2) return false;
   for (std::size_t i = 0; i + 1 < on.size(); ++i) {
-    if (!hasedge(list, on[i].second, on[i + 1].second)) return false;
+    if (!has_edge(list, on[i].second, on[i + 1].second)) return false;
   }
   return true;
 }
@@ -137,7 +137,7 @@ bool heldbyedges(const std::vector<triangle>& list, const point3& a, const point
 void expectsamelist(const std::vector<triangle>& before, const std::vector<triangle>& after) {
   ASSERT_EQ(after.size(), before.size());
   for (std::size_t i = 0; i < after.size(); ++i) {
-    for (int k = 0; k < 3; ++k) EXPECT_TRUE(samepoint(after[i].v[k], before[i].v[k])) << i;
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(same_point(after[i].v[k], before[i].v[k])) << i;
   }
 }
 
@@ -168,7 +168,7 @@ TEST(FaultLines, FaultThroughCollinearShotsIsHeldPieceByPiece) {
   // edges cut across the line.
   std::vector<point3> pts = {{0, 0, 1}, {4, 2, 2}, {8, 4, 3}, {12, 6, 4}, {2, 3, 5},
                              {6, 1, 6}, {10, 7, 7}, {5, 5, 8}, {9, 2, 9}, {3, -1, 1}, {11, 3, 2}};
-  for (circle_rule rule : {circle_rule::strictinside, circle_rule::oncircle}) {
+  for (circle_rule rule : {circle_rule::strictinside, circle_rule::on_circle}) {
     const Insertion r = insert(pts, {{0, 0, 0}, {12, 6, 0}}, rule);
     EXPECT_EQ(r.status, status::ok);
     EXPECT_EQ(r.host.printed, "");
@@ -192,10 +192,10 @@ TEST(FaultLines, CrossingFaultKeepsTheEarlierOne) {
   const edge first{vertex(0, 0), vertex(4, 3)};
   const edge second{vertex(0, 4), vertex(4, 1)};
   EXPECT_EQ(insertfault(host, list, first, 1, circle_rule::strictinside, held), status::ok);
-  ASSERT_TRUE(hasedge(list, first.a, first.b));
+  ASSERT_TRUE(has_edge(list, first.a, first.b));
   EXPECT_EQ(insertfault(host, list, second, 2, circle_rule::strictinside, held), status::ok);
-  EXPECT_TRUE(hasedge(list, first.a, first.b));
-  EXPECT_FALSE(hasedge(list, second.a, second.b));
+  EXPECT_TRUE(has_edge(list, first.a, first.b));
+  EXPECT_FALSE(has_edge(list, second.a, second.b));
   EXPECT_NE(host.printed.find("missing for triangulation"), std::string::npos);
   expectsameregion(original, list);
 }
@@ -213,7 +213,7 @@ TEST(FaultLines, RandomFaultsKeepAValidTin) {
         pts.push_back({coord(gen) / 20.0, coord(gen) / 20.0, coord(gen) / 100.0});
       }
     }
-    const circle_rule rule = round % 2 ? circle_rule::oncircle : circle_rule::strictinside;
+    const circle_rule rule = round % 2 ? circle_rule::on_circle : circle_rule::strictinside;
     std::vector<triangle> list = tinof(pts);
     pts = test::verticesof(list);
     const std::vector<triangle> original = list;
@@ -226,7 +226,7 @@ TEST(FaultLines, RandomFaultsKeepAValidTin) {
       const std::size_t printed = host.printed.size();
       const status outcome = insertfault(host, list, fault, f + 1, rule, held);
       if ((outcome == status::ok || outcome == status::none) && host.printed.size() == printed &&
-          !sameplan(fault.a, fault.b)) {
+          !same_plan(fault.a, fault.b)) {
         faults.push_back(fault);
       }
       expectsameregion(original, list);
@@ -262,7 +262,7 @@ TEST(FaultLines, GridGivesTheListOfThePlainScans) {
     const auto fromgrid = grid.triangles();
     ASSERT_EQ(fromgrid.size(), list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
-      for (int k = 0; k < 3; ++k) ASSERT_TRUE(samepoint(fromgrid[i].v[k], list[i].v[k]));
+      for (int k = 0; k < 3; ++k) ASSERT_TRUE(same_point(fromgrid[i].v[k], list[i].v[k]));
     }
   }
   EXPECT_EQ(hostgrid.printed, hostlist.printed);
@@ -278,7 +278,7 @@ struct FaultRun {
 
 FaultRun applyfile(const TempFolder& dir, const std::vector<triangle>& tin, const std::string& faults,
                    int dimension = 3, const std::string& boundary = "") {
-  writetrianglefile(dir.file("site.ttin"), tin);
+  write_triangle_file(dir.file("site.ttin"), tin);
   test::writefile(dir.file("faults.txt"), faults);
   if (!boundary.empty()) test::writefile(dir.file("site.bnd"), boundary);
   FaultRun r;
@@ -291,7 +291,7 @@ FaultRun applyfile(const TempFolder& dir, const std::vector<triangle>& tin, cons
 
 std::string textof(const std::vector<triangle>& list) {
   TempFolder dir("faults_text");
-  writetrianglefile(dir.file("t.tin"), list);
+  write_triangle_file(dir.file("t.tin"), list);
   return test::readfile(dir.file("t.tin"));
 }
 
@@ -323,8 +323,8 @@ TEST(FaultStep, RecordFormsAndTheLastRecord) {
     const FaultRun r = applyfile(dir, tin, c.faults, c.dimension);
     EXPECT_EQ(r.status, status::ok);
     std::vector<triangle> out;
-    readtrianglefile(dir.file("site.ftin"), out);
-    EXPECT_EQ(hasedge(out, {0, 0, 0}, {1, 1, 0}), c.inserted);
+    read_triangle_file(dir.file("site.ftin"), out);
+    EXPECT_EQ(has_edge(out, {0, 0, 0}, {1, 1, 0}), c.inserted);
   }
 }
 
@@ -334,13 +334,13 @@ TEST(FaultStep, FaultAlongABoundarySegmentIsPassedOver) {
   // The boundary segment runs the other way and differs by less than 0.00001.
   const FaultRun on = applyfile(dir, tin, "0 0 0 1 1 0\n", 3, "1.000005 1 0 0 0 0\n");
   std::vector<triangle> out;
-  readtrianglefile(dir.file("site.ftin"), out);
-  EXPECT_FALSE(hasedge(out, {0, 0, 0}, {1, 1, 0}));
+  read_triangle_file(dir.file("site.ftin"), out);
+  EXPECT_FALSE(has_edge(out, {0, 0, 0}, {1, 1, 0}));
 }
 
 TEST(FaultStep, BreakLeavesTheFaultedFileEmpty) {
   TempFolder dir("faults_break");
-  writetrianglefile(dir.file("site.ttin"), tinof(kSquare));
+  write_triangle_file(dir.file("site.ttin"), tinof(kSquare));
   test::writefile(dir.file("faults.txt"), "0 0 0 1 1 0\n");
   RecordingHost host;
   host.breakafter = 0;
@@ -351,9 +351,9 @@ TEST(FaultStep, BreakLeavesTheFaultedFileEmpty) {
 
 TEST(FaultStep, OpenFailuresAlert) {
   TempFolder dir("faults_fail");
-  writetrianglefile(dir.file("site.ttin"), tinof(kSquare));
+  write_triangle_file(dir.file("site.ttin"), tinof(kSquare));
   test::writefile(dir.file("faults.txt"), "");
-  writetrianglefile(dir.file("locked.ttin"), tinof(kSquare));
+  write_triangle_file(dir.file("locked.ttin"), tinof(kSquare));
   std::filesystem::create_directory(dir.file("locked.ftin"));  // cannot be written as a file
   struct Case {
     fault_settings settings;

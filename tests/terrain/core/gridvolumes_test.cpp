@@ -31,25 +31,25 @@ Plane level(double z) {
 
 struct VolumeRun {
   RecordingHost host;
-  volumetotals totals;
+  volume_totals totals;
   status rc = status::ok;
 };
 
 // Writes the two surfaces as "existing.tin" and "proposed.tin" and runs the
 // volumes on their point file names.
 void runvolumes(VolumeRun& run, const TempFolder& folder, const std::vector<triangle>& existing,
-                const std::vector<triangle>& proposed, double cellsize, double factor = 1,
-                bool feet = false, bool plainscan = false) {
-  writetrianglefile(folder.file("existing.tin"), existing);
-  writetrianglefile(folder.file("proposed.tin"), proposed);
-  volumesettings s;
+                const std::vector<triangle>& proposed, double cell_size, double factor = 1,
+                bool feet = false, bool plain_scan = false) {
+  write_triangle_file(folder.file("existing.tin"), existing);
+  write_triangle_file(folder.file("proposed.tin"), proposed);
+  volume_settings s;
   s.existing = folder.file("existing.txt");
   s.proposed = folder.file("proposed.txt");
-  s.cellsize = cellsize;
-  s.fillfactor = factor;
+  s.cell_size = cell_size;
+  s.fill_factor = factor;
   s.feet = feet;
-  s.plainscan = plainscan;
-  run.rc = computegridvolumes(run.host, s, &run.totals);
+  s.plain_scan = plain_scan;
+  run.rc = compute_grid_volumes(run.host, s, &run.totals);
 }
 
 TEST(GridVolumes, ReportsKnownCutAndFillBetweenPlanes) {
@@ -62,7 +62,7 @@ TEST(GridVolumes, ReportsKnownCutAndFillBetweenPlanes) {
   struct Case {
     const char* what;
     std::vector<triangle> proposed;
-    double cellsize, factor;
+    double cell_size, factor;
     bool feet;
     const char* report;
   } cases[] = {
@@ -87,7 +87,7 @@ TEST(GridVolumes, ReportsKnownCutAndFillBetweenPlanes) {
     SCOPED_TRACE(c.what);
     TempFolder folder("volumes_planes");
     VolumeRun run;
-    runvolumes(run, folder, base, c.proposed, c.cellsize, c.factor, c.feet);
+    runvolumes(run, folder, base, c.proposed, c.cell_size, c.factor, c.feet);
     EXPECT_EQ(run.rc, status::normal);
     EXPECT_EQ(run.host.printed, std::string("\nCalculating Volume...Done\n") + c.report);
     EXPECT_TRUE(run.host.alerts.empty());
@@ -115,16 +115,16 @@ TEST(GridVolumes, SharedEdgeTakesTheLastTriangle) {
 
 TEST(GridVolumes, SurfaceFilesAreFoundByTheirTriangleFile) {
   TempFolder folder("volumes_paths");
-  writetrianglefile(folder.file("ground.tin"), rectangle(0, 0, 4, 4, level(1)));
-  writetrianglefile(folder.file("design"), rectangle(0, 0, 4, 4, level(3)));
-  writetrianglefile(folder.file("design.tin"), rectangle(0, 0, 4, 4, level(2)));
-  volumesettings s;
+  write_triangle_file(folder.file("ground.tin"), rectangle(0, 0, 4, 4, level(1)));
+  write_triangle_file(folder.file("design"), rectangle(0, 0, 4, 4, level(3)));
+  write_triangle_file(folder.file("design.tin"), rectangle(0, 0, 4, 4, level(2)));
+  volume_settings s;
   s.existing = folder.file("ground.tin");  // the triangle file itself
   s.proposed = folder.file("design");      // no extension: ".tin" is appended
-  s.cellsize = 1;
+  s.cell_size = 1;
   RecordingHost host;
-  volumetotals totals;
-  EXPECT_EQ(computegridvolumes(host, s, &totals), status::normal);
+  volume_totals totals;
+  EXPECT_EQ(compute_grid_volumes(host, s, &totals), status::normal);
   EXPECT_EQ(totals.fill, 16);
 }
 
@@ -132,7 +132,7 @@ TEST(GridVolumes, FailuresEndTheCommandWithAnAlert) {
   struct Case {
     const char* what;
     bool existing, proposed;
-    double cellsize;
+    double cell_size;
     const char* alert;
   } cases[] = {
       {"existing missing", false, true, 1,
@@ -148,14 +148,14 @@ TEST(GridVolumes, FailuresEndTheCommandWithAnAlert) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder folder("volumes_failures");
-    if (c.existing) writetrianglefile(folder.file("e.tin"), rectangle(0, 0, 1, 1, level(0)));
-    if (c.proposed) writetrianglefile(folder.file("p.tin"), rectangle(0, 0, 1, 1, level(0)));
-    volumesettings s;
+    if (c.existing) write_triangle_file(folder.file("e.tin"), rectangle(0, 0, 1, 1, level(0)));
+    if (c.proposed) write_triangle_file(folder.file("p.tin"), rectangle(0, 0, 1, 1, level(0)));
+    volume_settings s;
     s.existing = folder.file("e.txt");
     s.proposed = folder.file("p.txt");
-    s.cellsize = c.cellsize;
+    s.cell_size = c.cell_size;
     RecordingHost host;
-    EXPECT_EQ(computegridvolumes(host, s), status::error);
+    EXPECT_EQ(compute_grid_volumes(host, s), status::error);
     EXPECT_EQ(host.alerts, std::vector<std::string>{c.alert});
     EXPECT_EQ(host.printed, "");
   }
@@ -173,8 +173,8 @@ TEST(GridVolumes, AGridBeyondReasonIsRefusedBeforeTheWalk) {
   EXPECT_NE(run.host.alerts[0].find(" grid nodes, more than 100,000,000."), std::string::npos)
       << run.host.alerts[0];
   EXPECT_EQ(run.host.printed.find("Cut="), std::string::npos);
-  EXPECT_EQ(gridnodes(9999, 9999, 1), 1e8);  // the limit itself is walked
-  EXPECT_EQ(countname(1234567), "1,234,567");
+  EXPECT_EQ(grid_nodes(9999, 9999, 1), 1e8);  // the limit itself is walked
+  EXPECT_EQ(count_name(1234567), "1,234,567");
 }
 
 TEST(GridVolumes, UserBreakPrintsNoReport) {
@@ -221,12 +221,12 @@ TEST(GridVolumes, IndexSumsWhatThePlainScanSums) {
   };
   const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
   for (const Case& c : cases) {
-    for (double cellsize : c.cellsizes) {
-      SCOPED_TRACE(std::string(c.what) + ", cell " + shortest(cellsize));
+    for (double cell_size : c.cellsizes) {
+      SCOPED_TRACE(std::string(c.what) + ", cell " + shortest(cell_size));
       TempFolder folder("volumes_index");
       VolumeRun indexed, scanned;
-      runvolumes(indexed, folder, c.existing, c.proposed, cellsize, c.factor, false, false);
-      runvolumes(scanned, folder, c.existing, c.proposed, cellsize, c.factor, false, true);
+      runvolumes(indexed, folder, c.existing, c.proposed, cell_size, c.factor, false, false);
+      runvolumes(scanned, folder, c.existing, c.proposed, cell_size, c.factor, false, true);
       EXPECT_NE(indexed.totals.cut, 0);
       EXPECT_NE(indexed.totals.fill, 0);
       EXPECT_EQ(bits(indexed.totals.cut), bits(scanned.totals.cut));
@@ -242,7 +242,7 @@ TEST(GridVolumes, SurveyCoordinatesGiveTheVolumesAtTheOrigin) {
   struct Case {
     const char* what;
     std::vector<triangle> existing, proposed;
-    double cellsize;
+    double cell_size;
   } cases[] = {
       {"ramp over a level",
        rectangle(0, 0, 10, 10, level(100)),
@@ -256,8 +256,8 @@ TEST(GridVolumes, SurveyCoordinatesGiveTheVolumesAtTheOrigin) {
     SCOPED_TRACE(c.what);
     TempFolder folder("volumes_survey");
     VolumeRun origin, survey;
-    runvolumes(origin, folder, c.existing, c.proposed, c.cellsize);
-    runvolumes(survey, folder, moved(c.existing, dx, dy), moved(c.proposed, dx, dy), c.cellsize);
+    runvolumes(origin, folder, c.existing, c.proposed, c.cell_size);
+    runvolumes(survey, folder, moved(c.existing, dx, dy), moved(c.proposed, dx, dy), c.cell_size);
     ASSERT_EQ(origin.rc, status::normal);
     ASSERT_EQ(survey.rc, status::normal);
     EXPECT_NE(origin.totals.cut, 0);

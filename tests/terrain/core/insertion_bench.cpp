@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
   std::size_t count = 0;
   for (int r = 0; r < runs; ++r) {
     auto start = std::chrono::steady_clock::now();
-    terrain::triangle_builder builder(terrain::supertriangle(lo, hi, 8000),
-                                     other ? terrain::circle_rule::oncircle
+    terrain::triangle_builder builder(terrain::super_triangle(lo, hi, 8000),
+                                     other ? terrain::circle_rule::on_circle
                                            : terrain::circle_rule::strictinside,
                                      !other, lo, hi, points.size());
     for (const terrain::point3& q : points) builder.insert(q);

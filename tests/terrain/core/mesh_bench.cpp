@@ -18,7 +18,7 @@ using terrain::test::RecordingHost;
 class CountingSink : public terrain::entity_sink {
  public:
   std::size_t made = 0;
-  terrain::make_status make(const terrain::entitylist&) override {
+  terrain::make_status make(const terrain::entity_list&) override {
     ++made;
     return terrain::make_status::made;
   }
@@ -40,31 +40,31 @@ int main(int argc, char** argv) {
     return 100 + 0.02 * x + 0.01 * y + 3 * std::sin(x / 40) * std::cos(y / 55);
   };
   const auto tilted = [](double x, double y, std::mt19937&) { return 101 + 0.015 * x - 0.01 * y; };
-  terrain::writetrianglefile(folder.file("existing.tin"), terrain::test::randomtin(1, points, 500, rolling));
-  terrain::writetrianglefile(folder.file("proposed.tin"), terrain::test::randomtin(2, points, 500, tilted));
+  terrain::write_triangle_file(folder.file("existing.tin"), terrain::test::randomtin(1, points, 500, rolling));
+  terrain::write_triangle_file(folder.file("proposed.tin"), terrain::test::randomtin(2, points, 500, tilted));
   std::printf("TINs of %d points made in %.2f s\n", points, seconds(t0));
 
   RecordingHost host;
-  terrain::meshtin tin;
+  terrain::mesh_tin tin;
   t0 = std::chrono::steady_clock::now();
-  if (terrain::loadmeshtin(host, folder.file("existing.txt"), nullptr, tin) != terrain::status::ok) return 1;
+  if (terrain::load_mesh_tin(host, folder.file("existing.txt"), nullptr, tin) != terrain::status::ok) return 1;
   std::printf("mesh: %zu triangles read in %.2f s\n", tin.triangles.size(), seconds(t0));
-  terrain::meshsettings s;
+  terrain::mesh_settings s;
   s.spacing = 1;
   s.skirts = true;
   s.layer = "ZT_Mesh";
   CountingSink sink;
   t0 = std::chrono::steady_clock::now();
-  const int rc = terrain::host_code(terrain::drawgridmesh(host, sink, tin, s));
+  const int rc = terrain::host_code(terrain::draw_grid_mesh(host, sink, tin, s));
   std::printf("mesh: spacing 1, %zu entities in %.2f s (result %d)\n", sink.made, seconds(t0), rc);
 
-  terrain::volumesettings v;
+  terrain::volume_settings v;
   v.existing = folder.file("existing.txt");
   v.proposed = folder.file("proposed.txt");
-  v.cellsize = 1;
+  v.cell_size = 1;
   host.printed.clear();
   t0 = std::chrono::steady_clock::now();
-  const int vrc = terrain::host_code(terrain::computegridvolumes(host, v));
+  const int vrc = terrain::host_code(terrain::compute_grid_volumes(host, v));
   std::printf("volumes: cell size 1 in %.2f s (result %d)%s", seconds(t0), vrc, host.printed.c_str());
   return 0;
 }

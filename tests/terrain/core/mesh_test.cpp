@@ -15,15 +15,15 @@
 namespace terrain::test {
 namespace {
 
-meshtin tinof(const std::vector<triangle>& triangles) {
-  meshtin tin;
+mesh_tin tinof(const std::vector<triangle>& triangles) {
+  mesh_tin tin;
   tin.triangles = triangles;
   tin.extents = extents_of(tin.triangles);
   return tin;
 }
 
-meshsettings settingsof(double spacing, bool skirts, double base = 1, double factor = 1) {
-  meshsettings s;
+mesh_settings settingsof(double spacing, bool skirts, double base = 1, double factor = 1) {
+  mesh_settings s;
   s.spacing = spacing;
   s.factor = factor;
   s.base = base;
@@ -38,8 +38,8 @@ struct MeshRun {
   status rc = status::ok;
 };
 
-void runmesh(MeshRun& run, const std::vector<triangle>& triangles, const meshsettings& s) {
-  run.rc = drawgridmesh(run.host, run.sink, tinof(triangles), s);
+void runmesh(MeshRun& run, const std::vector<triangle>& triangles, const mesh_settings& s) {
+  run.rc = draw_grid_mesh(run.host, run.sink, tinof(triangles), s);
 }
 
 // Two unit squares with a gap of two units between them along x, skirts to
@@ -141,7 +141,7 @@ TEST(Mesh, LastCellIsDrawnOnlyWhenItsFarEndIsOnTheTin) {
     ASSERT_EQ(run.rc, status::ok);
     std::size_t polylines = 0, vertices = 0;
     double far = 0;
-    for (const entitylist& l : run.sink.lists) {
+    for (const entity_list& l : run.sink.lists) {
       const std::string type = entitytype(l);
       if (type == "POLYLINE") ++polylines;
       if (type != "VERTEX") continue;
@@ -162,7 +162,7 @@ TEST(Mesh, GridCoordinatesDoNotDrift) {
   ASSERT_EQ(run.rc, status::ok);
   std::size_t polylines = 0, vertices = 0;
   bool reached = false;
-  for (const entitylist& l : run.sink.lists) {
+  for (const entity_list& l : run.sink.lists) {
     const std::string type = entitytype(l);
     if (type == "POLYLINE") {
       ++polylines;
@@ -192,7 +192,7 @@ TEST(Mesh, SettingsThatAreNotUsableEndTheCommandWithAMessage) {
   const double nan = std::nan("");
   struct Case {
     const char* what;
-    meshsettings settings;
+    mesh_settings settings;
     const char* alert;
   } cases[] = {
       {"spacing 0", settingsof(0, false),
@@ -236,38 +236,38 @@ TEST(Mesh, EntityFailuresGoToTheErrorLine) {
     make_status status;
     const char* message;  // empty: the failure is not looked at
   } cases[] = {
-      {"layer list", [](auto&) { return 0; }, make_status::nolist,
+      {"layer list", [](auto&) { return 0; }, make_status::no_list,
        "SRF: Unable to make result buffer list for mesh layer\n"},
-      {"layer not made", [](auto&) { return 0; }, make_status::notmade, ""},
-      {"mesh line list", [](auto& l) { return firstof(l, "POLYLINE"); }, make_status::nolist,
+      {"layer not made", [](auto&) { return 0; }, make_status::not_made, ""},
+      {"mesh line list", [](auto& l) { return firstof(l, "POLYLINE"); }, make_status::no_list,
        "SRF: Unable to create result buffer list for mesh line\n"},
       {"mesh line not made", [](auto& l) { return firstof(l, "POLYLINE"); },
-       make_status::notmade, "SRF: Unable to start mesh line\n"},
-      {"mesh line after a gap", [](auto&) { return 30; }, make_status::notmade,
+       make_status::not_made, "SRF: Unable to start mesh line\n"},
+      {"mesh line after a gap", [](auto&) { return 30; }, make_status::not_made,
        "SRF: Unable to start mesh line\n"},
       {"mesh vertex list", [](auto& l) { return firstof(l, "VERTEX 10=0,0,5"); },
-       make_status::nolist, "SRF: Unable to create vertex for mesh line\n"},
+       make_status::no_list, "SRF: Unable to create vertex for mesh line\n"},
       {"mesh vertex not made", [](auto& l) { return firstof(l, "VERTEX 10=0,0,5"); },
-       make_status::notmade, ""},
+       make_status::not_made, ""},
       {"skirt vertex list", [](auto& l) { return firstof(l, "VERTEX 10=0,0,1"); },
-       make_status::nolist, "SRF: Unable to create vertex for skirt\n"},
+       make_status::no_list, "SRF: Unable to create vertex for skirt\n"},
       {"skirt vertex not made", [](auto& l) { return firstof(l, "VERTEX 10=0,1,1"); },
-       make_status::notmade, "SRF: Unable to create vertex for skirt\n"},
+       make_status::not_made, "SRF: Unable to create vertex for skirt\n"},
       {"end of mesh line list", [](auto& l) { return firstof(l, "SEQEND"); },
-       make_status::nolist, "Unable to create result buffer to end mesh line\n"},
+       make_status::no_list, "Unable to create result buffer to end mesh line\n"},
       {"end of mesh line not made", [](auto& l) { return firstof(l, "SEQEND"); },
-       make_status::notmade, "Unable to end mesh line\n"},
-      {"base polyline list", [n](auto&) { return n - 6; }, make_status::nolist,
+       make_status::not_made, "Unable to end mesh line\n"},
+      {"base polyline list", [n](auto&) { return n - 6; }, make_status::no_list,
        "SRF: Error creating result buffer for skirt\n"},
-      {"base polyline not made", [n](auto&) { return n - 6; }, make_status::notmade,
+      {"base polyline not made", [n](auto&) { return n - 6; }, make_status::not_made,
        "SRF: Error starting skirt\n"},
-      {"base vertex list", [n](auto&) { return n - 3; }, make_status::nolist,
+      {"base vertex list", [n](auto&) { return n - 3; }, make_status::no_list,
        "SRF: Error creating result buffer for skirt vertex\n"},
-      {"base vertex not made", [n](auto&) { return n - 2; }, make_status::notmade,
+      {"base vertex not made", [n](auto&) { return n - 2; }, make_status::not_made,
        "SRF: Error adding skirt vertex\n"},
-      {"base end list", [n](auto&) { return n - 1; }, make_status::nolist,
+      {"base end list", [n](auto&) { return n - 1; }, make_status::no_list,
        "SRF: Error ending skirt segment\n"},
-      {"base end not made", [n](auto&) { return n - 1; }, make_status::notmade,
+      {"base end not made", [n](auto&) { return n - 1; }, make_status::not_made,
        "SRF: Error ending skirt segment\n"},
   };
   for (const Case& c : cases) {
@@ -309,10 +309,10 @@ TEST(Mesh, IndexDrawsWhatThePlainScanDraws) {
       });
   for (double spacing : {0.5, 1.0, 0.7}) {
     SCOPED_TRACE(spacing);
-    meshsettings s = settingsof(spacing, true, 40, 1.5);
+    mesh_settings s = settingsof(spacing, true, 40, 1.5);
     MeshRun indexed, scanned;
     runmesh(indexed, tin, s);
-    s.plainscan = true;
+    s.plain_scan = true;
     runmesh(scanned, tin, s);
     ASSERT_EQ(indexed.rc, status::ok);
     ASSERT_EQ(scanned.rc, status::ok);
@@ -338,7 +338,7 @@ TEST(Mesh, SurveyCoordinatesGiveTheMeshAtTheOriginMoved) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const meshsettings s = settingsof(c.spacing, true, 95, 1);
+    const mesh_settings s = settingsof(c.spacing, true, 95, 1);
     MeshRun origin, survey;
     runmesh(origin, c.tin, s);
     runmesh(survey, moved(c.tin, dx, dy), s);
@@ -354,9 +354,9 @@ TEST(MeshPreparation, MissingTriangleFileRunsTheTriangulationOnce) {
   TempFolder folder("mesh_missing");
   const std::string points = folder.file("site.txt");
   RecordingHost host;
-  meshtin tin;
+  mesh_tin tin;
   int builds = 0;
-  const status rc = loadmeshtin(host, points, [&] {
+  const status rc = load_mesh_tin(host, points, [&] {
     ++builds;
     writefile(folder.file("site.tin"), readfile(fixture("tilted.tin")));
   }, tin);
@@ -368,14 +368,14 @@ TEST(MeshPreparation, MissingTriangleFileRunsTheTriangulationOnce) {
   ASSERT_EQ(tin.triangles.size(), 2u);
   EXPECT_EQ(tin.extents.xmax, 10);
   EXPECT_EQ(tin.extents.zmin, 100);
-  EXPECT_EQ(meshbasepreset(host, tin), "100.0000");
+  EXPECT_EQ(mesh_base_preset(host, tin), "100.0000");
 }
 
 TEST(MeshPreparation, TriangleFileStillMissingEndsTheCommand) {
   TempFolder folder("mesh_stillmissing");
   RecordingHost host;
-  meshtin tin;
-  EXPECT_EQ(loadmeshtin(host, folder.file("site.txt"), [] {}, tin), status::error);
+  mesh_tin tin;
+  EXPECT_EQ(load_mesh_tin(host, folder.file("site.txt"), [] {}, tin), status::error);
   ASSERT_EQ(host.alerts.size(), 2u);
   EXPECT_EQ(host.alerts[1], "Could not open triangle file.  Command terminates.\n");
 }
@@ -383,14 +383,14 @@ TEST(MeshPreparation, TriangleFileStillMissingEndsTheCommand) {
 TEST(MeshPreparation, ReadsEveryRecordAndRefusesAnEmptyTin) {
   TempFolder folder("mesh_records");
   RecordingHost host;
-  meshtin tin;
+  mesh_tin tin;
   // The last record has no line end: it is used all the same.
   writefile(folder.file("a.tin"), "0 0 3 0 10 4 10 10 5\n0 0 3 10 10 5 10 0 1");
-  EXPECT_EQ(loadmeshtin(host, folder.file("a.txt"), nullptr, tin), status::ok);
+  EXPECT_EQ(load_mesh_tin(host, folder.file("a.txt"), nullptr, tin), status::ok);
   EXPECT_EQ(tin.triangles.size(), 2u);
   EXPECT_EQ(tin.extents.zmin, 1);
   writefile(folder.file("b.tin"), "");
-  EXPECT_EQ(loadmeshtin(host, folder.file("b.txt"), nullptr, tin), status::error);
+  EXPECT_EQ(load_mesh_tin(host, folder.file("b.txt"), nullptr, tin), status::error);
   EXPECT_EQ(host.alerts,
             std::vector<std::string>{"Triangle file holds no triangles.  Command terminates.\n"});
 }
@@ -398,9 +398,9 @@ TEST(MeshPreparation, ReadsEveryRecordAndRefusesAnEmptyTin) {
 TEST(MeshPreparation, RefusesALineThatIsNoTriangle) {
   TempFolder folder("mesh_badline");
   RecordingHost host;
-  meshtin tin;
+  mesh_tin tin;
   writefile(folder.file("a.tin"), "0 0 3 0 10 4 10 10 5\n# west half\n0 0 3 10 10 5 10 0 1\n");
-  EXPECT_EQ(loadmeshtin(host, folder.file("a.txt"), nullptr, tin), status::error);
+  EXPECT_EQ(load_mesh_tin(host, folder.file("a.txt"), nullptr, tin), status::error);
   EXPECT_TRUE(tin.triangles.empty());
   EXPECT_EQ(host.alerts, std::vector<std::string>{
                              "Triangle file a.tin line 2 holds \"#\", which is not a number.  "

@@ -21,13 +21,13 @@ namespace terrain::test {
 // failwith (that list is kept too).
 class RecordingSink : public entity_sink {
  public:
-  std::vector<entitylist> lists;
+  std::vector<entity_list> lists;
   std::vector<std::string> erased;
   int zooms = 0;
   std::size_t failat = std::numeric_limits<std::size_t>::max();
-  make_status failwith = make_status::nolist;
+  make_status failwith = make_status::no_list;
 
-  make_status make(const entitylist& list) override {
+  make_status make(const entity_list& list) override {
     const std::size_t k = lists.size();
     lists.push_back(list);
     return k == failat ? failwith : make_status::made;
@@ -43,7 +43,7 @@ inline std::string shortest(double v) {
 }
 
 // "POLYLINE 8=ZT_Mesh 10=0,0,5 66=1 70=8": the type, then code=value.
-inline std::string render(const entitylist& list) {
+inline std::string render(const entity_list& list) {
   std::string out;
   for (const dxfgroup& g : list) {
     if (g.code == 0) {
@@ -60,13 +60,13 @@ inline std::string render(const entitylist& list) {
   return out;
 }
 
-inline std::vector<std::string> render(const std::vector<entitylist>& lists) {
+inline std::vector<std::string> render(const std::vector<entity_list>& lists) {
   std::vector<std::string> out;
-  for (const entitylist& l : lists) out.push_back(render(l));
+  for (const entity_list& l : lists) out.push_back(render(l));
   return out;
 }
 
-inline std::string entitytype(const entitylist& list) {
+inline std::string entitytype(const entity_list& list) {
   return std::get<std::string>(list.front().value);
 }
 
@@ -76,7 +76,7 @@ inline std::string fixture(const std::string& name) {
 
 inline std::vector<triangle> fixturetin(const std::string& name) {
   std::vector<triangle> t;
-  readtrianglefile(fixture(name), t);
+  read_triangle_file(fixture(name), t);
   return t;
 }
 
@@ -91,9 +91,9 @@ inline std::vector<triangle> moved(std::vector<triangle> tin, double dx, double 
 
 // Every list with its points moved back by (dx, dy) and rounded to 1e-6, so
 // a run at survey coordinates can be compared with one at the origin.
-inline std::vector<std::string> renderedat(std::vector<entitylist> lists, double dx, double dy) {
+inline std::vector<std::string> renderedat(std::vector<entity_list> lists, double dx, double dy) {
   auto round6 = [](double v) { return std::round(v * 1e6) / 1e6 + 0.0; };
-  for (entitylist& l : lists)
+  for (entity_list& l : lists)
     for (dxfgroup& g : l)
       if (auto* p = std::get_if<point3>(&g.value))
         *p = {round6(p->x - dx), round6(p->y - dy), round6(p->z)};
@@ -117,7 +117,7 @@ std::vector<triangle> randomtin(unsigned seed, int points, int size, Surface z) 
     ps.push_back({double(x), double(y), z(double(x), double(y), rng)});
   }
   const point3 low{0, 0, 0}, high{double(size), double(size), 0};
-  triangle_builder builder(supertriangle(low, high, 8000), circle_rule::strictinside, false, low,
+  triangle_builder builder(super_triangle(low, high, 8000), circle_rule::strictinside, false, low,
                           high, ps.size());
   for (const point3& p : ps) builder.insert(p);
   return builder.triangles();

@@ -24,7 +24,7 @@ class QuietHost : public terrain::terrain_host {
   void progressstart() override {}
   void progresspercent(int) override {}
   void progressstop() override {}
-  std::string formatreal(double v) override { return std::to_string(v); }
+  std::string format_real(double v) override { return std::to_string(v); }
 };
 
 }  // namespace
@@ -67,11 +67,11 @@ int main(int argc, char** argv) {
     std::fclose(b);
   }
   terrain::triangulate_settings s;
-  s.pointfile = (dir / "site.dat").string();
-  s.tempfolder = dir.string();
-  s.use_faults = s.useboundary = extras;
+  s.point_file = (dir / "site.dat").string();
+  s.temp_folder = dir.string();
+  s.use_faults = s.use_boundary = extras;
   s.faultfile = (dir / "site.flt").string();
-  s.boundaryfile = (dir / "site.bnd").string();
+  s.boundary_file = (dir / "site.bnd").string();
   QuietHost host;
   const auto start = std::chrono::steady_clock::now();
   const int status = terrain::host_code(

@@ -40,14 +40,14 @@ const PointCase kTiltedCases[] = {
 
 TEST(GridPoint, TiltedSquareTakesThePlaneOfTheFirstQualifyingTriangle) {
   const std::vector<triangle> tin = fixturetin("tilted.tin");
-  for (bool plainscan : {true, false}) {
-    const triangle_search search(tin, plainscan);
+  for (bool plain_scan : {true, false}) {
+    const triangle_search search(tin, plain_scan);
     for (const PointCase& c : kTiltedCases) {
-      SCOPED_TRACE(std::string(c.what) + (plainscan ? " (scan)" : " (index)"));
+      SCOPED_TRACE(std::string(c.what) + (plain_scan ? " (scan)" : " (index)"));
       EXPECT_EQ(search.first(c.x, c.y), c.first);
       EXPECT_EQ(search.last(c.x, c.y), c.last);
       double z = 0;
-      const bool hit = gridelevation(search, tin, 1, c.x, c.y, z);
+      const bool hit = grid_elevation(search, tin, 1, c.x, c.y, z);
       ASSERT_EQ(hit, c.z.has_value());
       if (hit) {
         EXPECT_DOUBLE_EQ(z, *c.z);
@@ -60,7 +60,7 @@ TEST(GridPoint, VerticalFactorScalesTheElevation) {
   const std::vector<triangle> tin = fixturetin("flat.tin");
   const triangle_search search(tin, false);
   double z = 0;
-  ASSERT_TRUE(gridelevation(search, tin, 2, 3, 4, z));
+  ASSERT_TRUE(grid_elevation(search, tin, 2, 3, 4, z));
   EXPECT_EQ(z, 10);
 }
 

@@ -42,9 +42,9 @@ SortRun sort(const TempFolder& dir, const std::string& points, const terrain_var
   if (run.status == status::normal) {
     std::string text;
     for (const point3* p : {&memory.lowest, &memory.highest})
-      text += formatlf(p->x) + " " + formatlf(p->y) + " " + formatlf(p->z) + "\n";
+      text += format_lf(p->x) + " " + format_lf(p->y) + " " + format_lf(p->z) + "\n";
     for (const point3& p : memory.points)
-      text += formatlf(p.x) + " " + formatlf(p.y) + " " + formatlf(p.z) + "\n";
+      text += format_lf(p.x) + " " + format_lf(p.y) + " " + format_lf(p.z) + "\n";
     EXPECT_EQ(text, run.sorted);
   }
   return run;
@@ -300,16 +300,16 @@ TEST(PointSort, ChunkSortsAgree) {
 // Fails the nth open (from 1) of the file ending in name, for reading or writing.
 class OpenFault {
  public:
-  OpenFault(std::string name, bool forwriting, int nth) {
-    setfileopenhook([=, count = 0](const std::string& path, bool writing) mutable {
-      if (writing != forwriting || path.size() < name.size() ||
+  OpenFault(std::string name, bool for_writing, int nth) {
+    set_file_open_hook([=, count = 0](const std::string& path, bool writing) mutable {
+      if (writing != for_writing || path.size() < name.size() ||
           path.compare(path.size() - name.size(), name.size(), name) != 0) {
         return true;
       }
       return ++count != nth;
     });
   }
-  ~OpenFault() { setfileopenhook(nullptr); }
+  ~OpenFault() { set_file_open_hook(nullptr); }
 };
 
 TEST(PointSort, EveryOpenFailureAlerts) {

@@ -29,7 +29,7 @@ inline void edgeline(const point3& u, const point3& v, double& slope, double& ic
   icpt = u.y - u.x * slope;
 }
 
-inline bool onedge(const point3& u, const point3& v, double slope, double icpt, double px,
+inline bool on_edge(const point3& u, const point3& v, double slope, double icpt, double px,
                    double py) {
   if (u.x == v.x) return px == u.x && std::min(u.y, v.y) <= py && py <= std::max(u.y, v.y);
   if (u.y == v.y) return py == u.y && std::min(u.x, v.x) <= px && px <= std::max(u.x, v.x);
@@ -63,9 +63,9 @@ inline planetriangle makeplanetriangle(const triangle& t) {
 
 inline int ontriangleedge(const planetriangle& p, double px, double py) {
   const point3* v = p.t.v;
-  if (onedge(v[0], v[1], p.slope12, p.icpt12, px, py)) return 1;
-  if (onedge(v[1], v[2], p.slope23, p.icpt23, px, py)) return 1;
-  if (onedge(v[2], v[0], p.slope31, p.icpt31, px, py)) return 1;
+  if (on_edge(v[0], v[1], p.slope12, p.icpt12, px, py)) return 1;
+  if (on_edge(v[1], v[2], p.slope23, p.icpt23, px, py)) return 1;
+  if (on_edge(v[2], v[0], p.slope31, p.icpt31, px, py)) return 1;
   return 0;
 }
 

@@ -78,10 +78,10 @@ TEST(Smoothing, ShortSingleSegmentGivesSixPointsOnItsLine) {
   std::vector<edge> out;
   smoothcontour(plan, {{{10, 20, 7}, {11.5, 21, 7}}}, out);
   ASSERT_EQ(out.size(), 5u);
-  EXPECT_TRUE(samepoint(out[0].a, {10, 20, 7}));
+  EXPECT_TRUE(same_point(out[0].a, {10, 20, 7}));
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (i > 0) {
-      EXPECT_TRUE(samepoint(out[i - 1].b, out[i].a));
+      EXPECT_TRUE(same_point(out[i - 1].b, out[i].a));
     }
     const point3& p = out[i].b;
     EXPECT_NEAR((p.x - 10) * 1 - (p.y - 20) * 1.5, 0, 1e-12);  // on the line
@@ -96,11 +96,11 @@ TEST(Smoothing, SegmentOfLengthTwoHasTwoStepsEndingAtItsEnd) {
   std::vector<point3> pts;
   splinesegment({-1, 0, 3}, {0, 0, 3}, {2, 0, 3}, {3, 0, 3}, pts);
   ASSERT_EQ(pts.size(), 3u);
-  EXPECT_TRUE(samepoint(pts[0], {0, 0, 3}));
+  EXPECT_TRUE(same_point(pts[0], {0, 0, 3}));
   // m1 = m2 = 0.25 + 0.5: x(0.5) = 0.5 * 0 + 0.125 * 0.75 - 0.125 * 0.75 + 0.5 * 2.
   EXPECT_EQ(pts[1].x, 1);
   EXPECT_EQ(pts[1].y, 0);
-  EXPECT_TRUE(samepoint(pts[2], {2, 0, 3}));
+  EXPECT_TRUE(same_point(pts[2], {2, 0, 3}));
 }
 
 // The output has one edge fewer than the sum of each segment's steps plus
@@ -118,10 +118,10 @@ TEST(Smoothing, EdgeCountIsTheSumOfStepsPlusOneLessOne) {
     EXPECT_EQ(e.a.z, 12);
     EXPECT_EQ(e.b.z, 12);
   }
-  EXPECT_TRUE(samepoint(out.front().a, p[0]));
+  EXPECT_TRUE(same_point(out.front().a, p[0]));
   // The second segment starts with its own exact start.
   const std::size_t second = static_cast<std::size_t>(spline_steps(plan_length(p[0], p[1]))) + 1;
-  EXPECT_TRUE(samepoint(out[second - 1].b, p[1]));
+  EXPECT_TRUE(same_point(out[second - 1].b, p[1]));
 }
 
 // A closed chain is smoothed like an open one: its first segment is shaped by
@@ -138,8 +138,8 @@ TEST(Smoothing, ClosedChainIsSmoothedLikeAnOpenOne) {
   splinesegment(p0, p[0], p[1], p3, first);
   ASSERT_GE(out.size(), first.size());
   for (std::size_t i = 0; i + 1 < first.size(); ++i) {
-    EXPECT_TRUE(samepoint(out[i].a, first[i]));
-    EXPECT_TRUE(samepoint(out[i].b, first[i + 1]));
+    EXPECT_TRUE(same_point(out[i].a, first[i]));
+    EXPECT_TRUE(same_point(out[i].b, first[i + 1]));
   }
   EXPECT_NEAR(out.back().b.x, 0, 1e-9);
   EXPECT_NEAR(out.back().b.y, 0, 1e-9);

@@ -27,7 +27,7 @@ inline std::vector<triangle> tinof(std::vector<point3> pts) {
     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
   }
-  triangle_builder b(supertriangle(lo, hi, 8000), circle_rule::strictinside, true, lo, hi,
+  triangle_builder b(super_triangle(lo, hi, 8000), circle_rule::strictinside, true, lo, hi,
                     pts.size());
   for (const point3& p : pts) b.insert(p);
   return b.triangles();
@@ -38,12 +38,12 @@ inline double area(const triangle& t) {
                  (t.v[2].x - t.v[0].x) * (t.v[1].y - t.v[0].y));
 }
 
-inline bool hasedge(const std::vector<triangle>& list, point3 a, point3 b) {
+inline bool has_edge(const std::vector<triangle>& list, point3 a, point3 b) {
   for (const triangle& t : list) {
     for (int k = 0; k < 3; ++k) {
       const point3& u = t.v[k];
       const point3& w = t.v[(k + 1) % 3];
-      if ((sameplan(u, a) && sameplan(w, b)) || (sameplan(u, b) && sameplan(w, a))) return true;
+      if ((same_plan(u, a) && same_plan(w, b)) || (same_plan(u, b) && same_plan(w, a))) return true;
     }
   }
   return false;
@@ -53,7 +53,7 @@ inline std::vector<point3> verticesof(const std::vector<triangle>& list) {
   std::vector<point3> v;
   for (const triangle& t : list) v.insert(v.end(), t.v, t.v + 3);
   std::sort(v.begin(), v.end(), [](const point3& a, const point3& b) { return compare3d(a, b) < 0; });
-  v.erase(std::unique(v.begin(), v.end(), [](const point3& a, const point3& b) { return samepoint(a, b); }),
+  v.erase(std::unique(v.begin(), v.end(), [](const point3& a, const point3& b) { return same_point(a, b); }),
           v.end());
   return v;
 }
@@ -80,12 +80,12 @@ inline void expectsameregion(const std::vector<triangle>& original, const std::v
     return c != 0 ? c < 0 : compare3d(l.b, r.b) < 0;
   });
   for (std::size_t i = 1; i < edges.size(); ++i) {
-    EXPECT_FALSE(samepoint(edges[i].a, edges[i - 1].a) && samepoint(edges[i].b, edges[i - 1].b))
+    EXPECT_FALSE(same_point(edges[i].a, edges[i - 1].a) && same_point(edges[i].b, edges[i - 1].b))
         << "two triangles overlap along an edge";
   }
   const auto a = verticesof(original), b = verticesof(now);
   ASSERT_EQ(a.size(), b.size()) << "a vertex was lost";
-  for (std::size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(samepoint(a[i], b[i]));
+  for (std::size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(same_point(a[i], b[i]));
 }
 
 }  // namespace terrain::test

@@ -78,12 +78,12 @@ TEST(TinDisplay, FailuresEndTheCommandWithAnAlert) {
   } cases[] = {
       {"missing file", true, 99, make_status::made,
        "Could not open tin file.  Command terminates.\n", 0},
-      {"layer list", false, 0, make_status::nolist,
+      {"layer list", false, 0, make_status::no_list,
        "SRF: Unable to make result buffer list for tin layer.\n", 1},
-      {"layer not made", false, 0, make_status::notmade, "", 3},
-      {"face list", false, 2, make_status::nolist,
+      {"layer not made", false, 0, make_status::not_made, "", 3},
+      {"face list", false, 2, make_status::no_list,
        "Could not build list for triangle.  Command terminates.\n", 3},
-      {"face not made", false, 1, make_status::notmade,
+      {"face not made", false, 1, make_status::not_made,
        "Could not add triangle to drawing.  Command terminates.\n", 2},
   };
   for (const Case& c : cases) {

@@ -38,7 +38,7 @@ void copy_moved(const std::string& name, const std::string& target, double dx, d
     for (std::size_t i = 0; i < v.size(); ++i) {
       if (i % 3 == 0) v[i] += dx;
       if (i % 3 == 1) v[i] += dy;
-      out += formatlf(v[i]) + (i + 1 < v.size() ? " " : "\n");
+      out += format_lf(v[i]) + (i + 1 < v.size() ? " " : "\n");
     }
   }
   test::writefile(target, out);
@@ -49,16 +49,16 @@ struct terrain_project {
     copy_moved("site.dat", dir.file("site.dat"), dx, dy);
     copy_moved("site.flt", dir.file("site.flt"), dx, dy);
     copy_moved("site.bnd", dir.file("site.bnd"), dx, dy);
-    settings.pointfile = dir.file("site.dat");
+    settings.point_file = dir.file("site.dat");
     settings.faultfile = dir.file("site.flt");
-    settings.boundaryfile = dir.file("site.bnd");
-    settings.tempfolder = dir.file("temp");
-    std::filesystem::create_directory(settings.tempfolder);
+    settings.boundary_file = dir.file("site.bnd");
+    settings.temp_folder = dir.file("temp");
+    std::filesystem::create_directory(settings.temp_folder);
   }
   status run(const terrain_variant& v = srf_variant) { return build_tin_files(host, v, settings); }
   std::vector<triangle> tin() const {
     std::vector<triangle> t;
-    readtrianglefile(dir.file("site.tin"), t);
+    read_triangle_file(dir.file("site.tin"), t);
     return t;
   }
   // Only the project's own files and the empty temp folder remain.
@@ -70,7 +70,7 @@ struct terrain_project {
     std::set<std::string> own = {"site.dat", "site.flt", "site.bnd", "temp"};
     if (names.count("site.tin")) own.insert("site.tin");
     EXPECT_EQ(names, own);
-    EXPECT_TRUE(std::filesystem::is_empty(settings.tempfolder));
+    EXPECT_TRUE(std::filesystem::is_empty(settings.temp_folder));
   }
   TempFolder dir;
   triangulate_settings settings;
@@ -81,9 +81,9 @@ struct terrain_project {
 std::string raw_triangulation(const terrain_variant& v) {
   terrain_project p("pipeline_raw");
   RecordingHost host;
-  EXPECT_EQ(sortpoints(host, v, {p.settings.pointfile, false, "", "", p.settings.tempfolder}), status::normal);
-  EXPECT_EQ(triangulatepoints(host, v, p.settings.pointfile,
-                              sort_work_files_of(p.settings.tempfolder).sorted),
+  EXPECT_EQ(sortpoints(host, v, {p.settings.point_file, false, "", "", p.settings.temp_folder}), status::normal);
+  EXPECT_EQ(triangulatepoints(host, v, p.settings.point_file,
+                              sort_work_files_of(p.settings.temp_folder).sorted),
             status::ok);
   return test::readfile(p.dir.file("site.ttin"));
 }
@@ -92,7 +92,7 @@ std::vector<triangle> raw_triangles() {
   TempFolder dir("pipeline_rawlist");
   test::writefile(dir.file("raw.tin"), raw_triangulation(srf_variant));
   std::vector<triangle> raw;
-  readtrianglefile(dir.file("raw.tin"), raw);
+  read_triangle_file(dir.file("raw.tin"), raw);
   return raw;
 }
 
@@ -118,18 +118,18 @@ TEST(TinPipeline, FaultLinesBecomeEdges) {
   EXPECT_EQ(p.host.printed,
             "Optimizing\n\nCreating Triangulation...Triangulating\nDone\n\nApplying Fault Lines...Done\n");
   const auto tin = p.tin();
-  EXPECT_TRUE(test::hasedge(tin, {10.125, 9.5, 0}, {40.625, 19.375, 0}));
-  EXPECT_TRUE(test::hasedge(tin, {8.625, 30.625, 0}, {49.25, 40.625, 0}));
+  EXPECT_TRUE(test::has_edge(tin, {10.125, 9.5, 0}, {40.625, 19.375, 0}));
+  EXPECT_TRUE(test::has_edge(tin, {8.625, 30.625, 0}, {49.25, 40.625, 0}));
   test::expectsameregion(raw_triangles(), tin);
   p.expect_no_intermediate_files();
 }
 
 TEST(TinPipeline, BoundaryKeepsTrianglesInsideTheLoopAndOutsideTheVoid) {
   terrain_project p("pipeline_boundary");
-  p.settings.useboundary = true;
+  p.settings.use_boundary = true;
   ASSERT_EQ(p.run(), status::normal);
   std::vector<edge> segs;
-  readboundary(p.settings.boundaryfile, segs);
+  read_boundary(p.settings.boundary_file, segs);
   const auto tin = p.tin();
   ASSERT_FALSE(tin.empty());
   for (const triangle& t : tin) {
@@ -172,7 +172,7 @@ TEST(TinPipeline, AllOptionsAtSurveyCoordinatesGiveTheSameTinMoved) {
     terrain_project local("pipeline_local");
     terrain_project moved("pipeline_moved", 500000, 4500000);
     for (terrain_project* p : {&local, &moved}) {
-      p->settings.use_faults = p->settings.useboundary = true;
+      p->settings.use_faults = p->settings.use_boundary = true;
       ASSERT_EQ(p->run(v), status::normal);
     }
     const auto a = local.tin(), b = moved.tin();
@@ -201,8 +201,8 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
   } cases[] = {
       {"boundary file missing",
        [](terrain_project& p) {
-         p.settings.useboundary = true;
-         p.settings.boundaryfile = p.dir.file("missing.bnd");
+         p.settings.use_boundary = true;
+         p.settings.boundary_file = p.dir.file("missing.bnd");
        },
        status::error, {"Could not open boundary file."}},
       {"break during the triangulation", [](terrain_project& p) { p.host.breakafter = 10; }, status::cancel, {}},
@@ -227,24 +227,24 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
        {"Fault line file line 1 holds \"l9.375\", which is not a number.  Command terminates.\n"}},
       {"boundary file with a short line",
        [](terrain_project& p) {
-         p.settings.useboundary = true;
-         test::writefile(p.settings.boundaryfile, "0 0 0 10 0 0\n10 0 0 10 10\n");
+         p.settings.use_boundary = true;
+         test::writefile(p.settings.boundary_file, "0 0 0 10 0 0\n10 0 0 10 10\n");
        },
        status::error, {"Boundary file line 2 holds 5 numbers, 6 expected.  Command terminates.\n"}},
-      {"point file holding text", [](terrain_project& p) { test::writefile(p.settings.pointfile, "1 2 x\n"); },
+      {"point file holding text", [](terrain_project& p) { test::writefile(p.settings.point_file, "1 2 x\n"); },
        status::error, {"Point file line 1 holds \"x\", which is not a number.  Command terminates.\n"}},
       {"three points on one line",
-       [](terrain_project& p) { test::writefile(p.settings.pointfile, "0 0 1\n5 5 2\n10 10 3\n"); },
+       [](terrain_project& p) { test::writefile(p.settings.point_file, "0 0 1\n5 5 2\n10 10 3\n"); },
        status::error, {kNoTriangleAlert}},
       {"two points",
-       [](terrain_project& p) { test::writefile(p.settings.pointfile, "0 0 1\n5 7 2\n"); },
+       [](terrain_project& p) { test::writefile(p.settings.point_file, "0 0 1\n5 7 2\n"); },
        status::error, {kNoTriangleAlert}},
       {"one point left by the elevation range",
        [](terrain_project& p) {
          p.settings.use_elevation = true;
          p.settings.mine = "0";
          p.settings.maxe = "1";
-         test::writefile(p.settings.pointfile, "0 0 1\n5 7 2\n9 1 3\n");
+         test::writefile(p.settings.point_file, "0 0 1\n5 7 2\n9 1 3\n");
        },
        status::error, {kNoTriangleAlert}},
   };
@@ -282,7 +282,7 @@ TEST(TinPipeline, WorkFilesOfAnotherRunAreLeftAlone) {
   ASSERT_EQ(alone.run(), status::normal);
   terrain_project p("pipeline_shared");
   const std::string other = "0.000000 0.000000 0.000000\n9.000000 9.000000 9.000000\n";
-  const sort_work_files names = sort_work_files_of(p.settings.tempfolder);
+  const sort_work_files names = sort_work_files_of(p.settings.temp_folder);
   for (const std::string& f : {names.work, names.sorted}) test::writefile(f, other);
   ASSERT_EQ(p.run(), status::normal);
   EXPECT_EQ(test::readfile(p.dir.file("site.tin")), test::readfile(alone.dir.file("site.tin")));
@@ -292,13 +292,13 @@ TEST(TinPipeline, WorkFilesOfAnotherRunAreLeftAlone) {
 TEST(TinPipeline, PointFileWithoutExtension) {
   terrain_project p("pipeline_noext");
   std::filesystem::create_directory(p.dir.file("v1.2"));
-  std::filesystem::copy_file(p.settings.pointfile, p.dir.file("v1.2/survey"));
-  p.settings.pointfile = p.dir.file("v1.2/survey");
+  std::filesystem::copy_file(p.settings.point_file, p.dir.file("v1.2/survey"));
+  p.settings.point_file = p.dir.file("v1.2/survey");
   ASSERT_EQ(p.run(), status::normal);
   EXPECT_TRUE(test::exists(p.dir.file("v1.2/survey.tin")));
-  EXPECT_EQ(derivedpath("/a/site.dat", ".tin"), "/a/site.tin");
-  EXPECT_EQ(derivedpath("/a/site.v2.dat", ".set"), "/a/site.v2.set");
-  EXPECT_EQ(derivedpath("/a.b/site", ".tin"), "/a.b/site.tin");
+  EXPECT_EQ(derived_path("/a/site.dat", ".tin"), "/a/site.tin");
+  EXPECT_EQ(derived_path("/a/site.v2.dat", ".set"), "/a/site.v2.set");
+  EXPECT_EQ(derived_path("/a.b/site", ".tin"), "/a.b/site.tin");
 }
 
 }  // namespace

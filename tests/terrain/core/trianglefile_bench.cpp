@@ -57,13 +57,13 @@ int main(int argc, char** argv) {
   for (bool survey : {true, false}) {
     const std::vector<terrain::triangle> tin = triangles(2 * points, survey);
     const double write = bestof3([&] {
-      if (!terrain::writetrianglefile(path, tin)) std::exit(1);
+      if (!terrain::write_triangle_file(path, tin)) std::exit(1);
     });
     const double size = double(std::filesystem::file_size(path)) / 1048576;
     std::vector<terrain::triangle> back;
     const double read = bestof3([&] {
       back.clear();
-      if (terrain::readtrianglefile(path, back) != terrain::tin_read::read) std::exit(1);
+      if (terrain::read_triangle_file(path, back) != terrain::tin_read::read) std::exit(1);
     });
     const double load = bestof3([&] {
       if (terrain::load_plane_triangles(path, back) != terrain::load_status::loaded) std::exit(1);

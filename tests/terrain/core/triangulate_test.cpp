@@ -35,7 +35,7 @@ std::vector<point3> sorted(std::vector<point3> pts) { return test::sorted_points
 
 std::vector<triangle> build(const std::vector<point3>& pts, const terrain_variant& v) {
   const Box b = box_of(pts);
-  triangle_builder builder(supertriangle(b.low, b.high, 8000), v.circlerule, v.completed_list,
+  triangle_builder builder(super_triangle(b.low, b.high, 8000), v.circumcircle_rule, v.completed_list,
                           b.low, b.high, pts.size());
   for (const point3& p : pts) builder.insert(p);
   return builder.triangles();
@@ -43,13 +43,13 @@ std::vector<triangle> build(const std::vector<point3>& pts, const terrain_varian
 
 std::vector<triangle> scan(const std::vector<point3>& pts, const terrain_variant& v) {
   const Box b = box_of(pts);
-  return triangulate_by_scan(supertriangle(b.low, b.high, 8000), v.circlerule, v.completed_list,
+  return triangulate_by_scan(super_triangle(b.low, b.high, 8000), v.circumcircle_rule, v.completed_list,
                            pts);
 }
 
 bool same(const triangle& a, const triangle& b) {
   for (int i = 0; i < 3; ++i) {
-    if (!samepoint(a.v[i], b.v[i])) return false;
+    if (!same_point(a.v[i], b.v[i])) return false;
   }
   return true;
 }
@@ -66,7 +66,7 @@ void expect_delaunay(const std::vector<triangle>& tris, const std::vector<point3
   for (const triangle& t : tris) {
     ASSERT_LT(orient2d(t.v[0], t.v[1], t.v[2]), 0) << "not clockwise";
     for (const point3& p : pts) {
-      ASSERT_LE(incircle(t.v[0], t.v[1], t.v[2], p), 0) << "point inside a circumcircle";
+      ASSERT_LE(in_circle(t.v[0], t.v[1], t.v[2], p), 0) << "point inside a circumcircle";
     }
   }
 }
@@ -90,10 +90,10 @@ TEST(Triangulate, UnitSquareDiagonalDependsOnTheCircleRule) {
   EXPECT_TRUE(same(strict[0], tri({0, 0, 0}, {0, 1, 0}, {1, 0, 0})));
   EXPECT_TRUE(same(strict[1], tri({1, 0, 0}, {0, 1, 0}, {1, 1, 0})));
   // SRFsrf2000 removes it and draws the other diagonal.
-  const auto oncircle = build(pts, srf2000_variant);
-  ASSERT_EQ(oncircle.size(), 2u);
-  EXPECT_TRUE(same(oncircle[0], tri({0, 0, 0}, {0, 1, 0}, {1, 1, 0})));
-  EXPECT_TRUE(same(oncircle[1], tri({1, 0, 0}, {0, 0, 0}, {1, 1, 0})));
+  const auto on_circle = build(pts, srf2000_variant);
+  ASSERT_EQ(on_circle.size(), 2u);
+  EXPECT_TRUE(same(on_circle[0], tri({0, 0, 0}, {0, 1, 0}, {1, 1, 0})));
+  EXPECT_TRUE(same(on_circle[1], tri({1, 0, 0}, {0, 0, 0}, {1, 1, 0})));
 }
 
 TEST(Triangulate, NoTriangleFromNoneOneOrTwoPoints) {
@@ -124,7 +124,7 @@ TEST(Triangulate, CollinearRunsMakeNoDegenerateTriangle) {
       EXPECT_EQ(tris.size(), pts.size() - 2);
       for (const point3& p : pts) {
         EXPECT_TRUE(std::any_of(tris.begin(), tris.end(), [&](const triangle& t) {
-          return samepoint(t.v[0], p) || samepoint(t.v[1], p) || samepoint(t.v[2], p);
+          return same_point(t.v[0], p) || same_point(t.v[1], p) || same_point(t.v[2], p);
         }));
       }
     }
@@ -148,7 +148,7 @@ std::vector<point3> random_points(int n, unsigned seed, double size, point3 offs
   }
   pts = sorted(pts);
   pts.erase(std::unique(pts.begin(), pts.end(),
-                        [](const point3& a, const point3& b) { return sameplan(a, b); }),
+                        [](const point3& a, const point3& b) { return same_plan(a, b); }),
             pts.end());
   return pts;
 }
@@ -207,7 +207,7 @@ std::vector<PointSet> tie_sets() {
     }
     for (int k = -8; k <= 8; k += 4) pts.push_back({5, 2.0 * k + 1, 2}), pts.push_back({10, 1.0 * k, 3});
     std::sort(pts.begin(), pts.end(), [](const point3& a, const point3& b) { return compare3d(a, b) < 0; });
-    pts.erase(std::unique(pts.begin(), pts.end(), [](const point3& a, const point3& b) { return sameplan(a, b); }),
+    pts.erase(std::unique(pts.begin(), pts.end(), [](const point3& a, const point3& b) { return same_plan(a, b); }),
               pts.end());
     sets.push_back({"lattice points on circles", pts});
   }
@@ -230,7 +230,7 @@ std::vector<PointSet> tie_sets() {
       pts.push_back({0.5 + i, 0.75 + 0.5 * i, 3});
     }
     pts = sorted(pts);
-    pts.erase(std::unique(pts.begin(), pts.end(), [](const point3& a, const point3& b) { return sameplan(a, b); }),
+    pts.erase(std::unique(pts.begin(), pts.end(), [](const point3& a, const point3& b) { return same_plan(a, b); }),
               pts.end());
     sets.push_back({"collinear runs", pts});
   }
@@ -255,9 +255,9 @@ TEST(Triangulate, BuilderMatchesTheListScanInAnyOrder) {
     SCOPED_TRACE(set.name);
     std::vector<point3> pts = set.points;
     std::shuffle(pts.begin(), pts.end(), std::mt19937(5));
-    for (const circle_rule rule : {circle_rule::strictinside, circle_rule::oncircle}) {
+    for (const circle_rule rule : {circle_rule::strictinside, circle_rule::on_circle}) {
       const Box b = box_of(pts);
-      const triangle super = supertriangle(b.low, b.high, 800);
+      const triangle super = super_triangle(b.low, b.high, 800);
       triangle_builder builder(super, rule, false, b.low, b.high, pts.size());
       for (const point3& p : pts) builder.insert(p);
       expect_same(builder.triangles(), triangulate_by_scan(super, rule, false, pts));
@@ -285,7 +285,7 @@ TEST(Triangulate, SurveyCoordinatesGiveTheSameTinMoved) {
   }
   local = sorted(local);
   local.erase(std::unique(local.begin(), local.end(),
-                          [](const point3& a, const point3& b) { return sameplan(a, b); }),
+                          [](const point3& a, const point3& b) { return same_plan(a, b); }),
               local.end());
   std::vector<point3> moved = local;
   for (point3& p : moved) {
@@ -313,7 +313,7 @@ TEST(Triangulate, CompletedTrianglesComeFirstInOrderOfCompletion) {
   pts = sorted(pts);
   std::vector<circtriangle> open(1), completed;
   const Box b = box_of(pts);
-  circumcircle(supertriangle(b.low, b.high, 8000), open[0]);
+  circumcircle(super_triangle(b.low, b.high, 8000), open[0]);
   for (const point3& p : pts) insertpoint(open, completed, p, circle_rule::strictinside);
   ASSERT_FALSE(completed.empty());
   const auto out = build(pts, srf_variant);
@@ -374,7 +374,7 @@ TEST(Triangulate, EdgeBufferHoldsWhatToggleEdgeHolds) {
   const auto held = fast.edges();
   ASSERT_EQ(held.size(), plain.size());
   for (std::size_t i = 0; i < held.size(); ++i) {
-    EXPECT_TRUE(samepoint(held[i].a, plain[i].a) && samepoint(held[i].b, plain[i].b));
+    EXPECT_TRUE(same_point(held[i].a, plain[i].a) && same_point(held[i].b, plain[i].b));
   }
 }
 

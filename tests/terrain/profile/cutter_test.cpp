@@ -47,7 +47,7 @@ std::string edgefile(double sx, double sy, bool repeats) {
 
 struct cutter {
   fake::host host;
-  std::string folder = fake::tempfolder();
+  std::string folder = fake::temp_folder();
   std::string edges() const { return folder + "zttin.asc"; }
   std::string profilefile() const { return folder + "cut.pfl"; }
 

@@ -200,7 +200,7 @@ int64_t host::addpolyline(const std::vector<polyvertex>& v, bool closed, double 
   return name;
 }
 
-std::string tempfolder() {
+std::string temp_folder() {
   char pattern[] = "/tmp/profiletest-XXXXXX";
   const char* dir = mkdtemp(pattern);
   if (!dir) throw std::runtime_error("no temporary folder");
@@ -208,7 +208,7 @@ std::string tempfolder() {
 }
 
 std::string tempfile(const std::string& name, const std::string& text) {
-  std::string path = tempfolder() + name;
+  std::string path = temp_folder() + name;
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }

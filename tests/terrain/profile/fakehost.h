@@ -87,7 +87,7 @@ int intersect(const double a1[3], const double a2[3], const double b1[3], const 
 
 // Writes text to a new file in a fresh folder; answers its path.
 std::string tempfile(const std::string& name, const std::string& text);
-std::string tempfolder();
+std::string temp_folder();
 std::string readfile(const std::string& path);
 
 }  // namespace fake

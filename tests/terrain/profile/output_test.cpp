@@ -79,7 +79,7 @@ class WriteProfile : public testing::TestWithParam<writecase> {};
 TEST_P(WriteProfile, EndLinesAboveOneTenthOnly) {
   const writecase& c = GetParam();
   fake::host h;
-  std::string path = fake::tempfolder() + "out.pfl";
+  std::string path = fake::temp_folder() + "out.pfl";
   h.files.push_back({RTNORM, 0, 0, path});
   profile::profile_ends ends;
   ends.start_station = 100;
@@ -124,7 +124,7 @@ TEST(WriteProfile, DismissedDialogWritesNothing) {
 
 TEST(WriteProfile, FileThatCannotBeCreated) {
   fake::host h;
-  h.files.push_back({RTNORM, 0, 0, fake::tempfolder() + "missing/out.pfl"});
+  h.files.push_back({RTNORM, 0, 0, fake::temp_folder() + "missing/out.pfl"});
   EXPECT_EQ(profile::writeprofile(h.services(), {{1, 2}}, nullptr),
             profile::write_status::cannot_create);
   EXPECT_EQ(h.transcript,
@@ -134,7 +134,7 @@ TEST(WriteProfile, FileThatCannotBeCreated) {
 
 TEST(WriteProfile, OneCrossingIsWrittenTwice) {
   fake::host h;
-  std::string path = fake::tempfolder() + "one.pfl";
+  std::string path = fake::temp_folder() + "one.pfl";
   h.files.push_back({RTNORM, 0, 0, path});
   profile::writeprofile(h.services(), {{104, 5}}, nullptr);
   EXPECT_EQ(fake::readfile(path), "104.000000 5.000000\n104.000000 5.000000\n");
@@ -149,7 +149,7 @@ TEST(ProfileAlignment, EndLineWhereTheRayMeetsAVertex) {
   profile::edge_store edges;
   ASSERT_TRUE(profile::readtriangles(fake::tempfile("t.tin", "4 -5 1 4 5 1 20 0 1\n"), tin).ok());
   profile::buildedges(h.services(), tin, edges);
-  std::string path = fake::tempfolder() + "a.pfl";
+  std::string path = fake::temp_folder() + "a.pfl";
   h.files.push_back({RTNORM, 0, 0, path});
   const int64_t ent[2] = {h.addlwpolyline({{0, 0, 0}, {10, 0, 0}}), 1};
   EXPECT_EQ(profile::profile_alignment(h.services(), ent, 0, edges, &tin),

@@ -19,7 +19,7 @@ double seconds(std::chrono::steady_clock::time_point from) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string folder = argc > 1 ? std::string(argv[1]) + "/" : fake::tempfolder();
+  std::string folder = argc > 1 ? std::string(argv[1]) + "/" : fake::temp_folder();
   std::string path = folder + "bench.tin";
   // 317 x 317 lattice points, 10 m apart, jittered, at survey coordinates:
   // 2 x 316 x 316 = 199,712 triangles over 3.16 km square.

@@ -54,12 +54,12 @@ TEST(ReadTriangles, ABadLineEndsTheReadingWithNothingKept) {
   profile::tin_store tin;
   profile::read_result r =
       profile::readtriangles(file("0 0 1 0 10 2 10 0 3\n0 0 1 zero 10 2 10 0 3\n"), tin);
-  EXPECT_EQ(r.status, profile::read_status::badrecord);
+  EXPECT_EQ(r.status, profile::read_status::bad_record);
   EXPECT_EQ(r.fault,
             "Triangle file f.txt line 2 holds \"zero\", which is not a number.  Command "
             "terminates.");
   EXPECT_TRUE(tin.triangles.empty());
-  EXPECT_EQ(profile::readtriangles(fake::tempfolder() + "missing.tin", tin).status,
+  EXPECT_EQ(profile::readtriangles(fake::temp_folder() + "missing.tin", tin).status,
             profile::read_status::cannot_open);
 }
 
@@ -91,7 +91,7 @@ TEST(BuildEdges, SharedEdgesAreStoredOnceInRecordOrder) {
 TEST(ReadEdgeFile, ABadLineIsNamed) {
   profile::edge_store edges;
   profile::read_result r = profile::read_edge_file(file("0 0 1 10 0 2\nnan 0 1 10 0 2\n"), edges);
-  EXPECT_EQ(r.status, profile::read_status::badrecord);
+  EXPECT_EQ(r.status, profile::read_status::bad_record);
   EXPECT_EQ(r.fault,
             "Edge file f.txt line 2 holds \"nan\", which is not a finite number.  Command "
             "terminates.");

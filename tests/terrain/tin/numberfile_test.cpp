@@ -31,7 +31,7 @@ TEST(NumberFile, RealsAreWrittenAsPrintfWritesThem) {
     values.push_back(eighths(gen) / 128.0);  // ties at the seventh decimal
     values.push_back(std::ldexp(survey(gen), -static_cast<int>(gen() % 90)));
   }
-  for (double v : values) ASSERT_EQ(formatlf(v), printed(v)) << v;
+  for (double v : values) ASSERT_EQ(format_lf(v), printed(v)) << v;
 }
 
 TEST(NumberFile, NumbersReadAsStrtodReadsThem) {
@@ -41,7 +41,7 @@ TEST(NumberFile, NumbersReadAsStrtodReadsThem) {
   std::vector<std::string> texts = {"0", "-0", "0.1", "-.5", "5.", "123456789012345",
                                     "1234567890123456789", "0.000000000000000001", "1e5",
                                     "-2.5E-3", "4500000.125000", "inf", "7.0000000000000001"};
-  for (int i = 0; i < 20000; ++i) texts.push_back(formatlf(survey(gen)));
+  for (int i = 0; i < 20000; ++i) texts.push_back(format_lf(survey(gen)));
   std::string file;
   for (const std::string& t : texts) file += t + " ";
   test::writefile(dir.file("n.txt"), file);
@@ -65,15 +65,15 @@ TEST(NumberFile, ReadsLikeScanf) {
     std::vector<number_read_status> statuses;  // of successive three-number reads
     int lastgot;
   } cases[] = {
-      {"1 2 3\n4 5 6\n", {number_read_status::complete, number_read_status::complete, number_read_status::atend}, 0},
-      {"1 2 3\n4 5 6", {number_read_status::complete, number_read_status::complete, number_read_status::atend}, 0},
-      {"1 2 3\n4 5 6 ", {number_read_status::complete, number_read_status::complete, number_read_status::atend}, 0},
-      {"1 2 3\n4 5", {number_read_status::complete, number_read_status::atend}, 2},
-      {"1\t2\r\n3 4 5\n", {number_read_status::complete, number_read_status::atend}, 2},
-      {"+1 -2 3e2 x", {number_read_status::complete, number_read_status::badtext}, 0},
-      {"1 +-2 3\n", {number_read_status::badtext}, 1},
-      {"1 2", {number_read_status::atend}, 2},
-      {"", {number_read_status::atend}, 0},
+      {"1 2 3\n4 5 6\n", {number_read_status::complete, number_read_status::complete, number_read_status::at_end}, 0},
+      {"1 2 3\n4 5 6", {number_read_status::complete, number_read_status::complete, number_read_status::at_end}, 0},
+      {"1 2 3\n4 5 6 ", {number_read_status::complete, number_read_status::complete, number_read_status::at_end}, 0},
+      {"1 2 3\n4 5", {number_read_status::complete, number_read_status::at_end}, 2},
+      {"1\t2\r\n3 4 5\n", {number_read_status::complete, number_read_status::at_end}, 2},
+      {"+1 -2 3e2 x", {number_read_status::complete, number_read_status::bad_text}, 0},
+      {"1 +-2 3\n", {number_read_status::bad_text}, 1},
+      {"1 2", {number_read_status::at_end}, 2},
+      {"", {number_read_status::at_end}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

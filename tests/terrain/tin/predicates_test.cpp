@@ -129,22 +129,22 @@ void agrees(const point3& a, const point3& b, const point3& c, const point3& d) 
   ASSERT_EQ(sign(orient2d(a, b, d)), turn(a, b, d)) << "orient2d";
   const triangle t{{a, b, c}};
   const int in = insidecircle(t, d);
-  ASSERT_EQ(sign(incircle(a, b, c, d)), in) << "incircle";
-  ASSERT_EQ(removedby(t, d, false), in > 0) << "removedby, strictly inside";
-  ASSERT_EQ(removedby(t, d, true), in > 0 || (in == 0 && turn(a, b, c) != 0))
+  ASSERT_EQ(sign(in_circle(a, b, c, d)), in) << "incircle";
+  ASSERT_EQ(removed_by(t, d, false), in > 0) << "removedby, strictly inside";
+  ASSERT_EQ(removed_by(t, d, true), in > 0 || (in == 0 && turn(a, b, c) != 0))
       << "removedby, on the circle too";
   if (turn(a, b, c) < 0) {
-    ASSERT_EQ(removedbyclockwise(t, d, false), in > 0) << "removedbyclockwise";
-    ASSERT_EQ(removedbyclockwise(t, d, true), in >= 0) << "removedbyclockwise, on the circle too";
+    ASSERT_EQ(removed_by_clockwise(t, d, false), in > 0) << "removedbyclockwise";
+    ASSERT_EQ(removed_by_clockwise(t, d, true), in >= 0) << "removedbyclockwise, on the circle too";
   }
   for (double x : {d.x, std::nextafter(d.x, -INFINITY), std::nextafter(d.x, INFINITY)})
-    ASSERT_EQ(circleleftof(t, x), circleleft(t, x)) << "circleleftof " << x;
+    ASSERT_EQ(circle_left_of(t, x), circleleft(t, x)) << "circleleftof " << x;
   const Meeting m = meeting(a, b, c, d);
-  ASSERT_EQ(segmentsmeet(a, b, c, d), m.meet) << "segmentsmeet";
-  ASSERT_EQ(segmentscross(a, b, c, d), m.cross) << "segmentscross";
+  ASSERT_EQ(segments_meet(a, b, c, d), m.meet) << "segmentsmeet";
+  ASSERT_EQ(segments_cross(a, b, c, d), m.cross) << "segmentscross";
   const std::vector<edge> ring{{a, b}, {b, d}, {d, a}, {c, d}};
   for (const triangle& probe : {t, triangle{{a, d, b}}, triangle{{d, c, a}}})
-    ASSERT_EQ(insidesegments(probe, ring.data(), ring.size()), insideparity(probe, ring))
+    ASSERT_EQ(inside_segments(probe, ring.data(), ring.size()), insideparity(probe, ring))
         << "insidesegments";
 }
 
@@ -291,7 +291,7 @@ TEST_F(Rounded, LatticeRectangles) {
     const double w = std::uniform_int_distribution<int>(1, 50)(rng) * 0.25;
     const double h = std::uniform_int_distribution<int>(1, 50)(rng) * 0.25;
     const point3 a{x0, y0}, b{x0, y0 + h}, c{x0 + w, y0 + h};
-    ASSERT_EQ(incircle(a, b, c, {x0 + w, y0}), 0);
+    ASSERT_EQ(in_circle(a, b, c, {x0 + w, y0}), 0);
     agrees(a, b, c, {x0 + w, y0});
     agrees(a, b, c, {nudge(x0 + w), nudge(y0)});
   }

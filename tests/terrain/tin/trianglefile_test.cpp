@@ -33,16 +33,16 @@ TEST(TriangleFile, ReadsEveryLineThatIsOneTriangle) {
     test::writefile(dir.file("a.tin"), c.text);
     std::vector<triangle> ts;
     std::string fault;
-    EXPECT_EQ(readtrianglefile(dir.file("a.tin"), ts, &fault), tin_read::read) << c.name;
+    EXPECT_EQ(read_triangle_file(dir.file("a.tin"), ts, &fault), tin_read::read) << c.name;
     EXPECT_EQ(ts.size(), c.triangles) << c.name;
     EXPECT_EQ(fault, "") << c.name;
   }
   std::vector<triangle> ts;
   test::writefile(dir.file("a.tin"), "0 0 1 0 10 2 10 0 3\n10 0 3 0 10 2 10 10 4");
-  ASSERT_EQ(readtrianglefile(dir.file("a.tin"), ts), tin_read::read);
+  ASSERT_EQ(read_triangle_file(dir.file("a.tin"), ts), tin_read::read);
   EXPECT_EQ(ts[1].v[0].x, 10);
   EXPECT_EQ(ts[1].v[2].z, 4);
-  EXPECT_EQ(readtrianglefile(dir.file("missing.tin"), ts), tin_read::cannot_open);
+  EXPECT_EQ(read_triangle_file(dir.file("missing.tin"), ts), tin_read::cannot_open);
 }
 
 TEST(TriangleFile, RefusesTheFirstBadLineWithItsFileAndNumber) {
@@ -77,7 +77,7 @@ TEST(TriangleFile, RefusesTheFirstBadLineWithItsFileAndNumber) {
     test::writefile(dir.file("a.tin"), c.text);
     std::vector<triangle> ts;
     std::string fault;
-    EXPECT_EQ(readtrianglefile(dir.file("a.tin"), ts, &fault), tin_read::badrecord) << c.name;
+    EXPECT_EQ(read_triangle_file(dir.file("a.tin"), ts, &fault), tin_read::bad_record) << c.name;
     EXPECT_TRUE(ts.empty()) << c.name;
     EXPECT_EQ(fault, c.message) << c.name;
   }
@@ -122,11 +122,11 @@ TEST(TriangleFile, ReadsAsTheScanfReaderOnALargeFile) {
   test::writefile(dir.file("big.tin"), text);
   ASSERT_EQ(checkrecords(text, kTriangleRecords), "");
   std::vector<triangle> strict, scanned;
-  ASSERT_EQ(readtrianglefile(dir.file("big.tin"), strict), tin_read::read);
+  ASSERT_EQ(read_triangle_file(dir.file("big.tin"), strict), tin_read::read);
   number_reader in;
   ASSERT_TRUE(in.open(dir.file("big.tin")));
   triangle t;
-  while (in.readtriangle(t) == number_read_status::complete) scanned.push_back(t);
+  while (in.read_triangle(t) == number_read_status::complete) scanned.push_back(t);
   ASSERT_EQ(strict.size(), scanned.size());
   EXPECT_EQ(std::memcmp(strict.data(), scanned.data(), strict.size() * sizeof(triangle)), 0);
 
@@ -135,7 +135,7 @@ TEST(TriangleFile, ReadsAsTheScanfReaderOnALargeFile) {
   text.insert(cut, "1 2 3\n");
   test::writefile(dir.file("big.tin"), text);
   std::string fault;
-  ASSERT_EQ(readtrianglefile(dir.file("big.tin"), strict, &fault), tin_read::badrecord);
+  ASSERT_EQ(read_triangle_file(dir.file("big.tin"), strict, &fault), tin_read::bad_record);
   const std::string whole = checkrecords(text, kTriangleRecords);
   EXPECT_EQ(fault, "Triangle file big.tin" + whole.substr(std::strlen("Triangle file")));
 }
