@@ -173,7 +173,7 @@ totals overlay_volumes(const std::vector<triangle>& proposed, const std::vector<
   return sum.sums;
 }
 
-double splitcorner(double dz1, double dz2, double dz3, double area) {
+double split_corner(double dz1, double dz2, double dz3, double area) {
   // dz is linear over the prism, so the line dz = 0 cuts off the corner of
   // the lone sign as a triangle similar in its two edges: its area is the
   // prism's times d / (d - e) on each edge, and its volume a third of that
@@ -209,7 +209,7 @@ void prism_sum::add(const prism& p) {
   if (crossing) {
     // The surfaces cross inside the prism: the cut side and the fill side
     // each go to their own total.
-    double part = splitcorner(p.dz1, p.dz2, p.dz3, area);
+    double part = split_corner(p.dz1, p.dz2, p.dz3, area);
     double rest = area * m - part;
     if (!std::isfinite(part) || !std::isfinite(rest)) return;
     if (part < 0) {

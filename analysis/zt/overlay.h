@@ -97,7 +97,7 @@ totals overlay_volumes(const std::vector<triangle>& proposed, const std::vector<
 // For a prism whose corners' dz have both signs: the volume on the side of
 // the corner whose sign no other corner shares (negative: cut), cut off by
 // the line where dz = 0; `area` is the prism's plan area.
-double splitcorner(double dz1, double dz2, double dz3, double area);
+double split_corner(double dz1, double dz2, double dz3, double area);
 
 // Running sums of prisms in the order they come: mean dz times the plan
 // area by Heron's rule. A prism whose corners lie on both sides of dz = 0 is

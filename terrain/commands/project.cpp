@@ -89,7 +89,7 @@ int terrain_project::openproject(terrain_host& host, dialog_host& dialogs, int f
     settings.open = "Y";
   } else {
     host.alert("Settings file not found.  Creating settings file.");
-    setdefaults(settings);
+    set_defaults(settings);
     settings.open = "Y";
     if (variant.create_missing) savesettings(host);
   }

@@ -29,7 +29,7 @@ struct Extent {
 // The nearest vertex in plan of the triangles visited (in list order, the
 // earlier on equal distance), when at most 0.1 away.
 template <class Store>
-void snapin(const Store& store, point3& p) {
+void snap_in(const Store& store, point3& p) {
   const point3* nearest = nullptr;
   double best = 0;
   // Vertices within 0.1 lie in this extent (with room for rounding).
@@ -123,7 +123,7 @@ void snaptovertex(const std::vector<triangle>& list, point3& p) {
       for (const triangle& t : list) f(t);
     }
   } const all{list};
-  snapin(all, p);
+  snap_in(all, p);
 }
 
 // ---- triangle_grid -----------------------------------------------------------------
@@ -467,8 +467,8 @@ template <class Store>
 status insert_fault_in(terrain_host& host, Store& list, edge fault, circle_rule rule, held_faults& held) {
   if (list.empty()) return status::none;
   point3 p1 = fault.a, p2 = fault.b;
-  snapin(list, p1);
-  snapin(list, p2);
+  snap_in(list, p1);
+  snap_in(list, p2);
   if (!onto_vertex(list, p1) || !onto_vertex(list, p2)) return status::none;
   std::vector<point3> stops = vertices_along(list, p1, p2);
   if (stops.empty()) return insert_piece(host, list, p1, p2, rule, held);

@@ -27,7 +27,7 @@ bool point_export(std::string_view line) {
 
 }  // namespace
 
-std::string checkrecords(std::string_view text, const record_rule& rule) {
+std::string check_records(std::string_view text, const record_rule& rule) {
   const bool points = rule.count == 3 && rule.separator == ' ';
   std::vector<double> values(static_cast<size_t>(rule.count));
   size_t pos = 0;
@@ -60,7 +60,7 @@ std::string check_record_file(const std::string& path, const record_rule& rule) 
   size_t n;
   while ((n = std::fread(block, 1, sizeof block, f)) > 0) text.append(block, n);
   std::fclose(f);
-  return checkrecords(text, rule);
+  return check_records(text, rule);
 }
 
 }  // namespace terrain

@@ -16,7 +16,7 @@ namespace terrain {
 // names the first bad line ("Point file line 5 holds 2 numbers, 3
 // expected.  Command terminates."). CR LF line ends and a last line without
 // its line end are accepted.
-std::string checkrecords(std::string_view text, const record_rule& rule);
+std::string check_records(std::string_view text, const record_rule& rule);
 
 // The same for a file; empty also when the file cannot be opened (the
 // command's own open reports that).

@@ -34,7 +34,7 @@ void assign_setting(project_settings& s, const setting_field& f, const std::stri
   s.*f.field = to_utf8(w);
 }
 
-void setdefaults(project_settings& s) {
+void set_defaults(project_settings& s) {
   s.dfaults = "";
   s.dbndry = "";
   s.ufaults = "0";

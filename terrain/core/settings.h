@@ -34,7 +34,7 @@ const setting_field* find_setting(const std::string& key);
 void assign_setting(project_settings& s, const setting_field& f, const std::string& value);
 
 // The defaults of a new settings file for every setting but dpoints.
-void setdefaults(project_settings& s);
+void set_defaults(project_settings& s);
 
 // The settings file's encoding: srf's UTF-16LE with a byte-order mark and
 // CR LF line ends, or SRFsrf2000's 8-bit text.

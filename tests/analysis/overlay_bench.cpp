@@ -19,7 +19,7 @@ double seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-void writetin(const std::string& path, const std::vector<terrain::triangle>& tin) {
+void write_tin(const std::string& path, const std::vector<terrain::triangle>& tin) {
   std::FILE* f = std::fopen(path.c_str(), "w");
   for (const auto& t : tin)
     std::fprintf(f, "%lf %lf %lf %lf %lf %lf %lf %lf %lf\n", t.v[0].x, t.v[0].y, t.v[0].z, t.v[1].x,
@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
   const char* tmp = std::getenv("TMPDIR");
   std::string folder = tmp ? tmp : "/tmp";
   std::string epath = folder + "/bench_existing.tin", ppath = folder + "/bench_proposed.tin";
-  writetin(epath, testtin::randomtin(rng, rng, ne, size, x0, y0, ground));
-  writetin(ppath, testtin::randomtin(rng, rng, np, size, x0, y0, design));
+  write_tin(epath, test_tin::random_tin(rng, rng, ne, size, x0, y0, ground));
+  write_tin(ppath, test_tin::random_tin(rng, rng, np, size, x0, y0, design));
 
   auto start = std::chrono::steady_clock::now();
   auto proposed = readtin(ppath);

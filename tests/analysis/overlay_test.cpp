@@ -31,7 +31,7 @@ triangle moved(triangle t, double dx, double dy) {
   return t;
 }
 
-double planarea(const triangle& t) {
+double plan_area(const triangle& t) {
   const terrain::point3 &a = t.v[0], &b = t.v[1], &c = t.v[2];
   return 0.5 * std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
 }
@@ -79,18 +79,18 @@ TEST(IntersectXY, CrossesAlongTheSegmentAndKeepsEndsOnTheLine) {
   EXPECT_EQ(atn.y, 13.5);
 }
 
-struct clipcase {
+struct clip_case {
   const char* name;
   triangle existing, proposed;
   size_t corners;  // of the piece left; 0 when fewer than 3 remain
   double area;     // of the piece
 };
 
-class ClipByTriangle : public testing::TestWithParam<clipcase> {};
+class ClipByTriangle : public testing::TestWithParam<clip_case> {};
 
 TEST_P(ClipByTriangle, LeavesTheOverlap) {
-  const clipcase& c = GetParam();
-  ASSERT_TRUE(testtin::clockwise(c.proposed));
+  const clip_case& c = GetParam();
+  ASSERT_TRUE(test_tin::clockwise(c.proposed));
   for (double dx : {0.0, 500000.0}) {
     double dy = dx * 9;
     overlay::clip_work w;
@@ -101,7 +101,7 @@ TEST_P(ClipByTriangle, LeavesTheOverlap) {
     ASSERT_EQ(store.size(), c.corners ? c.corners - 2 : 0);
     double area = 0;
     for (const prism& p : store)
-      area += planarea({{{p.x1, p.y1, 0}, {p.x2, p.y2, 0}, {p.x3, p.y3, 0}}});
+      area += plan_area({{{p.x1, p.y1, 0}, {p.x2, p.y2, 0}, {p.x3, p.y3, 0}}});
     EXPECT_NEAR(area, c.area, 1e-6) << "moved by " << dx;
   }
 }
@@ -111,16 +111,16 @@ const triangle legs10 = flat(0, 0, 0, 10, 10, 0, 1);
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClipByTriangle,
     testing::Values(
-        clipcase{"SameTriangle", legs10, legs10, 3, 50},
-        clipcase{"SameTriangleOtherStartVertex", flat(0, 10, 10, 0, 0, 0, 0), legs10, 3, 50},
-        clipcase{"ExistingHoldsProposed", flat(-10, -10, -10, 40, 40, -10, 0), legs10, 3, 50},
-        clipcase{"ProposedHoldsExisting", flat(1, 1, 1, 2, 2, 1, 0), legs10, 3, 0.5},
-        clipcase{"SharedEdgeOnly", flat(0, 10, 10, 10, 10, 0, 0), legs10, 0, 0},
-        clipcase{"SharedVertexOnly", flat(10, 0, 10, 5, 15, 0, 0), legs10, 0, 0},
-        clipcase{"Apart", flat(20, 20, 20, 30, 30, 20, 0), legs10, 0, 0},
+        clip_case{"SameTriangle", legs10, legs10, 3, 50},
+        clip_case{"SameTriangleOtherStartVertex", flat(0, 10, 10, 0, 0, 0, 0), legs10, 3, 50},
+        clip_case{"ExistingHoldsProposed", flat(-10, -10, -10, 40, 40, -10, 0), legs10, 3, 50},
+        clip_case{"ProposedHoldsExisting", flat(1, 1, 1, 2, 2, 1, 0), legs10, 3, 0.5},
+        clip_case{"SharedEdgeOnly", flat(0, 10, 10, 10, 10, 0, 0), legs10, 0, 0},
+        clip_case{"SharedVertexOnly", flat(10, 0, 10, 5, 15, 0, 0), legs10, 0, 0},
+        clip_case{"Apart", flat(20, 20, 20, 30, 30, 20, 0), legs10, 0, 0},
         // Two opposite triangles of a six-pointed star: a hexagon.
-        clipcase{"StarGivesHexagon", flat(0, 0, 3, 6, 6, 0, 0), flat(0, 4, 6, 4, 3, -2, 0), 6, 12},
-        clipcase{"TopCutOff", legs10, flat(-5, 5, 15, 5, -5, -25, 0), 4, 37.5}),
+        clip_case{"StarGivesHexagon", flat(0, 0, 3, 6, 6, 0, 0), flat(0, 4, 6, 4, 3, -2, 0), 6, 12},
+        clip_case{"TopCutOff", legs10, flat(-5, 5, 15, 5, -5, -25, 0), 4, 37.5}),
     testcases::ByName());
 
 // ---- fan of prisms ------------------------------------------------------------
@@ -234,9 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The volume under a TIN down to 0: each triangle's plan area times its
 // mean elevation, exact for planes.
-double volumeunder(const std::vector<triangle>& tin) {
+double volume_under(const std::vector<triangle>& tin) {
   double v = 0;
-  for (const triangle& t : tin) v += planarea(t) * (t.v[0].z + t.v[1].z + t.v[2].z) / 3;
+  for (const triangle& t : tin) v += plan_area(t) * (t.v[0].z + t.v[1].z + t.v[2].z) / 3;
   return v;
 }
 
@@ -249,8 +249,8 @@ TEST(Overlay, CutAndFillOfTwoPlanesSplitAlongAVertexColumnOfBothTins) {
     double y0 = 9 * x0;
     auto ground = [](double, double y) { return 20 + 0.1 * y; };
     auto design = [](double x, double y) { return 20 + 0.1 * y + (x - 50); };
-    auto existing = testtin::randomtin(rng, rng, 6, 100, x0, y0, ground, true);
-    auto proposed = testtin::randomtin(rng, rng, 4, 100, x0, y0, design, true);
+    auto existing = test_tin::random_tin(rng, rng, 6, 100, x0, y0, ground, true);
+    auto proposed = test_tin::random_tin(rng, rng, 4, 100, x0, y0, design, true);
     overlay::totals t = volumes(proposed, existing);
     EXPECT_NEAR(t.cut, -125000, 1e-6) << "at " << x0;
     EXPECT_NEAR(t.fill, 125000, 1e-6) << "at " << x0;
@@ -270,9 +270,9 @@ TEST(Overlay, RandomSurfacesAgreeWithTheVolumesUnderEach) {
       auto above = [&](double x, double y) {
         return ground(x, y) + 2 + c * std::cos(x / 5) + d * std::sin(y / 3);
       };
-      auto existing = testtin::randomtin(rng, rng, 12 + round, 60, x0, y0, ground);
-      auto proposed = testtin::randomtin(rng, rng, 9 + 2 * round, 60, x0, y0, above);
-      double between = volumeunder(proposed) - volumeunder(existing);
+      auto existing = test_tin::random_tin(rng, rng, 12 + round, 60, x0, y0, ground);
+      auto proposed = test_tin::random_tin(rng, rng, 9 + 2 * round, 60, x0, y0, above);
+      double between = volume_under(proposed) - volume_under(existing);
       ASSERT_GT(between, 0);
       overlay::totals up = volumes(proposed, existing);
       EXPECT_EQ(up.cut, 0);
@@ -290,9 +290,9 @@ TEST(Overlay, RandomSurfacesCrossingEachOtherKeepTheNetVolume) {
     double y0 = 9 * x0;
     auto wavy = [](double x, double y) { return 50 + 3 * std::sin(x / 6) * std::cos(y / 4); };
     auto tilted = [](double x, double y) { return 49 + 0.05 * x - 0.02 * y; };
-    auto existing = testtin::randomtin(rng, rng, 15, 80, x0, y0, wavy);
-    auto proposed = testtin::randomtin(rng, rng, 11, 80, x0, y0, tilted);
-    double net = volumeunder(proposed) - volumeunder(existing);
+    auto existing = test_tin::random_tin(rng, rng, 15, 80, x0, y0, wavy);
+    auto proposed = test_tin::random_tin(rng, rng, 11, 80, x0, y0, tilted);
+    double net = volume_under(proposed) - volume_under(existing);
     overlay::totals t = volumes(proposed, existing);
     EXPECT_LT(t.cut, 0);
     EXPECT_GT(t.fill, 0);
@@ -302,16 +302,16 @@ TEST(Overlay, RandomSurfacesCrossingEachOtherKeepTheNetVolume) {
 
 // ---- surfaces crossing inside a piece ------------------------------------------
 
-struct crossedprism {
+struct crossed_prism {
   const char* name;
   prism p;
   double cut, fill;
 };
 
-class CrossedPrisms : public testing::TestWithParam<crossedprism> {};
+class CrossedPrisms : public testing::TestWithParam<crossed_prism> {};
 
 TEST_P(CrossedPrisms, SplitAlongTheLineWhereDzIsZero) {
-  const crossedprism& c = GetParam();
+  const crossed_prism& c = GetParam();
   overlay::totals t = overlay::sumprisms({c.p});
   EXPECT_NEAR(t.cut, c.cut, 1e-12);
   EXPECT_NEAR(t.fill, c.fill, 1e-12);
@@ -323,12 +323,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CrossedPrisms,
     testing::Values(
         // Corner 2 alone: the other side holds the rest of the mean's volume.
-        crossedprism{"LonePositive", {0, 0, -3, 2, 0, 3, 0, 2, -3}, -2.5, 0.5},
-        crossedprism{"LoneNegative", {0, 0, 3, 2, 0, -3, 0, 2, 3}, -0.5, 2.5},
+        crossed_prism{"LonePositive", {0, 0, -3, 2, 0, 3, 0, 2, -3}, -2.5, 0.5},
+        crossed_prism{"LoneNegative", {0, 0, 3, 2, 0, -3, 0, 2, 3}, -0.5, 2.5},
         // A zero corner: the line runs from it to the middle of the far edge.
-        crossedprism{"ThroughACorner", {0, 0, 0, 2, 0, 3, 0, 2, -3}, -1, 1},
+        crossed_prism{"ThroughACorner", {0, 0, 0, 2, 0, 3, 0, 2, -3}, -1, 1},
         // Mean 0 and still both cut and fill.
-        crossedprism{"MeanZero", {0, 0, 2, 3, 0, -1, 0, 3, -1}, -4.5 * 2 / 3.0 * 2 / 3.0 * 2 / 3.0,
+        crossed_prism{"MeanZero", {0, 0, 2, 3, 0, -1, 0, 3, -1}, -4.5 * 2 / 3.0 * 2 / 3.0 * 2 / 3.0,
                      4.5 * 2 / 3.0 * 2 / 3.0 * 2 / 3.0}),
     testcases::ByName());
 
@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
 // square [x0, x0 + size] x [y0, y0 + size], exactly: the square clipped at
 // dz = 0 is a polygon, and a plane's integral over a polygon is its area
 // times the plane at the centroid.
-overlay::totals planeparts(double a, double b, double c, double x0, double y0, double size) {
+overlay::totals plane_parts(double a, double b, double c, double x0, double y0, double size) {
   std::vector<plan_point> sq = {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
   auto dz = [&](plan_point p) { return a + b * (p.x - x0) + c * (p.y - y0); };
   auto integral = [&](double sign) {
@@ -392,9 +392,9 @@ TEST(Overlay, CrossingPlanesOfTheirOwnTriangulationsGiveTheExactParts) {
       double g = 0.1 * coef(rng), h = 0.1 * coef(rng);
       auto ground = [&](double x, double y) { return 100 + g * x + h * y; };
       auto design = [&](double x, double y) { return ground(x, y) + a + b * x + c * y; };
-      auto existing = testtin::randomtin(rng, rng, 7 + round, 60, x0, y0, ground);
-      auto proposed = testtin::randomtin(rng, rng, 5 + round, 60, x0, y0, design);
-      overlay::totals want = planeparts(a, b, c, x0, y0, 60);
+      auto existing = test_tin::random_tin(rng, rng, 7 + round, 60, x0, y0, ground);
+      auto proposed = test_tin::random_tin(rng, rng, 5 + round, 60, x0, y0, design);
+      overlay::totals want = plane_parts(a, b, c, x0, y0, 60);
       ASSERT_LT(want.cut, 0);
       ASSERT_GT(want.fill, 0);
       overlay::totals got = volumes(proposed, existing);
@@ -417,10 +417,10 @@ TEST(Overlay, GridPrefilterGivesThePlainScansPrismsInOrder) {
     auto z1 = [](double x, double y) { return 10 + 0.01 * x * y / 50; };
     auto z2 = [](double x, double y) { return 9 + 0.03 * x - 0.01 * y; };
     // Same jitter seeds, other flip seeds: the same vertices, other diagonals.
-    std::mt19937 same(11), same2(11), flipsa(1), flipsb(2);
+    std::mt19937 same(11), same2(11), flips_a(1), flips_b(2);
     std::vector<std::pair<std::vector<triangle>, std::vector<triangle>>> pairs = {
-        {testtin::randomtin(rng, rng, 14, 70, x0, y0, z1), testtin::randomtin(rng, rng, 10, 70, x0, y0, z2)},
-        {testtin::randomtin(same, flipsa, 12, 50, x0, y0, z1), testtin::randomtin(same2, flipsb, 12, 50, x0, y0, z2)},
+        {test_tin::random_tin(rng, rng, 14, 70, x0, y0, z1), test_tin::random_tin(rng, rng, 10, 70, x0, y0, z2)},
+        {test_tin::random_tin(same, flips_a, 12, 50, x0, y0, z1), test_tin::random_tin(same2, flips_b, 12, 50, x0, y0, z2)},
     };
     for (auto& [proposed, existing] : pairs) {
       std::vector<prism> plain, fast;
@@ -444,8 +444,8 @@ TEST(Overlay, PairsAreCountedAndPrismsSummedAsTheyCome) {
   std::mt19937 rng(5);
   auto z1 = [](double x, double y) { return 10 + 0.01 * x * y / 50; };
   auto z2 = [](double x, double y) { return 9 + 0.03 * x - 0.01 * y; };
-  const std::vector<triangle> proposed = testtin::randomtin(rng, rng, 12, 60, 0, 0, z1);
-  const std::vector<triangle> existing = testtin::randomtin(rng, rng, 9, 60, 0, 0, z2);
+  const std::vector<triangle> proposed = test_tin::random_tin(rng, rng, 12, 60, 0, 0, z1);
+  const std::vector<triangle> existing = test_tin::random_tin(rng, rng, 9, 60, 0, 0, z2);
 
   // Summed as they come: the same totals to the last bit as from the store.
   std::vector<prism> store, part;

@@ -6,7 +6,7 @@
 
 #include "overlay.h"
 
-namespace testtin {
+namespace test_tin {
 
 using overlay::plan_point;
 using terrain::triangle;
@@ -19,12 +19,12 @@ inline bool clockwise(const triangle& t) {
 // A TIN of a square: a grid of n by n cells whose inner vertices are moved
 // at random (the outline stays), each cell split by a random diagonal, every
 // triangle clockwise, elevations from z at the offsets from (x0, y0).
-// pinmiddle keeps the middle vertex column on its line (n even); the
+// pin_middle keeps the middle vertex column on its line (n even); the
 // diagonals come from `flips`, so one jitter seed with two flip seeds gives
 // the same vertices with other diagonals.
 template <class Z>
-std::vector<triangle> randomtin(std::mt19937& rng, std::mt19937& flips, int n, double size,
-                                double x0, double y0, Z z, bool pinmiddle = false) {
+std::vector<triangle> random_tin(std::mt19937& rng, std::mt19937& flips, int n, double size,
+                                double x0, double y0, Z z, bool pin_middle = false) {
   std::uniform_real_distribution<double> jitter(-0.3, 0.3);
   std::bernoulli_distribution flip(0.5);
   double cell = size / n;
@@ -32,7 +32,7 @@ std::vector<triangle> randomtin(std::mt19937& rng, std::mt19937& flips, int n, d
   for (int j = 0; j <= n; ++j)
     for (int i = 0; i <= n; ++i) {
       double x = i * cell, y = j * cell;
-      if (i > 0 && i < n && !(pinmiddle && 2 * i == n)) x += jitter(rng) * cell;
+      if (i > 0 && i < n && !(pin_middle && 2 * i == n)) x += jitter(rng) * cell;
       if (j > 0 && j < n) y += jitter(rng) * cell;
       v[j * (n + 1) + i] = {x0 + x, y0 + y};
     }
@@ -60,4 +60,4 @@ std::vector<triangle> randomtin(std::mt19937& rng, std::mt19937& flips, int n, d
   return tin;
 }
 
-}  // namespace testtin
+}  // namespace test_tin

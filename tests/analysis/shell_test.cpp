@@ -15,16 +15,16 @@ using testcases::PrintTo;
 
 using cadhost::S;
 
-struct plugincase {
+struct plugin_case {
   const char* name;
   const char* path;
   std::vector<std::pair<std::string, int>> functions;  // LISP name, code
 };
 
-class Shell : public testing::TestWithParam<plugincase> {
+class Shell : public testing::TestWithParam<plugin_case> {
  protected:
   cadhost::app* load() {
-    const plugincase& c = GetParam();
+    const plugin_case& c = GetParam();
     cadhost::app* a = S().findapp(c.name);
     if (a) return a;
     std::string error;
@@ -35,14 +35,14 @@ class Shell : public testing::TestWithParam<plugincase> {
 
   // Sends kInvkSubrMsg as a call of function `code`; answers the entry
   // point's answer, what the call printed, and whether a LISP result was set.
-  int call(cadhost::app* a, int code, std::string& printed, bool& resultset) {
+  int call(cadhost::app* a, int code, std::string& printed, bool& result_set) {
     cadhost::callframe fr;
     fr.funcode = code;
     S().frames.push_back(fr);
     testing::internal::CaptureStdout();
     int rc = a->send(kInvkSubrMsg);
     printed = testing::internal::GetCapturedStdout();
-    resultset = S().frames.back().result.has_value() || S().frames.back().voided;
+    result_set = S().frames.back().result.has_value() || S().frames.back().voided;
     S().frames.pop_back();
     return rc;
   }
@@ -72,17 +72,17 @@ TEST_P(Shell, ReportsAFunctionCodeOutsideTheTable) {
   int beyond = static_cast<int>(GetParam().functions.size());
   for (int code : {beyond, -1}) {
     std::string printed;
-    bool resultset = true;
-    EXPECT_EQ(call(a, code, printed, resultset), 0);
+    bool result_set = true;
+    EXPECT_EQ(call(a, code, printed, result_set), 0);
     EXPECT_EQ(printed, "[error] Received nonexistent function code.\n") << code;
-    EXPECT_FALSE(resultset);
+    EXPECT_FALSE(result_set);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Plugins, Shell,
-    testing::Values(plugincase{"zt", ZT_PLUGIN, {{"ztvol", 0}, {"ztvolm", 1}}},
-                    plugincase{"ztxcut",
+    testing::Values(plugin_case{"zt", ZT_PLUGIN, {{"ztvol", 0}, {"ztvolm", 1}}},
+                    plugin_case{"ztxcut",
                                ZTXCUT_PLUGIN,
                                {{"c:ztxcut", 0}, {"ztxcut", 1}, {"ztfel", 2}, {"c:ztfel", 3}}}),
     testcases::ByName());

@@ -6,7 +6,7 @@
 #include "fuzzinput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string path = fuzz::writefile("site.bnd", data, size);
+  std::string path = fuzz::write_file("site.bnd", data, size);
   std::vector<terrain::edge> segments;
   if (!terrain::read_boundary(path, segments)) return 0;
   const terrain::triangle probes[] = {

@@ -3,7 +3,7 @@
 #include "profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string path = fuzz::writefile("zttin.asc", data, size);
+  std::string path = fuzz::write_file("zttin.asc", data, size);
   profile::edge_store edges;
   profile::read_edge_file(path, edges);
   return 0;

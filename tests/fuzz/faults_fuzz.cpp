@@ -9,7 +9,7 @@
 namespace {
 
 // A 6 x 6 grid of unit squares, two clockwise triangles each, z = x + y.
-std::string gridtin() {
+std::string grid_tin() {
   std::string text;
   char line[256];
   for (int x = 0; x < 6; ++x)
@@ -26,11 +26,11 @@ std::string gridtin() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quiet();
-  static const std::string tin = gridtin();
-  std::string faults = fuzz::writefile("site.flt", data, size);
+  static const std::string tin = grid_tin();
+  std::string faults = fuzz::write_file("site.flt", data, size);
   terrain::test::RecordingHost host;
   for (int dimension : {3, 2}) {
-    std::string raw = fuzz::writefile("site.ttin", reinterpret_cast<const uint8_t*>(tin.data()), tin.size());
+    std::string raw = fuzz::write_file("site.ttin", reinterpret_cast<const uint8_t*>(tin.data()), tin.size());
     terrain::applyfaults(host, terrain::srf_variant, {raw, faults, dimension, false, ""});
   }
   return 0;

@@ -31,7 +31,7 @@ const std::string& folder() {
   return f.path;
 }
 
-std::string writefile(const std::string& name, const uint8_t* data, size_t size) {
+std::string write_file(const std::string& name, const uint8_t* data, size_t size) {
   std::string path = folder() + "/" + name;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) throw std::runtime_error("cannot write " + path);

@@ -12,7 +12,7 @@ namespace fuzz {
 const std::string& folder();
 
 // Writes the bytes to `name` in the work folder and answers the file's path.
-std::string writefile(const std::string& name, const uint8_t* data, size_t size);
+std::string write_file(const std::string& name, const uint8_t* data, size_t size);
 
 // Sends standard output to /dev/null from now on; readers that talk to a
 // command line would otherwise flood the run's log.

@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quiet();
-  std::string path = fuzz::writefile("site.dat", data, size);
+  std::string path = fuzz::write_file("site.dat", data, size);
   terrain::test::RecordingHost host;
   std::string mine, maxe;
   terrain::elevationrange(host, path, mine, maxe);

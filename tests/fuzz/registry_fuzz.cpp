@@ -32,7 +32,7 @@ void keys_and_names(const std::string& text, std::string& subkey, std::vector<st
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quiet();
-  std::string path = fuzz::writefile("registry.reg", data, size);
+  std::string path = fuzz::write_file("registry.reg", data, size);
   static bool set = false;
   if (!set) {
     set = true;

@@ -5,7 +5,7 @@
 #include "sections.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string path = fuzz::writefile("site.exd", data, size);
+  std::string path = fuzz::write_file("site.exd", data, size);
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return 0;
   sections::sectionline line;

@@ -8,7 +8,7 @@
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string path = fuzz::writefile("site.set", data, size);
+  std::string path = fuzz::write_file("site.set", data, size);
   terrain::project_settings s;
   terrain::read_settings_file(path, s, SETTINGS_UTF16 ? terrain::settings_encoding::utf16
                                                     : terrain::settings_encoding::bytes);

@@ -8,7 +8,7 @@
 #include "triangle_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string path = fuzz::writefile("site.tin", data, size);
+  std::string path = fuzz::write_file("site.tin", data, size);
   std::vector<terrain::triangle> triangles;
   terrain::read_triangle_file(path, triangles);
 

@@ -35,7 +35,7 @@ class FieldChecks : public ::testing::Test {
     std::ofstream(dir + "/site.dat") << "1 2 3\n";
     std::ofstream(dir + "/real.tin") << "";
     p.settings.dpoints = dir + "/site.dat";
-    setdefaults(p.settings);
+    set_defaults(p.settings);
     p.settings.open = "Y";
     p.settings.dfaults = "faults.flt";
     p.settings.dbndry = "bound.bnd";

@@ -43,7 +43,7 @@ struct SettingsFile : ::testing::Test {
 TEST_F(SettingsFile, NewProjectFileIsUtf16WithBomAndCrLf) {
   project_settings s;
   s.dpoints = "C:\\survey\\site.dat";
-  setdefaults(s);
+  set_defaults(s);
   ASSERT_TRUE(write_settings_file(path, s, settings_encoding::utf16));
   const std::string lines =
       "dpoints=C:\\survey\\site.dat\r\ndfaults=\r\ndbndry=\r\nufaults=0\r\nubound=0\r\n"
@@ -55,7 +55,7 @@ TEST_F(SettingsFile, NewProjectFileIsUtf16WithBomAndCrLf) {
 TEST_F(SettingsFile, EightBitFileHasTheSameLinesWithoutMark) {
   project_settings s;
   s.dpoints = "site.dat";
-  setdefaults(s);
+  set_defaults(s);
   ASSERT_TRUE(write_settings_file(path, s, settings_encoding::bytes));
   EXPECT_EQ(read_bytes(path), settings_text(s));
   EXPECT_EQ(read_bytes(path).substr(0, 17), "dpoints=site.dat\n");
@@ -65,7 +65,7 @@ TEST_F(SettingsFile, WrittenFileReadsBackUnchanged) {
   for (auto enc : {settings_encoding::utf16, settings_encoding::bytes}) {
     project_settings s;
     s.dpoints = "/data/Böschung/site.dat";
-    setdefaults(s);
+    set_defaults(s);
     s.dci = "0.5";
     s.dcln = "Höhen";
     ASSERT_TRUE(write_settings_file(path, s, enc));
@@ -80,7 +80,7 @@ TEST_F(SettingsFile, WrittenFileReadsBackUnchanged) {
 TEST_F(SettingsFile, FailedWriteKeepsTheEarlierFile) {
   project_settings s;
   s.dpoints = "site.dat";
-  setdefaults(s);
+  set_defaults(s);
   std::string reason;
   fs::create_symlink("/dev/full", dir + "/full.set");
   EXPECT_FALSE(write_settings_file(dir + "/full.set", s, settings_encoding::utf16, &reason));

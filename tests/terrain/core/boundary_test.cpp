@@ -144,8 +144,8 @@ TEST(Boundary, IndexAnswersAsThePlainTests) {
     inner.push_back({200 + 40 * std::cos(a), 200 + 40 * std::sin(a), 0});
   }
   std::vector<edge> segs = loop(outer);
-  const auto voidloop = loop(inner);
-  segs.insert(segs.end(), voidloop.begin(), voidloop.end());
+  const auto void_loop = loop(inner);
+  segs.insert(segs.end(), void_loop.begin(), void_loop.end());
   segs.push_back({{0, 0, 0}, {400, 390, 0}});
   const boundary_index index(segs);
   for (int i = 0; i < 20000; ++i) {
@@ -158,7 +158,7 @@ TEST(Boundary, IndexAnswersAsThePlainTests) {
 
 TEST(Boundary, FileRecordsAndTheLastOne) {
   test::TempFolder dir("boundary_file");
-  test::writefile(dir.file("a.bnd"), "0 0 1 10 0 1\n10 0 1\t10 10 1\n0 10 0 0 0 0");
+  test::write_file(dir.file("a.bnd"), "0 0 1 10 0 1\n10 0 1\t10 10 1\n0 10 0 0 0 0");
   std::vector<edge> segs;
   ASSERT_TRUE(read_boundary(dir.file("a.bnd"), segs));
   // The last record counts without its line end.

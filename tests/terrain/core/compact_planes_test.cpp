@@ -28,7 +28,7 @@ TEST(CompactPlanes, AnswerBitForBitAsThePrecomputedRecord) {
     SCOPED_TRACE(kind.name);
     for (int n = 0; n < 4000; ++n) {
       const triangle t = kind.make(rng);
-      const precomputed::planetriangle old = precomputed::makeplanetriangle(t);
+      const precomputed::planetriangle old = precomputed::make_plane_triangle(t);
 
       const plan_box box = plan_box_of(t);
       ASSERT_EQ(bits(box.x0), bits(old.xmin));

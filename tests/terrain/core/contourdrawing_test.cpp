@@ -177,12 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
 // Elevation i + 0.5 at column i: contours at whole elevations run across the
 // grid from its lower to its upper hull edge, four records each.
 contour_tin ramp() {
-  return contourtinof(gridtin(10, 2, 10, [](int i, int) { return i + 0.5; }));
+  return contour_tin_of(grid_tin(10, 2, 10, [](int i, int) { return i + 0.5; }));
 }
 
 project_settings settings_for(const char* dci, const char* dii) {
   project_settings s;
-  setdefaults(s);
+  set_defaults(s);
   s.dcln = "C";
   s.diln = "I";
   s.dcw = "0.5";
@@ -294,7 +294,7 @@ TEST(DrawContours, IndexIntervalEqualToIntervalIsRewrittenWithTheHostsText) {
 
 TEST(DrawContours, BreakBeforeAnElevationCancels) {
   RecordingHost host;
-  host.breakafter = 2;
+  host.break_after = 2;
   RecordingSink sink;
   project_settings s = settings_for("1", "5");
   EXPECT_EQ(draw_contours(host, sink, plan, srf_contours, ramp(), {"1", "10", &s}), status::cancel);
@@ -319,7 +319,7 @@ TEST(DrawContours, SmoothedShortContourHasSixVertices) {
   RecordingSink sink;
   project_settings s = settings_for("0.5", "1");
   s.dcround = "1";
-  const contour_tin tin = contourtinof(trianglesof("0 0 0  0 1 1  1 1 0"));
+  const contour_tin tin = contour_tin_of(triangles_of("0 0 0  0 1 1  1 1 0"));
   ASSERT_EQ(draw_contours(host, sink, plan, srf_contours, tin, {"0.5", "0.5", &s}), status::normal);
   ASSERT_EQ(sink.polylines.size(), 1u);
   EXPECT_EQ(sink.polylines[0].layer, "C");
@@ -339,7 +339,7 @@ TEST(DrawContours, DefaultWidthsAreZero) {
   RecordingHost host;
   RecordingSink sink;
   project_settings s;
-  setdefaults(s);
+  set_defaults(s);
   ASSERT_EQ(draw_contours(host, sink, plan, srf_contours, ramp(), {"1", "10", &s}), status::normal);
   ASSERT_FALSE(sink.polylines.empty());
   for (const RecordedPolyline& p : sink.polylines) EXPECT_EQ(p.width, 0);

@@ -18,7 +18,7 @@
 namespace terrain::test {
 
 // Triangles from text: nine numbers a triangle, any white space.
-inline std::vector<triangle> trianglesof(const std::string& text) {
+inline std::vector<triangle> triangles_of(const std::string& text) {
   std::istringstream in(text);
   std::vector<triangle> list;
   triangle t;
@@ -31,7 +31,7 @@ inline std::vector<triangle> trianglesof(const std::string& text) {
 
 // A regular grid of cells of the given size from (x0, y0), two clockwise
 // triangles a cell, the elevation from z(column, row).
-inline std::vector<triangle> gridtin(int columns, int rows, double size,
+inline std::vector<triangle> grid_tin(int columns, int rows, double size,
                                      const std::function<double(int, int)>& z, double x0 = 0,
                                      double y0 = 0) {
   auto at = [&](int i, int j) { return point3{x0 + i * size, y0 + j * size, z(i, j)}; };
@@ -46,7 +46,7 @@ inline std::vector<triangle> gridtin(int columns, int rows, double size,
 }
 
 // The TIN as loading makes it: hull, elevation range.
-inline contour_tin contourtinof(const std::vector<triangle>& triangles) {
+inline contour_tin contour_tin_of(const std::vector<triangle>& triangles) {
   contour_tin tin;
   tin.triangles = triangles;
   tin.hull = hull_edges(triangles);
@@ -71,7 +71,7 @@ inline std::vector<triangle> moved(std::vector<triangle> list, double dx, double
 }
 
 // The hull as toggleedge itself leaves it.
-inline std::vector<edge> toggledhull(const std::vector<triangle>& triangles) {
+inline std::vector<edge> toggled_hull(const std::vector<triangle>& triangles) {
   std::vector<edge> hull;
   for (const triangle& t : triangles) {
     toggleedge(t.v[0], t.v[1], hull);
@@ -83,7 +83,7 @@ inline std::vector<edge> toggledhull(const std::vector<triangle>& triangles) {
 
 // Edges as sets of their two ends in compare3d order, sorted: hulls compared
 // whatever their order and direction.
-inline std::vector<std::array<double, 6>> edgeset(const std::vector<edge>& edges) {
+inline std::vector<std::array<double, 6>> edge_set(const std::vector<edge>& edges) {
   std::vector<std::array<double, 6>> out;
   for (const edge& e : edges) {
     const bool forward = compare3d(e.a, e.b) <= 0;

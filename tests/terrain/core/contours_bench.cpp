@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   std::snprintf(dci, sizeof dci, "%.6f", interval);
   for (const char* rounding : {"0", "1"}) {
     project_settings s;
-    setdefaults(s);
+    set_defaults(s);
     s.dci = dci;
     s.dcround = rounding;
     CountingSink sink;

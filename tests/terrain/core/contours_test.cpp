@@ -21,7 +21,7 @@ namespace {
 using testcases::PrintTo;
 
 // The vertices of a drawn chain, moved back by (dx, dy).
-std::vector<point3> verticesof(const std::vector<edge>& chain, double dx, double dy) {
+std::vector<point3> vertices_of(const std::vector<edge>& chain, double dx, double dy) {
   std::vector<point3> v{{chain.front().a.x - dx, chain.front().a.y - dy, chain.front().a.z}};
   for (const edge& r : chain) v.push_back({r.b.x - dx, r.b.y - dy, r.b.z});
   return v;
@@ -42,7 +42,7 @@ class Slicing : public ::testing::TestWithParam<SliceCase> {};
 TEST_P(Slicing, GivesTheSegmentOfTheRules) {
   const SliceCase& c = GetParam();
   std::vector<contourseg> segs;
-  slicetriangles(trianglesof(c.triangle), c.d, segs);
+  slicetriangles(triangles_of(c.triangle), c.d, segs);
   if (!c.yields) {
     EXPECT_TRUE(segs.empty());
     return;
@@ -135,7 +135,7 @@ TEST(Ordering, StableSortGivesTheBubbleSortsListWithoutDuplicates) {
 // both: the plain order keeps it once, the order through vertices takes the
 // pair out as one ridge. Shared by two rising triangles, it is cut by none.
 TEST(Ordering, RidgeAtTheLevelIsCutByBothTriangles) {
-  auto tris = trianglesof("0 0 5  0 10 5  10 10 1   0 0 5  -10 10 1  0 10 5");
+  auto tris = triangles_of("0 0 5  0 10 5  10 10 1   0 0 5  -10 10 1  0 10 5");
   std::vector<contourseg> segs;
   ASSERT_TRUE(slicetriangles(tris, 5, segs));
   ASSERT_EQ(segs.size(), 2u);
@@ -149,7 +149,7 @@ TEST(Ordering, RidgeAtTheLevelIsCutByBothTriangles) {
   ASSERT_EQ(ridges.size(), 1u);
   EXPECT_TRUE(same_point(ridges[0].start, {0, 0, 5}));
   EXPECT_TRUE(same_point(ridges[0].end, {0, 10, 5}));
-  auto valley = trianglesof("0 0 5  0 10 5  10 10 9   0 0 5  -10 10 9  0 10 5");
+  auto valley = triangles_of("0 0 5  0 10 5  10 10 9   0 0 5  -10 10 9  0 10 5");
   EXPECT_TRUE(slicetriangles(valley, 5, segs));
   EXPECT_TRUE(segs.empty());
 }
@@ -167,7 +167,7 @@ class LoneSegment : public ::testing::TestWithParam<LoneCase> {};
 
 TEST_P(LoneSegment, InnerEdgeIsDroppedOthersStay) {
   const LoneCase& c = GetParam();
-  const contour_tin tin = contourtinof(trianglesof(c.triangles));
+  const contour_tin tin = contour_tin_of(triangles_of(c.triangles));
   for (const contour_variant& v : {srf_contours, srf2000_contours}) {
     EXPECT_EQ(contour_chains(tin, c.d, v).size(), c.chains);
   }
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A cone on a 6 x 6 grid: every level between the rim and the peak is one
 // closed ring.
 TEST(Chaining, RingIsOneClosedChainDrawnOnce) {
-  const contour_tin tin = contourtinof(gridtin(6, 6, 10, [](int i, int j) {
+  const contour_tin tin = contour_tin_of(grid_tin(6, 6, 10, [](int i, int j) {
     return 10.0 - std::max(std::abs(i - 3), std::abs(j - 3)) * 3.0;
   }));
   for (const contour_variant& v : {srf_contours, srf2000_contours}) {
@@ -204,7 +204,7 @@ TEST(Chaining, RingIsOneClosedChainDrawnOnce) {
 // A ramp rising in x: every contour runs from the lower hull edge to the upper.
 TEST(Chaining, HullToHullIsDrawn) {
   const contour_tin tin =
-      contourtinof(gridtin(5, 4, 10, [](int i, int j) { return i * 2.0 + j * 0.5; }));
+      contour_tin_of(grid_tin(5, 4, 10, [](int i, int j) { return i * 2.0 + j * 0.5; }));
   for (const contour_variant& v : {srf_contours, srf2000_contours}) {
     const auto chains = contour_chains(tin, 4.25, v);
     ASSERT_EQ(chains.size(), 1u);
@@ -218,7 +218,7 @@ TEST(Chaining, HullToHullIsDrawn) {
 // it and back, drawn by both builds after the contour round the raised
 // corner, which runs hull to hull.
 TEST(Chaining, RidgeAtTheLevelIsDrawnOutAndBack) {
-  const contour_tin tin = contourtinof(gridtin(4, 4, 10, [](int i, int j) {
+  const contour_tin tin = contour_tin_of(grid_tin(4, 4, 10, [](int i, int j) {
     if (i == 4 && j == 0) return 10.0;
     return (j == 2 && i <= 2) ? 5.0 : 0.0;
   }));
@@ -226,7 +226,7 @@ TEST(Chaining, RidgeAtTheLevelIsDrawnOutAndBack) {
     const auto chains = contour_chains(tin, 5, v);
     ASSERT_EQ(chains.size(), 2u);
     EXPECT_GT(chains[0].front().a.x, 30);
-    const std::vector<point3> ridge = verticesof(chains[1], 0, 0);
+    const std::vector<point3> ridge = vertices_of(chains[1], 0, 0);
     const std::vector<point3> want = {{0, 20, 5}, {10, 20, 5}, {20, 20, 5}, {10, 20, 5}, {0, 20, 5}};
     ASSERT_EQ(ridge.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) EXPECT_TRUE(same_point(ridge[i], want[i])) << i;
@@ -238,7 +238,7 @@ TEST(Chaining, RidgeAtTheLevelIsDrawnOutAndBack) {
 // the hollow's alone, through Q from the right hull edge to the right hull
 // edge, the same in both builds; the floor is no contour.
 TEST(Chaining, ValleyFloorAtTheLevelIsNoContour) {
-  const contour_tin tin = contourtinof(gridtin(2, 2, 10, [](int i, int j) {
+  const contour_tin tin = contour_tin_of(grid_tin(2, 2, 10, [](int i, int j) {
     if (j != 1) return 10.0;
     return i == 2 ? 3.0 : 5.0;
   }, 0, -10));
@@ -246,8 +246,8 @@ TEST(Chaining, ValleyFloorAtTheLevelIsNoContour) {
   const auto arx = contour_chains(tin, 5, srf2000_contours);
   ASSERT_EQ(srf.size(), 1u);
   ASSERT_EQ(arx.size(), 1u);
-  const std::vector<point3> v = verticesof(srf[0], 0, 0);
-  const std::vector<point3> w = verticesof(arx[0], 0, 0);
+  const std::vector<point3> v = vertices_of(srf[0], 0, 0);
+  const std::vector<point3> w = vertices_of(arx[0], 0, 0);
   ASSERT_EQ(v.size(), w.size());
   for (std::size_t i = 0; i < v.size(); ++i) EXPECT_TRUE(same_point(v[i], w[i])) << i;
   EXPECT_EQ(std::count_if(v.begin(), v.end(), [](const point3& p) { return same_point(p, {10, 0, 5}); }), 1);
@@ -260,7 +260,7 @@ TEST(Chaining, ValleyFloorAtTheLevelIsNoContour) {
 // hull: the contour at 5 of this rectangular site runs from (0, 10) to
 // (20, 11.43) and is drawn.
 TEST(Chaining, ContourEndingAtCornerOfVerticalHullEdgesIsDrawn) {
-  const contour_tin all = contourtinof(trianglesof(
+  const contour_tin all = contour_tin_of(triangles_of(
       "0 0 0 10 10 4 10 0 2   0 0 0 0 10 5 10 10 4   0 10 5 10 20 9 10 10 4 "
       "0 10 5 0 20 10 10 20 9   10 0 2 20 10 4.5 20 0 3   10 0 2 10 10 4 20 10 4.5 "
       "10 10 4 20 20 8 20 10 4.5   10 10 4 10 20 9 20 20 8"));
@@ -281,7 +281,7 @@ TEST(Chaining, ContourEndingAtCornerOfVerticalHullEdgesIsDrawn) {
 
 struct HullCase {
   const char* name;
-  edge hulledge;
+  edge hull_edge;
   point3 p;
   bool on;
 };
@@ -290,7 +290,7 @@ class HullTest : public ::testing::TestWithParam<HullCase> {};
 
 TEST_P(HullTest, PointOnHull) {
   const HullCase& c = GetParam();
-  EXPECT_EQ(on_hull(c.p, {c.hulledge}), c.on);
+  EXPECT_EQ(on_hull(c.p, {c.hull_edge}), c.on);
 }
 
 constexpr double E = 500000, N = 4500000;
@@ -364,7 +364,7 @@ TEST(Repair, DeadEndIsReplacedByTheWayToTheHull) {
       std::vector<contourseg> segs{{A, B, 0}, {C, B, 0}, {B, D, 0}};
       std::vector<std::vector<point3>> drawn;
       chain_segments(segs, hull, v, m, [&](const std::vector<edge>& chain) {
-        drawn.push_back(verticesof(chain, 0, 0));
+        drawn.push_back(vertices_of(chain, 0, 0));
         return true;
       });
       const bool srf = v.touching_test;
@@ -435,8 +435,8 @@ TEST(Oracle, IndexedSearchesGiveTheScansChains) {
     std::vector<point3> pts;
     for (int i = 0; i < 300; ++i) pts.push_back({std::round(c(rng) * 100) / 100,
                                                   std::round(c(rng) * 100) / 100, z(rng) * 0.5});
-    const contour_tin tin = contourtinof(tinof(pts));
-    EXPECT_EQ(tin.hull.size(), toggledhull(tin.triangles).size());
+    const contour_tin tin = contour_tin_of(tinof(pts));
+    EXPECT_EQ(tin.hull.size(), toggled_hull(tin.triangles).size());
     for (const contour_variant& v : {srf_contours, srf2000_contours}) {
       for (double d = 0; d <= 4; d += 0.25) {
         const auto plain = contour_chains(tin, d, v, scan_method::plain);
@@ -456,7 +456,7 @@ TEST(Oracle, IndexedSearchesGiveTheScansChains) {
 
 // ---- invariants on a surveyed surface ------------------------------------------------------
 
-std::vector<triangle> hillsite(double dx, double dy) {
+std::vector<triangle> hill_site(double dx, double dy) {
   std::mt19937 rng(17);
   std::uniform_real_distribution<double> c(0, 200);
   std::vector<point3> pts;
@@ -489,7 +489,7 @@ bool tinelevation(const std::vector<triangle>& tris, const point3& p, double& z)
 }
 
 TEST(Invariants, EveryContourVertexLiesOnTheTinAtItsElevation) {
-  const contour_tin tin = contourtinof(hillsite(0, 0));
+  const contour_tin tin = contour_tin_of(hill_site(0, 0));
   for (const contour_variant& v : {srf_contours, srf2000_contours}) {
     int chains = 0;
     for (double d = 10; d <= 32; d += 2) {
@@ -516,7 +516,7 @@ TEST(Invariants, EveryContourVertexLiesOnTheTinAtItsElevation) {
   }
 }
 
-bool samepolyline(const std::vector<point3>& a, std::vector<point3> b) {
+bool same_polyline(const std::vector<point3>& a, std::vector<point3> b) {
   auto near = [](const std::vector<point3>& u, const std::vector<point3>& w) {
     for (std::size_t i = 0; i < u.size(); ++i) {
       if (std::fabs(u[i].x - w[i].x) > 1e-6 || std::fabs(u[i].y - w[i].y) > 1e-6 || u[i].z != w[i].z) {
@@ -538,8 +538,8 @@ const standard_plan_services plan;
 // the last digits that order them change with the coordinates, and a chain
 // may come out in the other direction: the same polyline.
 TEST(Invariants, SurveyCoordinatesGiveTheSameContoursMoved) {
-  const contour_tin here = contourtinof(hillsite(0, 0));
-  const contour_tin there = contourtinof(hillsite(E, N));
+  const contour_tin here = contour_tin_of(hill_site(0, 0));
+  const contour_tin there = contour_tin_of(hill_site(E, N));
   int smoothed = 0;
   for (const contour_variant& v : {srf_contours, srf2000_contours}) {
     for (double d = 10; d <= 32; d += 1.5) {
@@ -547,7 +547,7 @@ TEST(Invariants, SurveyCoordinatesGiveTheSameContoursMoved) {
       const auto b = contour_chains(there, d, v);
       ASSERT_EQ(a.size(), b.size()) << d;
       for (std::size_t i = 0; i < a.size(); ++i) {
-        EXPECT_TRUE(samepolyline(verticesof(a[i], 0, 0), verticesof(b[i], E, N))) << d;
+        EXPECT_TRUE(same_polyline(vertices_of(a[i], 0, 0), vertices_of(b[i], E, N))) << d;
         // Smoothed in the same direction, the curves agree as well.
         if (std::fabs(a[i][0].b.x + E - b[i][0].b.x) > 1e-6 ||
             std::fabs(a[i][0].b.y + N - b[i][0].b.y) > 1e-6) {
@@ -573,7 +573,7 @@ TEST(Invariants, SurveyCoordinatesGiveTheSameContoursMoved) {
 // The length of the contour at d by marching triangles, worked here on its
 // own: a vertex at or above d is above, each triangle with vertices on both
 // sides gives the segment between the crossings of its two mixed edges.
-double marchinglength(const std::vector<triangle>& tris, double d) {
+double marching_length(const std::vector<triangle>& tris, double d) {
   double total = 0;
   for (const triangle& t : tris) {
     double px[2], py[2];
@@ -592,7 +592,7 @@ double marchinglength(const std::vector<triangle>& tris, double d) {
   return total;
 }
 
-double chainlength(const std::vector<edge>& chain) {
+double chain_length(const std::vector<edge>& chain) {
   double total = 0;
   for (const edge& r : chain) total += std::hypot(r.b.x - r.a.x, r.b.y - r.a.y);
   return total;
@@ -601,7 +601,7 @@ double chainlength(const std::vector<edge>& chain) {
 // A site of the given size from scattered shots, elevations rounded to the
 // contour interval as a surveyor's are, with a building pad: a flat plateau
 // at one level.
-std::vector<triangle> roundedsite(unsigned seed, int shots, double interval, double dx, double dy) {
+std::vector<triangle> rounded_site(unsigned seed, int shots, double interval, double dx, double dy) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> c(0, 100);
   std::vector<point3> pts;
@@ -620,13 +620,13 @@ std::vector<triangle> roundedsite(unsigned seed, int shots, double interval, dou
 TEST(ThroughVertices, EveryLevelHasItsFullLength) {
   for (unsigned seed : {3u, 29u, 511u, 2026u}) {
     for (double interval : {1.0, 0.5}) {
-      const contour_tin tin = contourtinof(roundedsite(seed, 220, interval, seed == 29u ? E : 0, 0));
+      const contour_tin tin = contour_tin_of(rounded_site(seed, 220, interval, seed == 29u ? E : 0, 0));
       for (const contour_variant& v : {srf_contours, srf2000_contours}) {
         for (double d = std::ceil(tin.zmin); d <= tin.zmax; d += interval / 2) {
-          const double want = marchinglength(tin.triangles, d);
+          const double want = marching_length(tin.triangles, d);
           double got = 0;
           for (const auto& chain : contour_chains(tin, d, v)) {
-            got += chainlength(chain);
+            got += chain_length(chain);
             const bool closed = compare2dtol(chain.front().a, chain.back().b) == 0;
             EXPECT_TRUE(closed || (on_hull(chain.front().a, tin.hull) && on_hull(chain.back().b, tin.hull)))
                 << seed << " " << d;
@@ -650,23 +650,23 @@ TEST(ThroughVertices, DecimalLevelsMeetShotsAtTheirDecimals) {
     const double z = 1 + 0.012 * x + 0.3 * std::sin(y / 15);
     pts.push_back({x, y, std::round(z * 10) / 10});
   }
-  const contour_tin tin = contourtinof(tinof(pts));
+  const contour_tin tin = contour_tin_of(tinof(pts));
   const contour_levels levels = make_contour_levels(tin.zmin, tin.zmax, 0.1, 1);
   for (const contour_variant& v : {srf_contours, srf2000_contours}) {
-    int throughvertices = 0;
+    int through_vertices = 0;
     for_levels(levels, [&](double d) {
       std::vector<contourseg> segs;
-      throughvertices += slicetriangles(tin.triangles, d, segs);
+      through_vertices += slicetriangles(tin.triangles, d, segs);
       double got = 0;
       for (const auto& chain : contour_chains(tin, d, v)) {
-        EXPECT_GT(chainlength(chain), 1e-6) << d;
-        got += chainlength(chain);
+        EXPECT_GT(chain_length(chain), 1e-6) << d;
+        got += chain_length(chain);
       }
-      const double want = marchinglength(tin.triangles, d);
+      const double want = marching_length(tin.triangles, d);
       EXPECT_NEAR(got, want, 1e-7 * (1 + want)) << d;
       return true;
     });
-    EXPECT_EQ(throughvertices, levels.count);
+    EXPECT_EQ(through_vertices, levels.count);
   }
 }
 
@@ -674,15 +674,15 @@ TEST(ThroughVertices, DecimalLevelsMeetShotsAtTheirDecimals) {
 // one closed loop round the hill, along the bench's two downhill edges, in
 // both builds.
 TEST(ThroughVertices, BenchOnAHillIsClosedRound) {
-  const contour_tin tin = contourtinof(tinof({{0, 0, 10}, {-10, -10, 0}, {10, -10, 0}, {10, 10, 0},
+  const contour_tin tin = contour_tin_of(tinof({{0, 0, 10}, {-10, -10, 0}, {10, -10, 0}, {10, 10, 0},
                                              {-10, 10, 0}, {0, 7, 5}, {-2, 6, 5}, {-1, 3, 5}}));
   for (const contour_variant& v : {srf_contours, srf2000_contours}) {
     const auto chains = contour_chains(tin, 5, v);
     ASSERT_EQ(chains.size(), 1u);
     EXPECT_TRUE(same_point(chains[0].front().a, chains[0].back().b));
-    EXPECT_NEAR(chainlength(chains[0]), marchinglength(tin.triangles, 5), 1e-9);
+    EXPECT_NEAR(chain_length(chains[0]), marching_length(tin.triangles, 5), 1e-9);
     // (-5, -5) (5, -5) (5, 5) (0, 7) (-2, 6) (-1, 3) and back.
-    EXPECT_NEAR(chainlength(chains[0]), 20 + std::sqrt(29.0) + std::sqrt(5.0) + std::sqrt(10.0) +
+    EXPECT_NEAR(chain_length(chains[0]), 20 + std::sqrt(29.0) + std::sqrt(5.0) + std::sqrt(10.0) +
                                             std::sqrt(80.0), 1e-9);
   }
 }
@@ -690,21 +690,21 @@ TEST(ThroughVertices, BenchOnAHillIsClosedRound) {
 // A building pad: a flat square at 14 on ground at 10, its outline drawn as
 // one closed contour at 14 along its edges.
 TEST(ThroughVertices, PadOutlineAtItsOwnElevation) {
-  const contour_tin tin = contourtinof(gridtin(4, 4, 10, [](int i, int j) {
+  const contour_tin tin = contour_tin_of(grid_tin(4, 4, 10, [](int i, int j) {
     return (i >= 1 && i <= 3 && j >= 1 && j <= 3) ? 14.0 : 10.0;
   }));
   for (const contour_variant& v : {srf_contours, srf2000_contours}) {
     const auto chains = contour_chains(tin, 14, v);
     ASSERT_EQ(chains.size(), 1u);
     EXPECT_TRUE(same_point(chains[0].front().a, chains[0].back().b));
-    EXPECT_DOUBLE_EQ(chainlength(chains[0]), 80);
+    EXPECT_DOUBLE_EQ(chain_length(chains[0]), 80);
   }
 }
 
 // A hull edge a millionth off the vertical at survey coordinates: every
 // contour from 0.1 to 9.9 reaches it and is drawn, in both builds.
 TEST(ThroughVertices, ContoursEndingOnANearlyVerticalHullEdgeAreDrawn) {
-  const contour_tin tin = contourtinof(trianglesof(
+  const contour_tin tin = contour_tin_of(triangles_of(
       "500000.000000 4500000.000000 0 500000.000001 4500100.000000 10 500050.000000 4500100.000000 10 "
       "500000.000000 4500000.000000 0 500050.000000 4500100.000000 10 500050.000000 4500000.000000 0"));
   for (const contour_variant& v : {srf_contours, srf2000_contours}) {
@@ -738,14 +738,14 @@ TEST(Loading, HullEdgesAreThoseTogglingLeaves) {
       if (k == 1) tris.push_back(t);
       if (k == 2) tris.insert(tris.end(), 2, t);
     }
-    EXPECT_EQ(edgeset(hull_edges(tris)), edgeset(toggledhull(tris))) << round;
+    EXPECT_EQ(edge_set(hull_edges(tris)), edge_set(toggled_hull(tris))) << round;
   }
   EXPECT_TRUE(hull_edges({}).empty());
 }
 
 TEST(Loading, ReadsTrianglesHullAndRange) {
   TempFolder dir("contour_loading");
-  const auto tris = gridtin(3, 2, 10, [](int i, int j) { return i * 1.5 - j; });
+  const auto tris = grid_tin(3, 2, 10, [](int i, int j) { return i * 1.5 - j; });
   ASSERT_TRUE(write_triangle_file(dir.file("site.tin"), tris));
   RecordingHost host;
   contour_tin tin;
@@ -754,15 +754,15 @@ TEST(Loading, ReadsTrianglesHullAndRange) {
   EXPECT_EQ(host.polls, static_cast<int>(tris.size()));
   EXPECT_EQ(tin.zmin, -2);
   EXPECT_EQ(tin.zmax, 4.5);
-  EXPECT_EQ(edgeset(tin.hull), edgeset(toggledhull(tin.triangles)));
+  EXPECT_EQ(edge_set(tin.hull), edge_set(toggled_hull(tin.triangles)));
   EXPECT_EQ(tin.hull.size(), 10u);
 
   host.polls = 0;
-  host.breakafter = 3;
+  host.break_after = 3;
   EXPECT_EQ(load_contour_tin(host, dir.file("site.tin"), tin), tin_load::userbreak);
   EXPECT_EQ(load_contour_tin(host, dir.file("missing.tin"), tin), tin_load::cannot_open);
 
-  writefile(dir.file("empty.tin"), "");
+  write_file(dir.file("empty.tin"), "");
   ASSERT_EQ(load_contour_tin(host, dir.file("empty.tin"), tin), tin_load::loaded);
   EXPECT_TRUE(tin.triangles.empty());
   EXPECT_EQ(tin.zmin, 0);

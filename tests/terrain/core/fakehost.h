@@ -22,13 +22,13 @@ class RecordingHost : public terrain_host {
   std::vector<int> percents;
   int starts = 0;
   int stops = 0;
-  int breakafter = -1;  // userbreak answers true at this poll (0 = the first)
+  int break_after = -1;  // userbreak answers true at this poll (0 = the first)
   int polls = 0;
 
   void alert(const std::string& text) override { alerts.push_back(text); }
   void print(const std::string& text) override { printed += text; }
   void errorline(const std::string& text) override { errors.push_back(text); }
-  bool userbreak() override { return polls++ == breakafter; }
+  bool userbreak() override { return polls++ == break_after; }
   void progressstart() override { ++starts; }
   void progresspercent(int percent) override { percents.push_back(percent); }
   void progressstop() override { ++stops; }
@@ -57,12 +57,12 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-inline void writefile(const std::string& path, const std::string& text) {
+inline void write_file(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
 }
 
-inline std::string readfile(const std::string& path) {
+inline std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();

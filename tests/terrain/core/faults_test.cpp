@@ -18,7 +18,7 @@ namespace {
 
 using test::RecordingHost;
 using test::TempFolder;
-using test::expectsameregion;
+using test::expect_same_region;
 using test::has_edge;
 using test::tinof;
 
@@ -46,7 +46,7 @@ TEST(FaultLines, FaultAcrossTheDiagonalBecomesAnEdge) {
     EXPECT_TRUE(r.host.printed.empty());
     ASSERT_EQ(r.after.size(), 2u);
     EXPECT_TRUE(has_edge(r.after, {0, 0, 0}, {1, 1, 0}));
-    expectsameregion(r.before, r.after);
+    expect_same_region(r.before, r.after);
     for (const triangle& t : r.after) {
       for (const point3& v : t.v) EXPECT_NE(v.z, 99);
     }
@@ -76,7 +76,7 @@ TEST(FaultLines, HorizontalFaultCrossesAVerticalEdge) {
   const Insertion r = insert({{0, 0, 1}, {1, -1, 2}, {1, 1, 3}, {2.5, 0, 4}}, {{0, 0, 0}, {2.5, 0, 0}});
   EXPECT_EQ(r.status, status::ok);
   EXPECT_TRUE(has_edge(r.after, {0, 0, 0}, {2.5, 0, 0}));
-  expectsameregion(r.before, r.after);
+  expect_same_region(r.before, r.after);
 }
 
 // Thin triangles along the fault: the patch's super triangle lies inside the
@@ -88,7 +88,7 @@ TEST(FaultLines, ThinPatchKeepsEveryVertex) {
     EXPECT_EQ(r.status, status::ok);
     EXPECT_EQ(r.host.printed, "");
     EXPECT_TRUE(has_edge(r.after, {0, 0, 0}, {4, 0, 0}));
-    expectsameregion(r.before, r.after);
+    expect_same_region(r.before, r.after);
   }
 }
 
@@ -102,7 +102,7 @@ TEST(FaultLines, LongFaultAcrossManyTriangles) {
   EXPECT_EQ(r.status, status::ok);
   EXPECT_EQ(r.host.printed, "");
   EXPECT_TRUE(has_edge(r.after, {0, 0, 0}, {100, 50.5, 0}));
-  expectsameregion(r.before, r.after);
+  expect_same_region(r.before, r.after);
 }
 
 // A vertex all of whose triangles the fault crosses is kept, beside the fault.
@@ -112,15 +112,15 @@ TEST(FaultLines, EnclosedVertexIsNotDropped) {
   EXPECT_EQ(r.status, status::ok);
   EXPECT_EQ(r.host.printed, "");
   EXPECT_TRUE(has_edge(r.after, {-5, 0, 0}, {5, 0, 0}));
-  expectsameregion(r.before, r.after);
+  expect_same_region(r.before, r.after);
 }
 
 // A vertex on the fault between its ends: no single edge can hold the fault.
 // True when TIN edges hold the whole fault: the vertices on it, in order
 // along it, joined each to the next by an edge.
-bool heldbyedges(const std::vector<triangle>& list, const point3& a, const point3& b) {
+bool held_by_edges(const std::vector<triangle>& list, const point3& a, const point3& b) {
   std::vector<std::pair<double, point3>> on;
-  for (const point3& v : test::verticesof(list)) {
+  for (const point3& v : test::vertices_of(list)) {
     if (orient2d(a, b, v) != 0) continue;
     const double t = ((v.x - a.x) * (b.x - a.x) + (v.y - a.y) * (b.y - a.y)) /
                      ((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
@@ -134,7 +134,7 @@ bool heldbyedges(const std::vector<triangle>& list, const point3& a, const point
   return true;
 }
 
-void expectsamelist(const std::vector<triangle>& before, const std::vector<triangle>& after) {
+void expect_same_list(const std::vector<triangle>& before, const std::vector<triangle>& after) {
   ASSERT_EQ(after.size(), before.size());
   for (std::size_t i = 0; i < after.size(); ++i) {
     for (int k = 0; k < 3; ++k) EXPECT_TRUE(same_point(after[i].v[k], before[i].v[k])) << i;
@@ -148,8 +148,8 @@ TEST(FaultLines, FaultAlongEdgesThroughAVertexChangesNothing) {
                              {{0, 0, 0}, {2, 2, 0}});
   EXPECT_EQ(r.status, status::none);
   EXPECT_EQ(r.host.printed, "");
-  EXPECT_TRUE(heldbyedges(r.after, {0, 0, 0}, {2, 2, 0}));
-  expectsamelist(r.before, r.after);
+  EXPECT_TRUE(held_by_edges(r.after, {0, 0, 0}, {2, 2, 0}));
+  expect_same_list(r.before, r.after);
   // Points i j i+j on a 3 x 3 grid and the fault 0 1 - 2 1 along a row.
   std::vector<point3> grid;
   for (int i = 0; i <= 2; ++i) {
@@ -158,7 +158,7 @@ TEST(FaultLines, FaultAlongEdgesThroughAVertexChangesNothing) {
   const Insertion row = insert(grid, {{0, 1, 0}, {2, 1, 0}});
   EXPECT_EQ(row.status, status::none);
   EXPECT_EQ(row.host.printed, "");
-  expectsamelist(row.before, row.after);
+  expect_same_list(row.before, row.after);
 }
 
 // A fault through collinear shots that TIN edges do not yet hold is split at
@@ -172,8 +172,8 @@ TEST(FaultLines, FaultThroughCollinearShotsIsHeldPieceByPiece) {
     const Insertion r = insert(pts, {{0, 0, 0}, {12, 6, 0}}, rule);
     EXPECT_EQ(r.status, status::ok);
     EXPECT_EQ(r.host.printed, "");
-    EXPECT_TRUE(heldbyedges(r.after, {0, 0, 0}, {12, 6, 0}));
-    expectsameregion(r.before, r.after);
+    EXPECT_TRUE(held_by_edges(r.after, {0, 0, 0}, {12, 6, 0}));
+    expect_same_region(r.before, r.after);
   }
 }
 
@@ -197,7 +197,7 @@ TEST(FaultLines, CrossingFaultKeepsTheEarlierOne) {
   EXPECT_TRUE(has_edge(list, first.a, first.b));
   EXPECT_FALSE(has_edge(list, second.a, second.b));
   EXPECT_NE(host.printed.find("missing for triangulation"), std::string::npos);
-  expectsameregion(original, list);
+  expect_same_region(original, list);
 }
 
 TEST(FaultLines, RandomFaultsKeepAValidTin) {
@@ -215,7 +215,7 @@ TEST(FaultLines, RandomFaultsKeepAValidTin) {
     }
     const circle_rule rule = round % 2 ? circle_rule::on_circle : circle_rule::strictinside;
     std::vector<triangle> list = tinof(pts);
-    pts = test::verticesof(list);
+    pts = test::vertices_of(list);
     const std::vector<triangle> original = list;
     std::uniform_int_distribution<std::size_t> pick(0, pts.size() - 1);
     held_faults held;
@@ -229,12 +229,12 @@ TEST(FaultLines, RandomFaultsKeepAValidTin) {
           !same_plan(fault.a, fault.b)) {
         faults.push_back(fault);
       }
-      expectsameregion(original, list);
+      expect_same_region(original, list);
     }
     // Every fault held is still held by edges at the end (through the
     // vertices on it); the others crossed an earlier one (random faults
     // often do).
-    for (const edge& f : faults) EXPECT_TRUE(heldbyedges(list, f.a, f.b));
+    for (const edge& f : faults) EXPECT_TRUE(held_by_edges(list, f.a, f.b));
     EXPECT_GE(faults.size(), 3u);
   }
 }
@@ -247,25 +247,25 @@ TEST(FaultLines, GridGivesTheListOfThePlainScans) {
   std::vector<point3> pts;
   for (int i = 0; i < 600; ++i) pts.push_back({500000 + coord(gen) / 20.0, 4500000 + coord(gen) / 40.0, coord(gen) / 100.0});
   std::vector<triangle> list = tinof(pts);
-  pts = test::verticesof(list);
+  pts = test::vertices_of(list);
   triangle_grid grid(list);
   std::uniform_int_distribution<std::size_t> pick(0, pts.size() - 1);
-  held_faults heldlist, heldgrid;
-  RecordingHost hostlist, hostgrid;
+  held_faults held_list, held_grid;
+  RecordingHost host_list, hostgrid;
   for (int f = 0; f < 40; ++f) {
     // Faults from a vertex to one some way off, some ends moved within the snap.
     point3 a = pts[pick(gen)], b = pts[pick(gen)];
     if (f % 3 == 0) a.x += 0.07;
     if (f % 4 == 0) b = {a.x + 10.123, a.y - 3.5, 0};
-    EXPECT_EQ(insertfault(hostlist, list, {a, b}, f + 1, circle_rule::strictinside, heldlist),
-              insertfault(hostgrid, grid, {a, b}, f + 1, circle_rule::strictinside, heldgrid));
-    const auto fromgrid = grid.triangles();
-    ASSERT_EQ(fromgrid.size(), list.size());
+    EXPECT_EQ(insertfault(host_list, list, {a, b}, f + 1, circle_rule::strictinside, held_list),
+              insertfault(hostgrid, grid, {a, b}, f + 1, circle_rule::strictinside, held_grid));
+    const auto from_grid = grid.triangles();
+    ASSERT_EQ(from_grid.size(), list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
-      for (int k = 0; k < 3; ++k) ASSERT_TRUE(same_point(fromgrid[i].v[k], list[i].v[k]));
+      for (int k = 0; k < 3; ++k) ASSERT_TRUE(same_point(from_grid[i].v[k], list[i].v[k]));
     }
   }
-  EXPECT_EQ(hostgrid.printed, hostlist.printed);
+  EXPECT_EQ(hostgrid.printed, host_list.printed);
 }
 
 // ---- the fault step ----------------------------------------------------------------
@@ -276,29 +276,29 @@ struct FaultRun {
   RecordingHost host;
 };
 
-FaultRun applyfile(const TempFolder& dir, const std::vector<triangle>& tin, const std::string& faults,
+FaultRun apply_file(const TempFolder& dir, const std::vector<triangle>& tin, const std::string& faults,
                    int dimension = 3, const std::string& boundary = "") {
   write_triangle_file(dir.file("site.ttin"), tin);
-  test::writefile(dir.file("faults.txt"), faults);
-  if (!boundary.empty()) test::writefile(dir.file("site.bnd"), boundary);
+  test::write_file(dir.file("faults.txt"), faults);
+  if (!boundary.empty()) test::write_file(dir.file("site.bnd"), boundary);
   FaultRun r;
   r.status = applyfaults(r.host, srf_variant,
                          {dir.file("site.ttin"), dir.file("faults.txt"), dimension, !boundary.empty(),
                           dir.file("site.bnd")});
-  r.ftin = test::readfile(dir.file("site.ftin"));
+  r.ftin = test::read_file(dir.file("site.ftin"));
   return r;
 }
 
 std::string textof(const std::vector<triangle>& list) {
   TempFolder dir("faults_text");
   write_triangle_file(dir.file("t.tin"), list);
-  return test::readfile(dir.file("t.tin"));
+  return test::read_file(dir.file("t.tin"));
 }
 
 TEST(FaultStep, EmptyFaultFileCopiesTheTriangles) {
   TempFolder dir("faults_empty");
   const auto tin = tinof(kSquare);
-  const FaultRun r = applyfile(dir, tin, "");
+  const FaultRun r = apply_file(dir, tin, "");
   EXPECT_EQ(r.status, status::ok);
   EXPECT_EQ(r.ftin, textof(tin));
   EXPECT_EQ(r.host.printed, "Done\n");
@@ -320,7 +320,7 @@ TEST(FaultStep, RecordFormsAndTheLastRecord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const FaultRun r = applyfile(dir, tin, c.faults, c.dimension);
+    const FaultRun r = apply_file(dir, tin, c.faults, c.dimension);
     EXPECT_EQ(r.status, status::ok);
     std::vector<triangle> out;
     read_triangle_file(dir.file("site.ftin"), out);
@@ -332,7 +332,7 @@ TEST(FaultStep, FaultAlongABoundarySegmentIsPassedOver) {
   TempFolder dir("faults_boundary");
   const auto tin = tinof(kSquare);
   // The boundary segment runs the other way and differs by less than 0.00001.
-  const FaultRun on = applyfile(dir, tin, "0 0 0 1 1 0\n", 3, "1.000005 1 0 0 0 0\n");
+  const FaultRun on = apply_file(dir, tin, "0 0 0 1 1 0\n", 3, "1.000005 1 0 0 0 0\n");
   std::vector<triangle> out;
   read_triangle_file(dir.file("site.ftin"), out);
   EXPECT_FALSE(has_edge(out, {0, 0, 0}, {1, 1, 0}));
@@ -341,18 +341,18 @@ TEST(FaultStep, FaultAlongABoundarySegmentIsPassedOver) {
 TEST(FaultStep, BreakLeavesTheFaultedFileEmpty) {
   TempFolder dir("faults_break");
   write_triangle_file(dir.file("site.ttin"), tinof(kSquare));
-  test::writefile(dir.file("faults.txt"), "0 0 0 1 1 0\n");
+  test::write_file(dir.file("faults.txt"), "0 0 0 1 1 0\n");
   RecordingHost host;
-  host.breakafter = 0;
+  host.break_after = 0;
   EXPECT_EQ(applyfaults(host, srf_variant, {dir.file("site.ttin"), dir.file("faults.txt"), 3, false, ""}),
             status::cancel);
-  EXPECT_EQ(test::readfile(dir.file("site.ftin")), "");
+  EXPECT_EQ(test::read_file(dir.file("site.ftin")), "");
 }
 
 TEST(FaultStep, OpenFailuresAlert) {
   TempFolder dir("faults_fail");
   write_triangle_file(dir.file("site.ttin"), tinof(kSquare));
-  test::writefile(dir.file("faults.txt"), "");
+  test::write_file(dir.file("faults.txt"), "");
   write_triangle_file(dir.file("locked.ttin"), tinof(kSquare));
   std::filesystem::create_directory(dir.file("locked.ftin"));  // cannot be written as a file
   struct Case {

@@ -37,7 +37,7 @@ struct VolumeRun {
 
 // Writes the two surfaces as "existing.tin" and "proposed.tin" and runs the
 // volumes on their point file names.
-void runvolumes(VolumeRun& run, const TempFolder& folder, const std::vector<triangle>& existing,
+void run_volumes(VolumeRun& run, const TempFolder& folder, const std::vector<triangle>& existing,
                 const std::vector<triangle>& proposed, double cell_size, double factor = 1,
                 bool feet = false, bool plain_scan = false) {
   write_triangle_file(folder.file("existing.tin"), existing);
@@ -87,7 +87,7 @@ TEST(GridVolumes, ReportsKnownCutAndFillBetweenPlanes) {
     SCOPED_TRACE(c.what);
     TempFolder folder("volumes_planes");
     VolumeRun run;
-    runvolumes(run, folder, base, c.proposed, c.cell_size, c.factor, c.feet);
+    run_volumes(run, folder, base, c.proposed, c.cell_size, c.factor, c.feet);
     EXPECT_EQ(run.rc, status::normal);
     EXPECT_EQ(run.host.printed, std::string("\nCalculating Volume...Done\n") + c.report);
     EXPECT_TRUE(run.host.alerts.empty());
@@ -97,7 +97,7 @@ TEST(GridVolumes, ReportsKnownCutAndFillBetweenPlanes) {
 TEST(GridVolumes, CellsOfManySmallStepsSumWithoutLoss) {
   TempFolder folder("volumes_drift");
   VolumeRun run;
-  runvolumes(run, folder, rectangle(0, 0, 10, 10, level(10)), rectangle(0, 0, 10, 10, level(11)),
+  run_volumes(run, folder, rectangle(0, 0, 10, 10, level(10)), rectangle(0, 0, 10, 10, level(11)),
              0.05);
   EXPECT_NEAR(run.totals.fill, 100, 1e-9);  // 99.0025 when the walk adds s again and again
 }
@@ -107,7 +107,7 @@ TEST(GridVolumes, SharedEdgeTakesTheLastTriangle) {
   // last in the file; corners on the diagonal are at 2.
   TempFolder folder("volumes_shared");
   VolumeRun run;
-  runvolumes(run, folder, fixturetin("step.tin"), rectangle(0, 0, 10, 10, level(2)), 5);
+  run_volumes(run, folder, fixture_tin("step.tin"), rectangle(0, 0, 10, 10, level(2)), 5);
   EXPECT_EQ(run.rc, status::normal);
   EXPECT_DOUBLE_EQ(run.totals.fill, 25 * 0.25 + 25 * 0.75 + 25 * 0.25);
   EXPECT_EQ(run.totals.cut, 0);
@@ -165,7 +165,7 @@ TEST(GridVolumes, AGridBeyondReasonIsRefusedBeforeTheWalk) {
   // About 20,001 by 20,001 corners: four times 10^8.
   TempFolder folder("volumes_nodes");
   VolumeRun run;
-  runvolumes(run, folder, rectangle(0, 0, 1, 1, level(10)), rectangle(0, 0, 1, 1, level(11)),
+  run_volumes(run, folder, rectangle(0, 0, 1, 1, level(10)), rectangle(0, 0, 1, 1, level(11)),
              0.00005);
   EXPECT_EQ(run.rc, status::error);
   ASSERT_EQ(run.host.alerts.size(), 1u);
@@ -180,8 +180,8 @@ TEST(GridVolumes, AGridBeyondReasonIsRefusedBeforeTheWalk) {
 TEST(GridVolumes, UserBreakPrintsNoReport) {
   TempFolder folder("volumes_break");
   VolumeRun run;
-  run.host.breakafter = 5;
-  runvolumes(run, folder, rectangle(0, 0, 10, 10, level(10)), rectangle(0, 0, 10, 10, level(11)),
+  run.host.break_after = 5;
+  run_volumes(run, folder, rectangle(0, 0, 10, 10, level(10)), rectangle(0, 0, 10, 10, level(11)),
              1);
   EXPECT_EQ(run.rc, status::cancel);
   EXPECT_EQ(run.host.printed, "\nCalculating Volume...");
@@ -190,7 +190,7 @@ TEST(GridVolumes, UserBreakPrintsNoReport) {
 TEST(GridVolumes, SurfaceWithoutTrianglesLeavesEveryCellOut) {
   TempFolder folder("volumes_empty");
   VolumeRun run;
-  runvolumes(run, folder, {}, rectangle(0, 0, 10, 10, level(11)), 1);
+  run_volumes(run, folder, {}, rectangle(0, 0, 10, 10, level(11)), 1);
   EXPECT_EQ(run.rc, status::normal);
   EXPECT_EQ(run.host.printed,
             "\nCalculating Volume...Done\n"
@@ -209,24 +209,24 @@ TEST(GridVolumes, IndexSumsWhatThePlainScanSums) {
     const char* what;
     std::vector<triangle> existing, proposed;
     double factor;
-    std::vector<double> cellsizes;
+    std::vector<double> cell_sizes;
   } cases[] = {
-      {"two surveys of one site", randomtin(21, 300, 40, bumpy(20, 0.1, 0.05, 2)),
-       randomtin(22, 250, 40, bumpy(20.5, 0.1, 0.05, 2)), 1.25, {1.0, 0.5, 0.7}},
+      {"two surveys of one site", random_tin(21, 300, 40, bumpy(20, 0.1, 0.05, 2)),
+       random_tin(22, 250, 40, bumpy(20.5, 0.1, 0.05, 2)), 1.25, {1.0, 0.5, 0.7}},
       // The proposed surface covers a third of the existing one and reaches
       // past it: many cells have some corners on both and some off one.
-      {"partly overlapping surfaces", randomtin(41, 400, 30, bumpy(50, 0.2, -0.1, 1)),
-       moved(randomtin(42, 200, 20, bumpy(52.4, 0.2, -0.1, 1)), 18, 12), 1.1,
+      {"partly overlapping surfaces", random_tin(41, 400, 30, bumpy(50, 0.2, -0.1, 1)),
+       moved(random_tin(42, 200, 20, bumpy(52.4, 0.2, -0.1, 1)), 18, 12), 1.1,
        {1.0, 0.3, 2.5, 1.7}},
   };
   const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
   for (const Case& c : cases) {
-    for (double cell_size : c.cellsizes) {
+    for (double cell_size : c.cell_sizes) {
       SCOPED_TRACE(std::string(c.what) + ", cell " + shortest(cell_size));
       TempFolder folder("volumes_index");
       VolumeRun indexed, scanned;
-      runvolumes(indexed, folder, c.existing, c.proposed, cell_size, c.factor, false, false);
-      runvolumes(scanned, folder, c.existing, c.proposed, cell_size, c.factor, false, true);
+      run_volumes(indexed, folder, c.existing, c.proposed, cell_size, c.factor, false, false);
+      run_volumes(scanned, folder, c.existing, c.proposed, cell_size, c.factor, false, true);
       EXPECT_NE(indexed.totals.cut, 0);
       EXPECT_NE(indexed.totals.fill, 0);
       EXPECT_EQ(bits(indexed.totals.cut), bits(scanned.totals.cut));
@@ -249,15 +249,15 @@ TEST(GridVolumes, SurveyCoordinatesGiveTheVolumesAtTheOrigin) {
        rectangle(0, 0, 10, 10, [](double x, double y) { return 100 + 0.2 * (x - 5) + 0.03 * y; }),
        0.5},
       {"random TINs",
-       randomtin(31, 200, 30, [](double x, double, std::mt19937&) { return 100 + 0.3 * x; }),
-       randomtin(32, 200, 30, [](double, double y, std::mt19937&) { return 101 - 0.1 * y; }), 1},
+       random_tin(31, 200, 30, [](double x, double, std::mt19937&) { return 100 + 0.3 * x; }),
+       random_tin(32, 200, 30, [](double, double y, std::mt19937&) { return 101 - 0.1 * y; }), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder folder("volumes_survey");
     VolumeRun origin, survey;
-    runvolumes(origin, folder, c.existing, c.proposed, c.cell_size);
-    runvolumes(survey, folder, moved(c.existing, dx, dy), moved(c.proposed, dx, dy), c.cell_size);
+    run_volumes(origin, folder, c.existing, c.proposed, c.cell_size);
+    run_volumes(survey, folder, moved(c.existing, dx, dy), moved(c.proposed, dx, dy), c.cell_size);
     ASSERT_EQ(origin.rc, status::normal);
     ASSERT_EQ(survey.rc, status::normal);
     EXPECT_NE(origin.totals.cut, 0);

@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
     return 100 + 0.02 * x + 0.01 * y + 3 * std::sin(x / 40) * std::cos(y / 55);
   };
   const auto tilted = [](double x, double y, std::mt19937&) { return 101 + 0.015 * x - 0.01 * y; };
-  terrain::write_triangle_file(folder.file("existing.tin"), terrain::test::randomtin(1, points, 500, rolling));
-  terrain::write_triangle_file(folder.file("proposed.tin"), terrain::test::randomtin(2, points, 500, tilted));
+  terrain::write_triangle_file(folder.file("existing.tin"), terrain::test::random_tin(1, points, 500, rolling));
+  terrain::write_triangle_file(folder.file("proposed.tin"), terrain::test::random_tin(2, points, 500, tilted));
   std::printf("TINs of %d points made in %.2f s\n", points, seconds(t0));
 
   RecordingHost host;

@@ -22,7 +22,7 @@ mesh_tin tinof(const std::vector<triangle>& triangles) {
   return tin;
 }
 
-mesh_settings settingsof(double spacing, bool skirts, double base = 1, double factor = 1) {
+mesh_settings settings_of(double spacing, bool skirts, double base = 1, double factor = 1) {
   mesh_settings s;
   s.spacing = spacing;
   s.factor = factor;
@@ -38,7 +38,7 @@ struct MeshRun {
   status rc = status::ok;
 };
 
-void runmesh(MeshRun& run, const std::vector<triangle>& triangles, const mesh_settings& s) {
+void run_mesh(MeshRun& run, const std::vector<triangle>& triangles, const mesh_settings& s) {
   run.rc = draw_grid_mesh(run.host, run.sink, tinof(triangles), s);
 }
 
@@ -74,7 +74,7 @@ const std::vector<std::string> kTwoSquaresWithSkirts = {
 
 TEST(Mesh, GapsSplitLinesAndSkirtsDropFromTheEnds) {
   MeshRun run;
-  runmesh(run, fixturetin("twosquares.tin"), settingsof(1, true));
+  run_mesh(run, fixture_tin("twosquares.tin"), settings_of(1, true));
   EXPECT_EQ(run.rc, status::ok);
   EXPECT_EQ(render(run.sink.lists), kTwoSquaresWithSkirts);
   EXPECT_EQ(run.sink.erased, std::vector<std::string>{"ZT_Mesh"});
@@ -85,7 +85,7 @@ TEST(Mesh, GapsSplitLinesAndSkirtsDropFromTheEnds) {
 
 TEST(Mesh, WithoutSkirtsNoBaseVertexAndNoBasePolyline) {
   MeshRun run;
-  runmesh(run, fixturetin("twosquares.tin"), settingsof(1, false));
+  run_mesh(run, fixture_tin("twosquares.tin"), settings_of(1, false));
   EXPECT_EQ(run.rc, status::ok);
   // The listing above without its base points (elevation 1) and without the
   // base polyline's SEQEND.
@@ -98,7 +98,7 @@ TEST(Mesh, WithoutSkirtsNoBaseVertexAndNoBasePolyline) {
 
 TEST(Mesh, FactorScalesMeshAndBase) {
   MeshRun run;
-  runmesh(run, fixturetin("tilted.tin"), settingsof(10, true, 90, 2));
+  run_mesh(run, fixture_tin("tilted.tin"), settings_of(10, true, 90, 2));
   ASSERT_EQ(run.rc, status::ok);
   const std::vector<std::string> lines = render(run.sink.lists);
   ASSERT_GE(lines.size(), 7u);
@@ -114,7 +114,7 @@ TEST(Mesh, FactorScalesMeshAndBase) {
 TEST(Mesh, SharedDiagonalTakesTheFirstTriangle) {
   // step.tin: the upper-left triangle (level 1) comes first in the file.
   MeshRun run;
-  runmesh(run, fixturetin("step.tin"), settingsof(5, false));
+  run_mesh(run, fixture_tin("step.tin"), settings_of(5, false));
   ASSERT_EQ(run.rc, status::ok);
   const std::vector<std::string> lines = render(run.sink.lists);
   // Line x = 5: (5,0) lies in the lower-right triangle only, (5,5) on the
@@ -137,7 +137,7 @@ TEST(Mesh, LastCellIsDrawnOnlyWhenItsFarEndIsOnTheTin) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.spacing);
     MeshRun run;
-    runmesh(run, fixturetin("flat.tin"), settingsof(c.spacing, false));
+    run_mesh(run, fixture_tin("flat.tin"), settings_of(c.spacing, false));
     ASSERT_EQ(run.rc, status::ok);
     std::size_t polylines = 0, vertices = 0;
     double far = 0;
@@ -158,7 +158,7 @@ TEST(Mesh, LastCellIsDrawnOnlyWhenItsFarEndIsOnTheTin) {
 TEST(Mesh, GridCoordinatesDoNotDrift) {
   // Adding 0.05 two hundred times falls short of 10 and loses the last line.
   MeshRun run;
-  runmesh(run, fixturetin("flat.tin"), settingsof(0.05, false));
+  run_mesh(run, fixture_tin("flat.tin"), settings_of(0.05, false));
   ASSERT_EQ(run.rc, status::ok);
   std::size_t polylines = 0, vertices = 0;
   bool reached = false;
@@ -179,7 +179,7 @@ TEST(Mesh, GridCoordinatesDoNotDrift) {
 TEST(Mesh, AGridBeyondReasonIsRefusedBeforeAnythingIsDrawn) {
   // A TIN a kilometre wide at a spacing of a millimetre: 10^12 nodes.
   MeshRun run;
-  runmesh(run, {{{{0, 0, 1}, {0, 1000, 1}, {1000, 0, 1}}}}, settingsof(0.001, false));
+  run_mesh(run, {{{{0, 0, 1}, {0, 1000, 1}, {1000, 0, 1}}}}, settings_of(0.001, false));
   EXPECT_EQ(run.rc, status::error);
   ASSERT_EQ(run.host.alerts.size(), 1u);
   EXPECT_NE(run.host.alerts[0].find(" makes 1,000,0"), std::string::npos) << run.host.alerts[0];
@@ -195,34 +195,34 @@ TEST(Mesh, SettingsThatAreNotUsableEndTheCommandWithAMessage) {
     mesh_settings settings;
     const char* alert;
   } cases[] = {
-      {"spacing 0", settingsof(0, false),
+      {"spacing 0", settings_of(0, false),
        "Grid spacing must be a number greater than 0.  Command terminates.\n"},
-      {"negative spacing", settingsof(-1, false),
+      {"negative spacing", settings_of(-1, false),
        "Grid spacing must be a number greater than 0.  Command terminates.\n"},
-      {"spacing not a number", settingsof(nan, false),
+      {"spacing not a number", settings_of(nan, false),
        "Grid spacing must be a number greater than 0.  Command terminates.\n"},
-      {"factor not a number", settingsof(1, false, 0, nan),
+      {"factor not a number", settings_of(1, false, 0, nan),
        "Vertical factor must be a number.  Command terminates.\n"},
-      {"base not a number with skirts", settingsof(1, true, nan),
+      {"base not a number with skirts", settings_of(1, true, nan),
        "Base elevation must be a number.  Command terminates.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MeshRun run;
-    runmesh(run, fixturetin("flat.tin"), c.settings);
+    run_mesh(run, fixture_tin("flat.tin"), c.settings);
     EXPECT_EQ(run.rc, status::error);
     EXPECT_EQ(run.host.alerts, std::vector<std::string>{c.alert});
     EXPECT_TRUE(run.sink.lists.empty());
   }
-  MeshRun noskirts;  // the base is not used without skirts
-  runmesh(noskirts, fixturetin("flat.tin"), settingsof(5, false, nan));
-  EXPECT_EQ(noskirts.rc, status::ok);
+  MeshRun no_skirts;  // the base is not used without skirts
+  run_mesh(no_skirts, fixture_tin("flat.tin"), settings_of(5, false, nan));
+  EXPECT_EQ(no_skirts.rc, status::ok);
 }
 
 // Which make fails, found in the listing of a run that succeeds.
 using Selector = std::function<std::size_t(const std::vector<std::string>&)>;
 
-std::size_t firstof(const std::vector<std::string>& lines, const std::string& prefix) {
+std::size_t first_of(const std::vector<std::string>& lines, const std::string& prefix) {
   for (std::size_t k = 0; k < lines.size(); ++k)
     if (lines[k].rfind(prefix, 0) == 0) return k;
   return lines.size();
@@ -239,23 +239,23 @@ TEST(Mesh, EntityFailuresGoToTheErrorLine) {
       {"layer list", [](auto&) { return 0; }, make_status::no_list,
        "SRF: Unable to make result buffer list for mesh layer\n"},
       {"layer not made", [](auto&) { return 0; }, make_status::not_made, ""},
-      {"mesh line list", [](auto& l) { return firstof(l, "POLYLINE"); }, make_status::no_list,
+      {"mesh line list", [](auto& l) { return first_of(l, "POLYLINE"); }, make_status::no_list,
        "SRF: Unable to create result buffer list for mesh line\n"},
-      {"mesh line not made", [](auto& l) { return firstof(l, "POLYLINE"); },
+      {"mesh line not made", [](auto& l) { return first_of(l, "POLYLINE"); },
        make_status::not_made, "SRF: Unable to start mesh line\n"},
       {"mesh line after a gap", [](auto&) { return 30; }, make_status::not_made,
        "SRF: Unable to start mesh line\n"},
-      {"mesh vertex list", [](auto& l) { return firstof(l, "VERTEX 10=0,0,5"); },
+      {"mesh vertex list", [](auto& l) { return first_of(l, "VERTEX 10=0,0,5"); },
        make_status::no_list, "SRF: Unable to create vertex for mesh line\n"},
-      {"mesh vertex not made", [](auto& l) { return firstof(l, "VERTEX 10=0,0,5"); },
+      {"mesh vertex not made", [](auto& l) { return first_of(l, "VERTEX 10=0,0,5"); },
        make_status::not_made, ""},
-      {"skirt vertex list", [](auto& l) { return firstof(l, "VERTEX 10=0,0,1"); },
+      {"skirt vertex list", [](auto& l) { return first_of(l, "VERTEX 10=0,0,1"); },
        make_status::no_list, "SRF: Unable to create vertex for skirt\n"},
-      {"skirt vertex not made", [](auto& l) { return firstof(l, "VERTEX 10=0,1,1"); },
+      {"skirt vertex not made", [](auto& l) { return first_of(l, "VERTEX 10=0,1,1"); },
        make_status::not_made, "SRF: Unable to create vertex for skirt\n"},
-      {"end of mesh line list", [](auto& l) { return firstof(l, "SEQEND"); },
+      {"end of mesh line list", [](auto& l) { return first_of(l, "SEQEND"); },
        make_status::no_list, "Unable to create result buffer to end mesh line\n"},
-      {"end of mesh line not made", [](auto& l) { return firstof(l, "SEQEND"); },
+      {"end of mesh line not made", [](auto& l) { return first_of(l, "SEQEND"); },
        make_status::not_made, "Unable to end mesh line\n"},
       {"base polyline list", [n](auto&) { return n - 6; }, make_status::no_list,
        "SRF: Error creating result buffer for skirt\n"},
@@ -274,8 +274,8 @@ TEST(Mesh, EntityFailuresGoToTheErrorLine) {
     SCOPED_TRACE(c.what);
     MeshRun run;
     run.sink.failat = c.at(kTwoSquaresWithSkirts);
-    run.sink.failwith = c.status;
-    runmesh(run, fixturetin("twosquares.tin"), settingsof(1, true));
+    run.sink.fail_with = c.status;
+    run_mesh(run, fixture_tin("twosquares.tin"), settings_of(1, true));
     if (*c.message == 0) {
       EXPECT_EQ(run.rc, status::ok);
       EXPECT_TRUE(run.host.errors.empty());
@@ -293,8 +293,8 @@ TEST(Mesh, EntityFailuresGoToTheErrorLine) {
 
 TEST(Mesh, UserBreakEndsTheWalkAndKeepsWhatWasMade) {
   MeshRun run;
-  run.host.breakafter = 2;  // before the third line of constant x
-  runmesh(run, fixturetin("twosquares.tin"), settingsof(1, true));
+  run.host.break_after = 2;  // before the third line of constant x
+  run_mesh(run, fixture_tin("twosquares.tin"), settings_of(1, true));
   EXPECT_EQ(run.rc, status::cancel);
   EXPECT_EQ(render(run.sink.lists),
             std::vector<std::string>(kTwoSquaresWithSkirts.begin(),
@@ -303,17 +303,17 @@ TEST(Mesh, UserBreakEndsTheWalkAndKeepsWhatWasMade) {
 }
 
 TEST(Mesh, IndexDrawsWhatThePlainScanDraws) {
-  const std::vector<triangle> tin = randomtin(
+  const std::vector<triangle> tin = random_tin(
       3, 300, 40, [](double x, double y, std::mt19937& rng) {
         return 50 + 0.3 * x - 0.2 * y + std::uniform_real_distribution<double>(0, 1)(rng);
       });
   for (double spacing : {0.5, 1.0, 0.7}) {
     SCOPED_TRACE(spacing);
-    mesh_settings s = settingsof(spacing, true, 40, 1.5);
+    mesh_settings s = settings_of(spacing, true, 40, 1.5);
     MeshRun indexed, scanned;
-    runmesh(indexed, tin, s);
+    run_mesh(indexed, tin, s);
     s.plain_scan = true;
-    runmesh(scanned, tin, s);
+    run_mesh(scanned, tin, s);
     ASSERT_EQ(indexed.rc, status::ok);
     ASSERT_EQ(scanned.rc, status::ok);
     EXPECT_GT(indexed.sink.lists.size(), 1000u);
@@ -328,9 +328,9 @@ TEST(Mesh, SurveyCoordinatesGiveTheMeshAtTheOriginMoved) {
     std::vector<triangle> tin;
     double spacing;
   } cases[] = {
-      {"tilted square", fixturetin("tilted.tin"), 0.5},
-      {"two squares", fixturetin("twosquares.tin"), 0.25},
-      {"random TIN", randomtin(5, 200, 30,
+      {"tilted square", fixture_tin("tilted.tin"), 0.5},
+      {"two squares", fixture_tin("twosquares.tin"), 0.25},
+      {"random TIN", random_tin(5, 200, 30,
                                [](double x, double y, std::mt19937&) {
                                  return 100 + 0.37 * x + 0.11 * y;
                                }),
@@ -338,13 +338,13 @@ TEST(Mesh, SurveyCoordinatesGiveTheMeshAtTheOriginMoved) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const mesh_settings s = settingsof(c.spacing, true, 95, 1);
+    const mesh_settings s = settings_of(c.spacing, true, 95, 1);
     MeshRun origin, survey;
-    runmesh(origin, c.tin, s);
-    runmesh(survey, moved(c.tin, dx, dy), s);
+    run_mesh(origin, c.tin, s);
+    run_mesh(survey, moved(c.tin, dx, dy), s);
     ASSERT_EQ(origin.rc, status::ok);
     ASSERT_EQ(survey.rc, status::ok);
-    EXPECT_EQ(renderedat(survey.sink.lists, dx, dy), renderedat(origin.sink.lists, 0, 0));
+    EXPECT_EQ(rendered_at(survey.sink.lists, dx, dy), rendered_at(origin.sink.lists, 0, 0));
   }
 }
 
@@ -358,7 +358,7 @@ TEST(MeshPreparation, MissingTriangleFileRunsTheTriangulationOnce) {
   int builds = 0;
   const status rc = load_mesh_tin(host, points, [&] {
     ++builds;
-    writefile(folder.file("site.tin"), readfile(fixture("tilted.tin")));
+    write_file(folder.file("site.tin"), read_file(fixture("tilted.tin")));
   }, tin);
   EXPECT_EQ(rc, status::ok);
   EXPECT_EQ(builds, 1);
@@ -385,11 +385,11 @@ TEST(MeshPreparation, ReadsEveryRecordAndRefusesAnEmptyTin) {
   RecordingHost host;
   mesh_tin tin;
   // The last record has no line end: it is used all the same.
-  writefile(folder.file("a.tin"), "0 0 3 0 10 4 10 10 5\n0 0 3 10 10 5 10 0 1");
+  write_file(folder.file("a.tin"), "0 0 3 0 10 4 10 10 5\n0 0 3 10 10 5 10 0 1");
   EXPECT_EQ(load_mesh_tin(host, folder.file("a.txt"), nullptr, tin), status::ok);
   EXPECT_EQ(tin.triangles.size(), 2u);
   EXPECT_EQ(tin.extents.zmin, 1);
-  writefile(folder.file("b.tin"), "");
+  write_file(folder.file("b.tin"), "");
   EXPECT_EQ(load_mesh_tin(host, folder.file("b.txt"), nullptr, tin), status::error);
   EXPECT_EQ(host.alerts,
             std::vector<std::string>{"Triangle file holds no triangles.  Command terminates.\n"});
@@ -399,7 +399,7 @@ TEST(MeshPreparation, RefusesALineThatIsNoTriangle) {
   TempFolder folder("mesh_badline");
   RecordingHost host;
   mesh_tin tin;
-  writefile(folder.file("a.tin"), "0 0 3 0 10 4 10 10 5\n# west half\n0 0 3 10 10 5 10 0 1\n");
+  write_file(folder.file("a.tin"), "0 0 3 0 10 4 10 10 5\n# west half\n0 0 3 10 10 5 10 0 1\n");
   EXPECT_EQ(load_mesh_tin(host, folder.file("a.txt"), nullptr, tin), status::error);
   EXPECT_TRUE(tin.triangles.empty());
   EXPECT_EQ(host.alerts, std::vector<std::string>{

@@ -18,19 +18,19 @@
 namespace terrain::test {
 
 // Keeps every list offered, in order; the make at index failat answers
-// failwith (that list is kept too).
+// fail_with (that list is kept too).
 class RecordingSink : public entity_sink {
  public:
   std::vector<entity_list> lists;
   std::vector<std::string> erased;
   int zooms = 0;
   std::size_t failat = std::numeric_limits<std::size_t>::max();
-  make_status failwith = make_status::no_list;
+  make_status fail_with = make_status::no_list;
 
   make_status make(const entity_list& list) override {
     const std::size_t k = lists.size();
     lists.push_back(list);
-    return k == failat ? failwith : make_status::made;
+    return k == failat ? fail_with : make_status::made;
   }
   void eraselayer(const std::string& layer) override { erased.push_back(layer); }
   void zoomextents() override { ++zooms; }
@@ -74,7 +74,7 @@ inline std::string fixture(const std::string& name) {
   return std::string(TERRAIN_MESH_FIXTURES) + "/" + name;
 }
 
-inline std::vector<triangle> fixturetin(const std::string& name) {
+inline std::vector<triangle> fixture_tin(const std::string& name) {
   std::vector<triangle> t;
   read_triangle_file(fixture(name), t);
   return t;
@@ -91,7 +91,7 @@ inline std::vector<triangle> moved(std::vector<triangle> tin, double dx, double 
 
 // Every list with its points moved back by (dx, dy) and rounded to 1e-6, so
 // a run at survey coordinates can be compared with one at the origin.
-inline std::vector<std::string> renderedat(std::vector<entity_list> lists, double dx, double dy) {
+inline std::vector<std::string> rendered_at(std::vector<entity_list> lists, double dx, double dy) {
   auto round6 = [](double v) { return std::round(v * 1e6) / 1e6 + 0.0; };
   for (entity_list& l : lists)
     for (dxfgroup& g : l)
@@ -104,7 +104,7 @@ inline std::vector<std::string> renderedat(std::vector<entity_list> lists, doubl
 // elevations from the surface function; clockwise triangles as the
 // triangulation writes them.
 template <class Surface>
-std::vector<triangle> randomtin(unsigned seed, int points, int size, Surface z) {
+std::vector<triangle> random_tin(unsigned seed, int points, int size, Surface z) {
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> coord(0, size);
   std::vector<point3> ps;

@@ -39,7 +39,7 @@ const PointCase kTiltedCases[] = {
 };
 
 TEST(GridPoint, TiltedSquareTakesThePlaneOfTheFirstQualifyingTriangle) {
-  const std::vector<triangle> tin = fixturetin("tilted.tin");
+  const std::vector<triangle> tin = fixture_tin("tilted.tin");
   for (bool plain_scan : {true, false}) {
     const triangle_search search(tin, plain_scan);
     for (const PointCase& c : kTiltedCases) {
@@ -57,7 +57,7 @@ TEST(GridPoint, TiltedSquareTakesThePlaneOfTheFirstQualifyingTriangle) {
 }
 
 TEST(GridPoint, VerticalFactorScalesTheElevation) {
-  const std::vector<triangle> tin = fixturetin("flat.tin");
+  const std::vector<triangle> tin = fixture_tin("flat.tin");
   const triangle_search search(tin, false);
   double z = 0;
   ASSERT_TRUE(grid_elevation(search, tin, 2, 3, 4, z));
@@ -65,7 +65,7 @@ TEST(GridPoint, VerticalFactorScalesTheElevation) {
 }
 
 TEST(GridPoint, LevelTriangleGivesItsLowestElevation) {
-  const std::vector<triangle> tin = fixturetin("step.tin");
+  const std::vector<triangle> tin = fixture_tin("step.tin");
   EXPECT_EQ(plane_elevation(tin[0], 2, 7), 1);
   EXPECT_EQ(plane_elevation(tin[1], 7, 2), 2);
   // A triangle without extent in plan: no plane to divide by.
@@ -134,7 +134,7 @@ TEST(PlanTests, InTriangleCountsRightEdgesAndOnEdgeTakesTheRest) {
 }
 
 TEST(triangle_index, AgreesWithTheScansOnARandomTin) {
-  const std::vector<triangle> tin = randomtin(
+  const std::vector<triangle> tin = random_tin(
       7, 400, 60, [](double x, double y, std::mt19937&) { return 10 + 0.1 * x - 0.05 * y; });
   ASSERT_GT(tin.size(), 600u);
   const triangle_index index(tin);

@@ -25,15 +25,15 @@ struct SortRun {
 
 SortRun sort(const TempFolder& dir, const std::string& points, const terrain_variant& v,
              bool use_elevation = false, std::string mine = "", std::string maxe = "",
-             bool alsoinmemory = true) {
-  test::writefile(dir.file("site.dat"), points);
+             bool also_in_memory = true) {
+  test::write_file(dir.file("site.dat"), points);
   SortRun run;
   sort_settings s{dir.file("site.dat"), use_elevation, mine, maxe, dir.path()};
   run.status = sortpoints(run.host, v, s);
-  run.sorted = test::readfile(sort_work_files_of(dir.path()).sorted);
+  run.sorted = test::read_file(sort_work_files_of(dir.path()).sorted);
   // The sort in memory says and gives the same: the values of the sorted
   // point file, each as its text reads back.
-  if (!alsoinmemory) return run;
+  if (!also_in_memory) return run;
   RecordingHost memory_host;
   sorted_points memory;
   EXPECT_EQ(sort_points_in_memory(memory_host, v, s, memory), run.status);
@@ -145,7 +145,7 @@ TEST(PointSort, LastRecordWithoutLineEnd) {
 
 TEST(PointSort, ElevationRangeCountsEveryRead) {
   TempFolder dir("sort_range");
-  test::writefile(dir.file("site.dat"), "1 1 10\n2 2 12.5\n3 3 7.25");
+  test::write_file(dir.file("site.dat"), "1 1 10\n2 2 12.5\n3 3 7.25");
   RecordingHost host;
   std::string mine, maxe;
   ASSERT_EQ(elevationrange(host, dir.file("site.dat"), mine, maxe), status::ok);
@@ -171,7 +171,7 @@ TEST(PointSort, ElevationPresetsRoundOutward) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.points);
     TempFolder dir("sort_presets");
-    test::writefile(dir.file("site.dat"), c.points);
+    test::write_file(dir.file("site.dat"), c.points);
     RecordingHost host;
     std::string mine, maxe;
     ASSERT_EQ(elevationrange(host, dir.file("site.dat"), mine, maxe), status::ok);
@@ -226,7 +226,7 @@ TEST(PointSort, RunningTwiceOverwritesBothWorkFiles) {
   EXPECT_EQ(second.sorted,
             "6.000000 6.000000 6.000000\n7.000000 7.000000 7.000000\n"
             "6.000000 6.000000 6.000000\n7.000000 7.000000 7.000000\n");
-  EXPECT_EQ(test::readfile(sort_work_files_of(dir.path()).work),
+  EXPECT_EQ(test::read_file(sort_work_files_of(dir.path()).work),
             "6.000000 6.000000 6.000000\n7.000000 7.000000 7.000000\n");
 }
 

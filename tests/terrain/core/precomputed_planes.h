@@ -36,7 +36,7 @@ inline bool on_edge(const point3& u, const point3& v, double slope, double icpt,
   return py == slope * px + icpt;
 }
 
-inline planetriangle makeplanetriangle(const triangle& t) {
+inline planetriangle make_plane_triangle(const triangle& t) {
   planetriangle p;
   p.t = t;
   const point3& v1 = t.v[0];

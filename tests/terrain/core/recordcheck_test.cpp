@@ -26,7 +26,7 @@ TEST(RecordCheck, AcceptsWhatTheFilesHold) {
       {"fault records in 2D", "1 2 3 4\n", fault_records(2)},
       {"comma-separated", "10, 100.5,0,\t5,20,5\r\n", {"Section file", 6, ','}},
   };
-  for (const Case& c : cases) EXPECT_EQ(checkrecords(c.text, c.rule), "") << c.name;
+  for (const Case& c : cases) EXPECT_EQ(check_records(c.text, c.rule), "") << c.name;
 }
 
 TEST(RecordCheck, NamesTheFirstBadLine) {
@@ -57,7 +57,7 @@ TEST(RecordCheck, NamesTheFirstBadLine) {
       {"an empty field", "1,,3,4,5,6\n", {"Section file", 6, ','},
        "Section file line 1 holds an empty field where a number belongs." + ends},
   };
-  for (const Case& c : cases) EXPECT_EQ(checkrecords(c.text, c.rule), c.message) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(check_records(c.text, c.rule), c.message) << c.name;
 }
 
 TEST(RecordCheck, PointExportsGivenAsPointFilesSayWhichFormIsExpected) {
@@ -68,9 +68,9 @@ TEST(RecordCheck, PointExportsGivenAsPointFilesSayWhichFormIsExpected) {
   for (const char* text : {"1,4059351.435,744405.627,439.742,FENCE\n",
                            "17 4059351.435 744405.627 439.742 FENCE\n",
                            "3,4059351.435,744405.627,439.742,\n"})
-    EXPECT_EQ(checkrecords(text, kPointRecords), message) << text;
+    EXPECT_EQ(check_records(text, kPointRecords), message) << text;
   // Four numbers and no description are simply one too many.
-  EXPECT_EQ(checkrecords("17 4059351.435 744405.627 439.742\n", kPointRecords),
+  EXPECT_EQ(check_records("17 4059351.435 744405.627 439.742\n", kPointRecords),
             "Point file line 1 holds 4 numbers, 3 expected." + ends);
 }
 

@@ -49,7 +49,7 @@ inline bool has_edge(const std::vector<triangle>& list, point3 a, point3 b) {
   return false;
 }
 
-inline std::vector<point3> verticesof(const std::vector<triangle>& list) {
+inline std::vector<point3> vertices_of(const std::vector<triangle>& list) {
   std::vector<point3> v;
   for (const triangle& t : list) v.insert(v.end(), t.v, t.v + 3);
   std::sort(v.begin(), v.end(), [](const point3& a, const point3& b) { return compare3d(a, b) < 0; });
@@ -60,7 +60,7 @@ inline std::vector<point3> verticesof(const std::vector<triangle>& list) {
 
 // The list still tiles the region of the original: every triangle clockwise,
 // no directed edge twice (no overlap), the same area and the same vertices.
-inline void expectsameregion(const std::vector<triangle>& original, const std::vector<triangle>& now) {
+inline void expect_same_region(const std::vector<triangle>& original, const std::vector<triangle>& now) {
   double before = 0, after = 0;
   for (const triangle& t : original) before += area(t);
   for (const triangle& t : now) {
@@ -83,7 +83,7 @@ inline void expectsameregion(const std::vector<triangle>& original, const std::v
     EXPECT_FALSE(same_point(edges[i].a, edges[i - 1].a) && same_point(edges[i].b, edges[i - 1].b))
         << "two triangles overlap along an edge";
   }
-  const auto a = verticesof(original), b = verticesof(now);
+  const auto a = vertices_of(original), b = vertices_of(now);
   ASSERT_EQ(a.size(), b.size()) << "a vertex was lost";
   for (std::size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(same_point(a[i], b[i]));
 }

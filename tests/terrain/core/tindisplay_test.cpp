@@ -24,7 +24,7 @@ TEST(TinDisplay, LayerNameFallsBackToZtTin) {
 TEST(TinDisplay, DrawsEveryRecordAsAFaceInFileOrder) {
   TempFolder folder("tin_faces");
   // Blank lines are skipped; the last line is used without its line end.
-  writefile(folder.file("site.tin"),
+  write_file(folder.file("site.tin"),
             "0 0 5 0 10 6 10 10 7\n\n0 0 5 10 10 7 10 0 8\r\n1 1 1 1 2 1 2 2 1");
   TinRun run;
   run.rc = draw_tin_faces(run.host, run.sink, folder.file("site.txt"), "ZT_Tin");
@@ -44,7 +44,7 @@ TEST(TinDisplay, DrawsEveryRecordAsAFaceInFileOrder) {
 
 TEST(TinDisplay, ALineThatIsNoTriangleLeavesTheDrawingAlone) {
   TempFolder folder("tin_badline");
-  writefile(folder.file("site.tin"), "0 0 5 0 10 6 10 10 7\n0 0 5 10 10 7 10 0\n");
+  write_file(folder.file("site.tin"), "0 0 5 0 10 6 10 10 7\n0 0 5 10 10 7 10 0\n");
   TinRun run;
   run.rc = draw_tin_faces(run.host, run.sink, folder.file("site.txt"), "ZT_Tin");
   EXPECT_EQ(run.rc, status::error);
@@ -57,7 +57,7 @@ TEST(TinDisplay, ALineThatIsNoTriangleLeavesTheDrawingAlone) {
 
 TEST(TinDisplay, EmptyFileClearsTheLayerAndZooms) {
   TempFolder folder("tin_empty");
-  writefile(folder.file("site.tin"), "");
+  write_file(folder.file("site.tin"), "");
   TinRun run;
   run.rc = draw_tin_faces(run.host, run.sink, folder.file("site.txt"), "Faces");
   EXPECT_EQ(run.rc, status::normal);
@@ -89,10 +89,10 @@ TEST(TinDisplay, FailuresEndTheCommandWithAnAlert) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder folder("tin_failures");
-    if (!c.missing) writefile(folder.file("site.tin"), readfile(fixture("flat.tin")));
+    if (!c.missing) write_file(folder.file("site.tin"), read_file(fixture("flat.tin")));
     TinRun run;
     run.sink.failat = c.failat;
-    run.sink.failwith = c.status;
+    run.sink.fail_with = c.status;
     run.rc = draw_tin_faces(run.host, run.sink, folder.file("site.txt"), "ZT_Tin");
     EXPECT_EQ(run.sink.lists.size(), c.made);
     if (*c.alert == 0) {

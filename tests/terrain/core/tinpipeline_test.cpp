@@ -29,7 +29,7 @@ using test::TempFolder;
 // Copies a fixture, every record's x and y moved by the offsets (records of
 // three numbers: points; of six: segments).
 void copy_moved(const std::string& name, const std::string& target, double dx, double dy) {
-  std::istringstream in(test::readfile(std::string(TERRAIN_CORE_FIXTURES) + "/" + name));
+  std::istringstream in(test::read_file(std::string(TERRAIN_CORE_FIXTURES) + "/" + name));
   std::string line, out;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
@@ -41,7 +41,7 @@ void copy_moved(const std::string& name, const std::string& target, double dx, d
       out += format_lf(v[i]) + (i + 1 < v.size() ? " " : "\n");
     }
   }
-  test::writefile(target, out);
+  test::write_file(target, out);
 }
 
 struct terrain_project {
@@ -85,12 +85,12 @@ std::string raw_triangulation(const terrain_variant& v) {
   EXPECT_EQ(triangulatepoints(host, v, p.settings.point_file,
                               sort_work_files_of(p.settings.temp_folder).sorted),
             status::ok);
-  return test::readfile(p.dir.file("site.ttin"));
+  return test::read_file(p.dir.file("site.ttin"));
 }
 
 std::vector<triangle> raw_triangles() {
   TempFolder dir("pipeline_rawlist");
-  test::writefile(dir.file("raw.tin"), raw_triangulation(srf_variant));
+  test::write_file(dir.file("raw.tin"), raw_triangulation(srf_variant));
   std::vector<triangle> raw;
   read_triangle_file(dir.file("raw.tin"), raw);
   return raw;
@@ -100,7 +100,7 @@ TEST(TinPipeline, WithoutOptionsTheTinIsTheRawTriangulation) {
   for (const terrain_variant& v : {srf_variant, srf2000_variant}) {
     terrain_project p("pipeline_plain");
     ASSERT_EQ(p.run(v), status::normal);
-    const std::string tin = test::readfile(p.dir.file("site.tin"));
+    const std::string tin = test::read_file(p.dir.file("site.tin"));
     EXPECT_EQ(tin, raw_triangulation(v));
     EXPECT_FALSE(tin.empty());
     p.expect_no_intermediate_files();
@@ -120,7 +120,7 @@ TEST(TinPipeline, FaultLinesBecomeEdges) {
   const auto tin = p.tin();
   EXPECT_TRUE(test::has_edge(tin, {10.125, 9.5, 0}, {40.625, 19.375, 0}));
   EXPECT_TRUE(test::has_edge(tin, {8.625, 30.625, 0}, {49.25, 40.625, 0}));
-  test::expectsameregion(raw_triangles(), tin);
+  test::expect_same_region(raw_triangles(), tin);
   p.expect_no_intermediate_files();
 }
 
@@ -205,11 +205,11 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
          p.settings.boundary_file = p.dir.file("missing.bnd");
        },
        status::error, {"Could not open boundary file."}},
-      {"break during the triangulation", [](terrain_project& p) { p.host.breakafter = 10; }, status::cancel, {}},
+      {"break during the triangulation", [](terrain_project& p) { p.host.break_after = 10; }, status::cancel, {}},
       {"break in the fault step",
        [](terrain_project& p) {
          p.settings.use_faults = true;
-         p.host.breakafter = 42;  // the first poll after the 42 points' polls
+         p.host.break_after = 42;  // the first poll after the 42 points' polls
        },
        status::cancel, {}},
       {"fault file missing",
@@ -221,41 +221,41 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
       {"fault file with a typo",
        [](terrain_project& p) {
          p.settings.use_faults = true;
-         test::writefile(p.settings.faultfile, "l9.375 5 100 40 45 102\n20 5 100 40 45 102\n");
+         test::write_file(p.settings.faultfile, "l9.375 5 100 40 45 102\n20 5 100 40 45 102\n");
        },
        status::error,
        {"Fault line file line 1 holds \"l9.375\", which is not a number.  Command terminates.\n"}},
       {"boundary file with a short line",
        [](terrain_project& p) {
          p.settings.use_boundary = true;
-         test::writefile(p.settings.boundary_file, "0 0 0 10 0 0\n10 0 0 10 10\n");
+         test::write_file(p.settings.boundary_file, "0 0 0 10 0 0\n10 0 0 10 10\n");
        },
        status::error, {"Boundary file line 2 holds 5 numbers, 6 expected.  Command terminates.\n"}},
-      {"point file holding text", [](terrain_project& p) { test::writefile(p.settings.point_file, "1 2 x\n"); },
+      {"point file holding text", [](terrain_project& p) { test::write_file(p.settings.point_file, "1 2 x\n"); },
        status::error, {"Point file line 1 holds \"x\", which is not a number.  Command terminates.\n"}},
       {"three points on one line",
-       [](terrain_project& p) { test::writefile(p.settings.point_file, "0 0 1\n5 5 2\n10 10 3\n"); },
+       [](terrain_project& p) { test::write_file(p.settings.point_file, "0 0 1\n5 5 2\n10 10 3\n"); },
        status::error, {kNoTriangleAlert}},
       {"two points",
-       [](terrain_project& p) { test::writefile(p.settings.point_file, "0 0 1\n5 7 2\n"); },
+       [](terrain_project& p) { test::write_file(p.settings.point_file, "0 0 1\n5 7 2\n"); },
        status::error, {kNoTriangleAlert}},
       {"one point left by the elevation range",
        [](terrain_project& p) {
          p.settings.use_elevation = true;
          p.settings.mine = "0";
          p.settings.maxe = "1";
-         test::writefile(p.settings.point_file, "0 0 1\n5 7 2\n9 1 3\n");
+         test::write_file(p.settings.point_file, "0 0 1\n5 7 2\n9 1 3\n");
        },
        status::error, {kNoTriangleAlert}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     terrain_project p("pipeline_failure");
-    test::writefile(p.dir.file("site.tin"), earlier);
+    test::write_file(p.dir.file("site.tin"), earlier);
     c.setup(p);
     EXPECT_EQ(p.run(), c.status);
     EXPECT_EQ(p.host.alerts, c.alerts);
-    EXPECT_EQ(test::readfile(p.dir.file("site.tin")), earlier);
+    EXPECT_EQ(test::read_file(p.dir.file("site.tin")), earlier);
     p.expect_no_intermediate_files();
   }
 }
@@ -283,10 +283,10 @@ TEST(TinPipeline, WorkFilesOfAnotherRunAreLeftAlone) {
   terrain_project p("pipeline_shared");
   const std::string other = "0.000000 0.000000 0.000000\n9.000000 9.000000 9.000000\n";
   const sort_work_files names = sort_work_files_of(p.settings.temp_folder);
-  for (const std::string& f : {names.work, names.sorted}) test::writefile(f, other);
+  for (const std::string& f : {names.work, names.sorted}) test::write_file(f, other);
   ASSERT_EQ(p.run(), status::normal);
-  EXPECT_EQ(test::readfile(p.dir.file("site.tin")), test::readfile(alone.dir.file("site.tin")));
-  for (const std::string& f : {names.work, names.sorted}) EXPECT_EQ(test::readfile(f), other);
+  EXPECT_EQ(test::read_file(p.dir.file("site.tin")), test::read_file(alone.dir.file("site.tin")));
+  for (const std::string& f : {names.work, names.sorted}) EXPECT_EQ(test::read_file(f), other);
 }
 
 TEST(TinPipeline, PointFileWithoutExtension) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-double bestof3(const std::function<void()>& step) {
+double best_of3(const std::function<void()>& step) {
   double best = 1e300;
   for (int k = 0; k < 3; ++k) {
     const auto start = std::chrono::steady_clock::now();
@@ -56,16 +56,16 @@ int main(int argc, char** argv) {
   const std::string path = (dir / "bench.tin").string();
   for (bool survey : {true, false}) {
     const std::vector<terrain::triangle> tin = triangles(2 * points, survey);
-    const double write = bestof3([&] {
+    const double write = best_of3([&] {
       if (!terrain::write_triangle_file(path, tin)) std::exit(1);
     });
     const double size = double(std::filesystem::file_size(path)) / 1048576;
     std::vector<terrain::triangle> back;
-    const double read = bestof3([&] {
+    const double read = best_of3([&] {
       back.clear();
       if (terrain::read_triangle_file(path, back) != terrain::tin_read::read) std::exit(1);
     });
-    const double load = bestof3([&] {
+    const double load = best_of3([&] {
       if (terrain::load_plane_triangles(path, back) != terrain::load_status::loaded) std::exit(1);
     });
     std::printf("%ld triangles, %s, %.0f MiB: write %.3f s, read %.3f s (%.2fx), "

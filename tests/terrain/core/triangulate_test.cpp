@@ -382,13 +382,13 @@ TEST(Triangulate, EdgeBufferHoldsWhatToggleEdgeHolds) {
 
 TEST(TriangulatePoints, WritesTheRawFileWithMeterAndMessages) {
   TempFolder dir("ttin");
-  test::writefile(dir.file("sorted.txt"),
+  test::write_file(dir.file("sorted.txt"),
                   "0.000000 0.000000 1.000000\n3.000000 2.000000 3.000000\n"
                   "0.000000 0.000000 1.000000\n1.000000 2.000000 2.000000\n"
                   "3.000000 0.500000 3.000000\n");
   RecordingHost host;
   ASSERT_EQ(triangulatepoints(host, srf_variant, dir.file("site.dat"), dir.file("sorted.txt")), status::ok);
-  EXPECT_EQ(test::readfile(dir.file("site.ttin")),
+  EXPECT_EQ(test::read_file(dir.file("site.ttin")),
             "0.000000 0.000000 1.000000 1.000000 2.000000 2.000000 3.000000 0.500000 3.000000\n");
   EXPECT_EQ(host.printed, "Triangulating\nDone\n");
   EXPECT_EQ(host.starts, 1);
@@ -404,10 +404,10 @@ TEST(TriangulatePoints, WritesTheRawFileWithMeterAndMessages) {
 
 TEST(TriangulatePoints, NoPointGivesAnEmptyFile) {
   TempFolder dir("ttin_empty");
-  test::writefile(dir.file("sorted.txt"), "1.000000 1.000000 1.000000\n1.000000 1.000000 1.000000\n");
+  test::write_file(dir.file("sorted.txt"), "1.000000 1.000000 1.000000\n1.000000 1.000000 1.000000\n");
   RecordingHost host;
   ASSERT_EQ(triangulatepoints(host, srf_variant, dir.file("site.dat"), dir.file("sorted.txt")), status::ok);
-  EXPECT_EQ(test::readfile(dir.file("site.ttin")), "");
+  EXPECT_EQ(test::read_file(dir.file("site.ttin")), "");
   EXPECT_EQ(host.printed, "Triangulating\nDone\n");
   EXPECT_EQ(host.starts, 1);
   EXPECT_EQ(host.stops, 1);
@@ -415,12 +415,12 @@ TEST(TriangulatePoints, NoPointGivesAnEmptyFile) {
 
 TEST(TriangulatePoints, BreakLeavesTheFileEmpty) {
   TempFolder dir("ttin_break");
-  test::writefile(dir.file("sorted.txt"),
+  test::write_file(dir.file("sorted.txt"),
                   "0 0 0\n3 2 3\n0 0 1\n1 2 2\n3 0.5 3\n");
   RecordingHost host;
-  host.breakafter = 2;
+  host.break_after = 2;
   EXPECT_EQ(triangulatepoints(host, srf_variant, dir.file("site.dat"), dir.file("sorted.txt")), status::cancel);
-  EXPECT_EQ(test::readfile(dir.file("site.ttin")), "");
+  EXPECT_EQ(test::read_file(dir.file("site.ttin")), "");
   EXPECT_EQ(host.stops, 1);
   EXPECT_EQ(host.printed, "Triangulating\n");
 }
@@ -431,7 +431,7 @@ TEST(TriangulatePoints, OpenFailuresAlert) {
   EXPECT_EQ(triangulatepoints(host, srf_variant, dir.file("site.dat"), dir.file("missing.txt")),
             status::error);
   EXPECT_EQ(host.alerts, (std::vector<std::string>{"Error opening sorted point file."}));
-  test::writefile(dir.file("sorted.txt"), "0 0 0\n1 1 1\n");
+  test::write_file(dir.file("sorted.txt"), "0 0 0\n1 1 1\n");
   RecordingHost other;
   EXPECT_EQ(triangulatepoints(other, srf_variant, dir.file("nofolder/site.dat"),
                               dir.file("sorted.txt")),

@@ -12,7 +12,7 @@ namespace {
 
 using testcases::PrintTo;
 
-using fake::polyvertex;
+using fake::poly_vertex;
 using profile::profilepoint;
 
 // A vertical edge at x = c from (c, -20, 0) to (c, 20, 40): its elevation at
@@ -86,7 +86,7 @@ TEST(WalkAlignment, ClosedPolylineIsWalkedOpen) {
     walk w;
     w.edges.append({{-5, 5, 1}, {5, 5, 1}});
     w.edges.append({{8, 5, 2}, {12, 5, 2}});
-    std::vector<polyvertex> square = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    std::vector<poly_vertex> square = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
     w.run(lw ? w.host.addlwpolyline(square, true) : w.host.addpolyline(square, true), 0);
     ASSERT_EQ(w.points.size(), 1u) << lw;
     EXPECT_DOUBLE_EQ(w.points[0].station, 15) << lw;
@@ -123,7 +123,7 @@ TEST(WalkAlignment, LwpolylineWithoutBulgeGroupsIsWalkedAsStraight) {
     w->edges.append(vertical(5));
     w->edges.append(vertical(15));
   }
-  std::vector<polyvertex> v = {{{0, 0, 0}, {10, 0, 0}, {20, 5, 0}}};
+  std::vector<poly_vertex> v = {{{0, 0, 0}, {10, 0, 0}, {20, 5, 0}}};
   a.run(a.host.addlwpolyline(v, false, 0, true), 0);
   b.run(b.host.addlwpolyline(v, false, 0, false), 0);
   ASSERT_EQ(a.points.size(), 2u);
@@ -136,17 +136,17 @@ TEST(WalkAlignment, LwpolylineWithoutBulgeGroupsIsWalkedAsStraight) {
 // middle by a vertical edge. Seen from the arc's centre the crossing lies
 // straight below or above it, so its station is the arc start's station plus
 // the radius times the swept angle to 3/2 pi or 1/2 pi.
-struct arccase {
+struct arc_case {
   double x;        // the edge
   double station;  // expected station
   double y;        // about where the arc crosses x (chords lie inside it)
 };
 
-std::vector<polyvertex> mixedalignment() {
+std::vector<poly_vertex> mixed_alignment() {
   return {{0, 0, 0}, {10, 0, 1}, {20, 0, -0.5}, {30, 0, 2}, {40, 0, 0}, {50, 0, 0}};
 }
 
-std::vector<arccase> mixedcrossings() {
+std::vector<arc_case> mixed_crossings() {
   const double pi = M_PI;
   // Bulge 0.5 or 2 over a chord of 10: radius 6.25, centre 3.75 off the chord.
   double r = 6.25;
@@ -154,7 +154,7 @@ std::vector<arccase> mixedcrossings() {
   double l1 = 5 * pi;                          // half circle, radius 5
   double l2 = r * 4 * std::atan(0.5);          // bulge -0.5
   double l3 = r * 4 * std::atan(2.0);          // bulge 2
-  std::vector<arccase> c;
+  std::vector<arc_case> c;
   c.push_back({5, 5, 0});
   c.push_back({15, 10 + 5 * pi / 2, -5});                      // counter-clockwise, below
   c.push_back({25, 10 + l1 + r * (a0 - pi / 2), 2.5});        // clockwise, above
@@ -166,9 +166,9 @@ std::vector<arccase> mixedcrossings() {
 TEST(CutArc, MixedAlignmentStationsAndElevations) {
   for (bool lw : {true, false}) {
     walk w;
-    for (const arccase& c : mixedcrossings()) w.edges.append(vertical(c.x));
-    w.run(lw ? w.host.addlwpolyline(mixedalignment()) : w.host.addpolyline(mixedalignment()), 10);
-    std::vector<arccase> want = mixedcrossings();
+    for (const arc_case& c : mixed_crossings()) w.edges.append(vertical(c.x));
+    w.run(lw ? w.host.addlwpolyline(mixed_alignment()) : w.host.addpolyline(mixed_alignment()), 10);
+    std::vector<arc_case> want = mixed_crossings();
     ASSERT_EQ(w.points.size(), want.size()) << lw;
     for (size_t i = 0; i < want.size(); ++i) {
       // The quarter turn of 1.570796327 sets the centre of the bulge-2 arc
@@ -200,9 +200,9 @@ TEST(CutArc, HalfCircleHasItsCentreAtTheChordMidpoint) {
 
 // The bounded intersections asked for the edge (one edge, plain scan): one
 // per chord, in walk order.
-std::vector<fake::interscall> chords(const fake::host& h) {
-  std::vector<fake::interscall> c;
-  for (const fake::interscall& call : h.interscalls)
+std::vector<fake::inters_call> chords(const fake::host& h) {
+  std::vector<fake::inters_call> c;
+  for (const fake::inters_call& call : h.inters_calls)
     if (call.teston == 1) c.push_back(call);
   return c;
 }
@@ -212,7 +212,7 @@ TEST(CutArc, ArcOfOneUnitOrLessIsOneChord) {
   w.edges.append(vertical(100));
   w.edges.set_plain_scan(true);
   w.run(w.host.addlwpolyline({{0, 0, 0.2}, {0.9, 0, 0}}), 0);
-  std::vector<fake::interscall> c = chords(w.host);
+  std::vector<fake::inters_call> c = chords(w.host);
   ASSERT_EQ(c.size(), 1u);
   EXPECT_EQ(c[0].a1[0], 0);
   EXPECT_EQ(c[0].a2[0], 0.9);
@@ -229,7 +229,7 @@ TEST(CutArc, ArcOfLengthThreeIsChordedAtOneAndTwo) {
   w.edges.set_plain_scan(true);
   double end = 2 * h;
   w.run(w.host.addlwpolyline({{0, 0, 1}, {end, 0, 0}}), 0);
-  std::vector<fake::interscall> c = chords(w.host);
+  std::vector<fake::inters_call> c = chords(w.host);
   ASSERT_EQ(c.size(), 3u);
   // Chord ends at arc lengths 1 and 2 from the start, then the end vertex.
   double centre[2] = {h, 0};
@@ -251,28 +251,28 @@ TEST(CutArc, CrossingAtArcStartTakesTheArcStartStation) {
   w.edges.append({{2678.4, 0.6, 7}, {2678.8, 1.0, 7}});
   w.run(w.host.addlwpolyline({{{2670.5, 0.7, 0}, {2678.5, 0.7, -0.75}, {2679.5, -0.3, 0}}}), 0);
   ASSERT_EQ(w.points.size(), 2u);
-  double arcend = w.result.final_station;
-  EXPECT_NEAR(arcend, 9.896, 0.001);
+  double arc_end = w.result.final_station;
+  EXPECT_NEAR(arc_end, 9.896, 0.001);
   for (const profilepoint& p : w.points) {
     EXPECT_NEAR(p.station, 8, 1e-9);
-    EXPECT_LE(p.station, arcend);
+    EXPECT_LE(p.station, arc_end);
     EXPECT_EQ(p.elevation, 7);
   }
 }
 
 // arcstation kept within the arc when rounding puts the crossing's angle a
 // hair outside the sweep.
-struct stationcase {
+struct station_case {
   const char* name;
   double bulge;
   double offset;  // crossing angle minus the start angle, radians
   double want;    // station
 };
 
-class ArcStation : public testing::TestWithParam<stationcase> {};
+class ArcStation : public testing::TestWithParam<station_case> {};
 
 TEST_P(ArcStation, StaysBetweenArcStartAndEnd) {
-  const stationcase& c = GetParam();
+  const station_case& c = GetParam();
   fake::host h;
   profile::arc_state arc;
   arc.bulge = c.bulge;
@@ -290,12 +290,12 @@ TEST_P(ArcStation, StaysBetweenArcStartAndEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Rounding, ArcStation,
     testing::Values(
-        stationcase{"CounterClockwiseJustBeforeStart", 0.5, -1e-12, 50},
-        stationcase{"ClockwiseJustBeforeStart", -0.75, 1e-12, 50},
-        stationcase{"CounterClockwiseQuarter", 1, M_PI / 2, 50 + 10 * M_PI / 2},
-        stationcase{"ClockwiseQuarter", -1, -M_PI / 2, 50 + 10 * M_PI / 2},
-        stationcase{"CounterClockwiseJustPastEnd", 1, M_PI + 1e-9, 50 + 10 * M_PI},
-        stationcase{"ClockwiseJustPastEnd", -2, -4 * std::atan(2.0) - 1e-9,
+        station_case{"CounterClockwiseJustBeforeStart", 0.5, -1e-12, 50},
+        station_case{"ClockwiseJustBeforeStart", -0.75, 1e-12, 50},
+        station_case{"CounterClockwiseQuarter", 1, M_PI / 2, 50 + 10 * M_PI / 2},
+        station_case{"ClockwiseQuarter", -1, -M_PI / 2, 50 + 10 * M_PI / 2},
+        station_case{"CounterClockwiseJustPastEnd", 1, M_PI + 1e-9, 50 + 10 * M_PI},
+        station_case{"ClockwiseJustPastEnd", -2, -4 * std::atan(2.0) - 1e-9,
                     50 + 10 * 4 * std::atan(2.0)}),
     testcases::ByName());
 
@@ -315,7 +315,7 @@ TEST(CrossEdge, SegmentEndOnTheEdgeCounts) {
 TEST(EdgeGrid, SameCrossingsAsThePlainScan) {
   for (double shift : {0.0, 4500000.0}) {
     fake::host h;
-    h.recordinters = false;
+    h.record_inters = false;
     profile::edge_store grid, plain;
     plain.set_plain_scan(true);
     unsigned seed = 11;
@@ -360,8 +360,8 @@ TEST(CutArc, NearlyStraightArcsGiveTheStationsOfTheirChord) {
     for (double bulge : {1e-16, -1e-16, 1e-13, -2e-11, 1e-10, 1e-9, -1e-8}) {
       walk straight, arc;
       for (walk* w : {&straight, &arc}) {
-        w->host.shiftx = shift;
-        w->host.shifty = 9 * shift;
+        w->host.shift_x = shift;
+        w->host.shift_y = 9 * shift;
         for (double x : {3.3, 7.1, 11.0, 19.9, 25.2})
           w->edges.append({{x + shift, -20 + 9 * shift, 0}, {x + 0.4 + shift, 20 + 9 * shift, 40}});
       }
@@ -386,8 +386,8 @@ TEST(CutArc, FlatArcsKeepTheirStationsAndOffsets) {
   for (double shift : {0.0, 500000.0}) {
     for (double bulge : {-4e-3, 3e-4, 5e-5, -1e-5, 2e-6}) {
       walk w;
-      w.host.shiftx = shift;
-      w.host.shifty = 9 * shift;
+      w.host.shift_x = shift;
+      w.host.shift_y = 9 * shift;
       const double xs[] = {0.37, 40.5, 99.99, 100, 151.25, 199.6};
       for (double x : xs) w.edges.append(vertical(x, shift, 9 * shift));
       w.run(w.host.addlwpolyline({{0, 0, bulge}, {c, 0, 0}}), 0);
@@ -415,14 +415,14 @@ TEST(CutArc, FlatArcsKeepTheirStationsAndOffsets) {
 
 TEST(WalkAlignment, SurveyCoordinatesGiveTheSameStations) {
   walk local, survey;
-  survey.host.shiftx = 500000;
-  survey.host.shifty = 4500000;
-  for (const arccase& c : mixedcrossings()) {
+  survey.host.shift_x = 500000;
+  survey.host.shift_y = 4500000;
+  for (const arc_case& c : mixed_crossings()) {
     local.edges.append(vertical(c.x));
     survey.edges.append(vertical(c.x, 500000, 4500000));
   }
-  local.run(local.host.addlwpolyline(mixedalignment()), 10);
-  survey.run(survey.host.addlwpolyline(mixedalignment()), 10);
+  local.run(local.host.addlwpolyline(mixed_alignment()), 10);
+  survey.run(survey.host.addlwpolyline(mixed_alignment()), 10);
   ASSERT_EQ(local.points.size(), survey.points.size());
   for (size_t i = 0; i < local.points.size(); ++i) {
     EXPECT_NEAR(local.points[i].station, survey.points[i].station, 1e-7) << i;

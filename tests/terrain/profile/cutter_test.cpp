@@ -15,14 +15,14 @@ namespace {
 
 using testcases::PrintTo;
 
-using fake::polyvertex;
+using fake::poly_vertex;
 
-const char* const selectprompt = "[entsel \nSelect a polyline to cut a section: ]";
-const char* const stationprompt = "[getreal \nEnter starting station: ]";
+const char* const select_prompt = "[entsel \nSelect a polyline to cut a section: ]";
+const char* const station_prompt = "[getreal \nEnter starting station: ]";
 const char* const reading = "\nGetting elevations ........ Done!";
 const char* const dialog = "[getfiled Name of PROFILE file to create||pfl|5]";
 
-std::vector<polyvertex> mixedalignment() {
+std::vector<poly_vertex> mixed_alignment() {
   return {{0, 0, 0}, {10, 0, 1}, {20, 0, -0.5}, {30, 0, 2}, {40, 0, 0}, {50, 0, 0}};
 }
 
@@ -52,11 +52,11 @@ struct cutter {
   std::string profilefile() const { return folder + "cut.pfl"; }
 
   cutter() { host.vars["DWGPREFIX"] = folder; }
-  void writeedges(const std::string& text) const { std::ofstream(edges()) << text; }
+  void write_edges(const std::string& text) const { std::ofstream(edges()) << text; }
   void pick(int64_t ent) { host.entsels.push_back({RTNORM, 0, ent, ""}); }
   void station(double s) { host.reals.push_back({RTNORM, s, 0, ""}); }
-  void choosefile() { host.files.push_back({RTNORM, 0, 0, profilefile()}); }
-  bool wroteprofile() const { return std::ifstream(profilefile()).good(); }
+  void choose_file() { host.files.push_back({RTNORM, 0, 0, profilefile()}); }
+  bool wrote_profile() const { return std::ifstream(profilefile()).good(); }
   void run() {
     profile::cut_profile(host.services());
     EXPECT_EQ(host.gets, host.releases);
@@ -64,144 +64,144 @@ struct cutter {
 };
 
 std::string golden(const char* name) {
-  return fake::readfile(std::string(PROFILE_GOLDEN_DIR) + "/" + name);
+  return fake::read_file(std::string(PROFILE_GOLDEN_DIR) + "/" + name);
 }
 
 // The same profile, byte for byte, from a LWPOLYLINE or a POLYLINE, from an
 // edge file with or without repeated edges, at the origin or moved to survey
 // coordinates.
-struct goldencase {
+struct golden_case {
   const char* name;
   bool lwpolyline;
   bool repeats;
-  double shiftx, shifty;
+  double shift_x, shift_y;
 };
 
-class CutProfileGolden : public testing::TestWithParam<goldencase> {};
+class CutProfileGolden : public testing::TestWithParam<golden_case> {};
 
 TEST_P(CutProfileGolden, LinesAndArcsFromTheEdgeFile) {
-  const goldencase& g = GetParam();
+  const golden_case& g = GetParam();
   cutter c;
-  c.host.shiftx = g.shiftx;
-  c.host.shifty = g.shifty;
-  c.writeedges(edgefile(g.shiftx, g.shifty, g.repeats));
-  c.pick(g.lwpolyline ? c.host.addlwpolyline(mixedalignment())
-                      : c.host.addpolyline(mixedalignment()));
+  c.host.shift_x = g.shift_x;
+  c.host.shift_y = g.shift_y;
+  c.write_edges(edgefile(g.shift_x, g.shift_y, g.repeats));
+  c.pick(g.lwpolyline ? c.host.addlwpolyline(mixed_alignment())
+                      : c.host.addpolyline(mixed_alignment()));
   c.station(10);
-  c.choosefile();
+  c.choose_file();
   c.run();
-  EXPECT_EQ(c.host.transcript, std::string(selectprompt) + stationprompt + reading + dialog);
-  EXPECT_EQ(fake::readfile(c.profilefile()), golden("mixed.pfl"));
-  EXPECT_EQ(fake::readfile(c.edges()), profile::edge_file_marker);
+  EXPECT_EQ(c.host.transcript, std::string(select_prompt) + station_prompt + reading + dialog);
+  EXPECT_EQ(fake::read_file(c.profilefile()), golden("mixed.pfl"));
+  EXPECT_EQ(fake::read_file(c.edges()), profile::edge_file_marker);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Mixed, CutProfileGolden,
-    testing::Values(goldencase{"Lwpolyline", true, false, 0, 0},
-                    goldencase{"RepeatedEdges", true, true, 0, 0},
-                    goldencase{"Polyline", false, false, 0, 0},
-                    goldencase{"SurveyCoordinates", true, true, 500000, 4500000},
-                    goldencase{"PolylineAtSurveyCoordinates", false, false, 500000, 4500000}),
+    testing::Values(golden_case{"Lwpolyline", true, false, 0, 0},
+                    golden_case{"RepeatedEdges", true, true, 0, 0},
+                    golden_case{"Polyline", false, false, 0, 0},
+                    golden_case{"SurveyCoordinates", true, true, 500000, 4500000},
+                    golden_case{"PolylineAtSurveyCoordinates", false, false, 500000, 4500000}),
     testcases::ByName());
 
 TEST(CutProfile, StartStationNotEnteredCountsFromZero) {
   cutter c;
-  c.writeedges("4 -5 0 4 5 10\n");
+  c.write_edges("4 -5 0 4 5 10\n");
   c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
   c.host.reals.push_back({RTNONE});
-  c.choosefile();
+  c.choose_file();
   c.run();
-  EXPECT_EQ(fake::readfile(c.profilefile()), "4.000000 5.000000\n4.000000 5.000000\n");
+  EXPECT_EQ(fake::read_file(c.profilefile()), "4.000000 5.000000\n4.000000 5.000000\n");
 }
 
 // The failure table: what is printed after the prompts, whether the edge
 // file is replaced by the marker, whether a profile is written.
-struct failcase {
+struct fail_case {
   const char* name;
   std::function<void(cutter&)> setup;
   std::string transcript;
   bool marker;
 };
 
-class CutProfileFails : public testing::TestWithParam<failcase> {};
+class CutProfileFails : public testing::TestWithParam<fail_case> {};
 
 TEST_P(CutProfileFails, MessageAndEdgeFile) {
-  const failcase& f = GetParam();
+  const fail_case& f = GetParam();
   cutter c;
   const std::string original = "4 -5 0 4 5 10\n";
-  c.writeedges(original);
+  c.write_edges(original);
   f.setup(c);
-  std::string before = std::ifstream(c.edges()).good() ? fake::readfile(c.edges()) : "";
+  std::string before = std::ifstream(c.edges()).good() ? fake::read_file(c.edges()) : "";
   c.run();
   EXPECT_EQ(c.host.transcript, f.transcript);
   if (std::ifstream(c.edges()).good()) {
-    EXPECT_EQ(fake::readfile(c.edges()), f.marker ? profile::edge_file_marker : before);
+    EXPECT_EQ(fake::read_file(c.edges()), f.marker ? profile::edge_file_marker : before);
   }
-  EXPECT_FALSE(c.wroteprofile());
+  EXPECT_FALSE(c.wrote_profile());
 }
 
-std::string after(const std::string& s) { return std::string(selectprompt) + stationprompt + s; }
+std::string after(const std::string& s) { return std::string(select_prompt) + station_prompt + s; }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CutProfileFails,
     testing::Values(
-        failcase{"NothingSelected", [](cutter&) {},
-                 std::string(selectprompt) + "\nNothing selected!", false},
-        failcase{"NotAPolyline",
+        fail_case{"NothingSelected", [](cutter&) {},
+                 std::string(select_prompt) + "\nNothing selected!", false},
+        fail_case{"NotAPolyline",
                  [](cutter& c) {
                    c.pick(c.host.add({{0, std::wstring(L"LINE")}, {10, hostpoint{0, 0, 0}}}));
                  },
-                 std::string(selectprompt) + "\nYou must select a polyline!", false},
-        failcase{"EdgeFileMissing",
+                 std::string(select_prompt) + "\nYou must select a polyline!", false},
+        fail_case{"EdgeFileMissing",
                  [](cutter& c) {
                    std::remove(c.edges().c_str());
                    c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
                    c.station(0);
                  },
                  after("\nCan't open point file. Command Terminates."), false},
-        failcase{"NoCrossing",
+        fail_case{"NoCrossing",
                  [](cutter& c) {
                    c.pick(c.host.addlwpolyline({{0, 10, 0}, {10, 10, 0}}));
                    c.station(0);
-                   c.choosefile();
+                   c.choose_file();
                  },
                  after(std::string(reading) + "\nUnable to extract profile!"), true},
-        failcase{"PolylineWithoutVertex",
+        fail_case{"PolylineWithoutVertex",
                  [](cutter& c) {
                    c.pick(c.host.add({{0, std::wstring(L"POLYLINE")}, {66, int32_t(1)}}));
                    c.host.add({{0, std::wstring(L"SEQEND")}});
                    c.station(0);
-                   c.choosefile();
+                   c.choose_file();
                  },
                  after(std::string(reading) + "\nUnable to extract profile!"), true},
-        failcase{"DialogDismissed",
+        fail_case{"DialogDismissed",
                  [](cutter& c) {
                    c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
                    c.station(0);
                    c.host.files.push_back({RTCAN});
                  },
                  after(std::string(reading) + dialog), true},
-        failcase{"SecondCallMeetsTheMarker",
+        fail_case{"SecondCallMeetsTheMarker",
                  [](cutter& c) {
-                   c.writeedges(profile::edge_file_marker);
+                   c.write_edges(profile::edge_file_marker);
                    c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
                    c.station(0);
                  },
                  after("\nThe edge file zttin.asc was used by an earlier cut: write a fresh "
                        "one. Command Terminates."),
                  false},
-        failcase{"TextThatIsNotNumbers",
+        fail_case{"TextThatIsNotNumbers",
                  [](cutter& c) {
-                   c.writeedges("4 -5 0 4 5 10\n4 -5 0 4 5 ten\n");
+                   c.write_edges("4 -5 0 4 5 10\n4 -5 0 4 5 ten\n");
                    c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
                    c.station(0);
                  },
                  after("\nEdge file zttin.asc line 2 holds \"ten\", which is not a number.  "
                        "Command terminates."),
                  false},
-        failcase{"NotAFiniteNumber",
+        fail_case{"NotAFiniteNumber",
                  [](cutter& c) {
-                   c.writeedges("nan 0 1 10 0 2\n");
+                   c.write_edges("nan 0 1 10 0 2\n");
                    c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
                    c.station(0);
                  },
@@ -212,12 +212,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CutProfile, EmptyEdgeFileFindsNoCrossing) {
   cutter c;
-  c.writeedges("");
+  c.write_edges("");
   c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
   c.station(0);
   c.run();
   EXPECT_EQ(c.host.transcript, after(std::string(reading) + "\nUnable to extract profile!"));
-  EXPECT_EQ(fake::readfile(c.edges()), profile::edge_file_marker);
+  EXPECT_EQ(fake::read_file(c.edges()), profile::edge_file_marker);
 }
 
 }  // namespace

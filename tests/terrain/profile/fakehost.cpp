@@ -40,8 +40,8 @@ int intersect(const double a1[3], const double a2[3], const double b1[3], const 
 
 int host::inters(const double* a1, const double* a2, const double* b1, const double* b2,
                  int teston, double* out) {
-  if (!recordinters) return intersect(a1, a2, b1, b2, teston, out);
-  interscall call;
+  if (!record_inters) return intersect(a1, a2, b1, b2, teston, out);
+  inters_call call;
   for (int i = 0; i < 3; ++i) {
     call.a1[i] = a1[i];
     call.a2[i] = a2[i];
@@ -49,7 +49,7 @@ int host::inters(const double* a1, const double* a2, const double* b1, const dou
     call.b2[i] = b2[i];
   }
   call.teston = teston;
-  interscalls.push_back(call);
+  inters_calls.push_back(call);
   return intersect(a1, a2, b1, b2, teston, out);
 }
 
@@ -159,7 +159,7 @@ void put(entity& e, int code, const T& value) {
 
 }  // namespace
 
-int64_t host::addlwpolyline(const std::vector<polyvertex>& v, bool closed, double z,
+int64_t host::addlwpolyline(const std::vector<poly_vertex>& v, bool closed, double z,
                             bool with42) {
   entity e;
   put(e, 0, std::wstring(L"LWPOLYLINE"));
@@ -167,8 +167,8 @@ int64_t host::addlwpolyline(const std::vector<polyvertex>& v, bool closed, doubl
   put(e, 90, int32_t(v.size()));
   put(e, 70, int32_t(closed ? 1 : 0));
   put(e, 38, z);
-  for (const polyvertex& p : v) {
-    put(e, 10, hostpoint{p.x + shiftx, p.y + shifty, z});
+  for (const poly_vertex& p : v) {
+    put(e, 10, hostpoint{p.x + shift_x, p.y + shift_y, z});
     put(e, 40, 0.0);
     put(e, 41, 0.0);
     if (with42) put(e, 42, p.bulge);
@@ -176,7 +176,7 @@ int64_t host::addlwpolyline(const std::vector<polyvertex>& v, bool closed, doubl
   return add(e);
 }
 
-int64_t host::addpolyline(const std::vector<polyvertex>& v, bool closed, double z) {
+int64_t host::addpolyline(const std::vector<poly_vertex>& v, bool closed, double z) {
   entity head;
   put(head, 0, std::wstring(L"POLYLINE"));
   put(head, 8, std::wstring(L"0"));
@@ -184,11 +184,11 @@ int64_t host::addpolyline(const std::vector<polyvertex>& v, bool closed, double 
   put(head, 10, hostpoint{0, 0, z});
   put(head, 70, int32_t(closed ? 1 : 0));
   int64_t name = add(head);
-  for (const polyvertex& p : v) {
+  for (const poly_vertex& p : v) {
     entity vertex;
     put(vertex, 0, std::wstring(L"VERTEX"));
     put(vertex, 8, std::wstring(L"0"));
-    put(vertex, 10, hostpoint{p.x + shiftx, p.y + shifty, z});
+    put(vertex, 10, hostpoint{p.x + shift_x, p.y + shift_y, z});
     put(vertex, 42, p.bulge);
     put(vertex, 70, int32_t(0));
     add(vertex);
@@ -207,13 +207,13 @@ std::string temp_folder() {
   return std::string(dir) + "/";
 }
 
-std::string tempfile(const std::string& name, const std::string& text) {
+std::string temp_file(const std::string& name, const std::string& text) {
   std::string path = temp_folder() + name;
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
 
-std::string readfile(const std::string& path) {
+std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();

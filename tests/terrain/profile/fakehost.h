@@ -19,11 +19,11 @@ struct group {
 };
 using entity = std::vector<group>;
 
-struct polyvertex {
+struct poly_vertex {
   double x, y, bulge;
 };
 
-struct interscall {
+struct inters_call {
   double a1[3], a2[3], b1[3], b2[3];
   int teston;
 };
@@ -52,10 +52,10 @@ class host : public profile::profile_host {
   int64_t add(entity e);
   // A LWPOLYLINE at elevation z (group 38 and each vertex's z); with42 false
   // leaves out every group 42.
-  int64_t addlwpolyline(const std::vector<polyvertex>& v, bool closed = false, double z = 0,
+  int64_t addlwpolyline(const std::vector<poly_vertex>& v, bool closed = false, double z = 0,
                         bool with42 = true);
   // A POLYLINE head, its VERTEX entities (groups 10, 42, 70) and SEQEND.
-  int64_t addpolyline(const std::vector<polyvertex>& v, bool closed = false, double z = 0);
+  int64_t addpolyline(const std::vector<poly_vertex>& v, bool closed = false, double z = 0);
 
   // ---- queued answers
   struct answer {
@@ -71,11 +71,11 @@ class host : public profile::profile_host {
 
   // ---- what happened
   std::string transcript;  // printed text, and prompts as [prompt ...]
-  std::vector<interscall> interscalls;  // every inters call, while recordinters
-  bool recordinters = true;  // off for the long comparisons
+  std::vector<inters_call> inters_calls;  // every inters call, while record_inters
+  bool record_inters = true;  // off for the long comparisons
   long gets = 0, releases = 0;
   // Shift added to every plan coordinate (survey coordinates).
-  double shiftx = 0, shifty = 0;
+  double shift_x = 0, shift_y = 0;
 
  private:
   std::vector<entity> entities_;
@@ -86,8 +86,8 @@ int intersect(const double a1[3], const double a2[3], const double b1[3], const 
               int teston, double out[3]);
 
 // Writes text to a new file in a fresh folder; answers its path.
-std::string tempfile(const std::string& name, const std::string& text);
+std::string temp_file(const std::string& name, const std::string& text);
 std::string temp_folder();
-std::string readfile(const std::string& path);
+std::string read_file(const std::string& path);
 
 }  // namespace fake

@@ -11,23 +11,23 @@ using testcases::PrintTo;
 
 using profile::profilepoint;
 
-std::vector<profilepoint> withstations(const std::vector<double>& stations) {
+std::vector<profilepoint> with_stations(const std::vector<double>& stations) {
   std::vector<profilepoint> p;
   for (size_t i = 0; i < stations.size(); ++i) p.push_back({stations[i], double(i)});
   return p;
 }
 
-struct ordercase {
+struct order_case {
   const char* name;
   std::vector<double> stations;
   std::vector<size_t> written;  // positions, in file order
 };
 
-class OrderStations : public testing::TestWithParam<ordercase> {};
+class OrderStations : public testing::TestWithParam<order_case> {};
 
 TEST_P(OrderStations, WritesThePartsSequence) {
-  const ordercase& c = GetParam();
-  std::vector<profilepoint> p = withstations(c.stations);
+  const order_case& c = GetParam();
+  std::vector<profilepoint> p = with_stations(c.stations);
   EXPECT_EQ(profile::orderstations(p), c.written);
   EXPECT_EQ(profile::order_stations_plain(p), c.written);
 }
@@ -36,17 +36,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OrderStations,
     testing::Values(
         // Both 5 lines are the first point recorded at 5.
-        ordercase{"RepeatedMiddle", {0, 5, 5, 10}, {0, 1, 1, 3}},
+        order_case{"RepeatedMiddle", {0, 5, 5, 10}, {0, 1, 1, 3}},
         // 0, 5, 7, 7, 10: the surplus middle line repeats the last one written.
-        ordercase{"RepeatBeforeLarger", {0, 5, 5, 7, 10}, {0, 1, 3, 3, 4}},
-        ordercase{"OneCrossingTwice", {4}, {0, 0}},
-        ordercase{"None", {}, {}},
-        ordercase{"Unordered", {10, 0, 5, 7}, {1, 2, 3, 0}},
-        ordercase{"FirstOfLowestAndHighest", {3, 1, 9, 1, 9}, {1, 0, 0, 0, 2}},
+        order_case{"RepeatBeforeLarger", {0, 5, 5, 7, 10}, {0, 1, 3, 3, 4}},
+        order_case{"OneCrossingTwice", {4}, {0, 0}},
+        order_case{"None", {}, {}},
+        order_case{"Unordered", {10, 0, 5, 7}, {1, 2, 3, 0}},
+        order_case{"FirstOfLowestAndHighest", {3, 1, 9, 1, 9}, {1, 0, 0, 0, 2}},
         // Every crossing at one station (a line through a TIN vertex): the
         // middle lines repeat point 0.
-        ordercase{"AllEqual", {104, 104, 104, 104}, {0, 0, 0, 0}},
-        ordercase{"NegativeZero", {-0.0, 0.0, 2, 1}, {0, 3, 3, 2}}),
+        order_case{"AllEqual", {104, 104, 104, 104}, {0, 0, 0, 0}},
+        order_case{"NegativeZero", {-0.0, 0.0, 2, 1}, {0, 3, 3, 2}}),
     testcases::ByName());
 
 TEST(OrderStations, SortMatchesThePlainPasses) {
@@ -58,7 +58,7 @@ TEST(OrderStations, SortMatchesThePlainPasses) {
       seed = seed * 1664525u + 1013904223u;
       s.push_back(double((seed >> 10) % (1 + round % 12)));  // many repeats
     }
-    std::vector<profilepoint> p = withstations(s);
+    std::vector<profilepoint> p = with_stations(s);
     ASSERT_EQ(profile::orderstations(p), profile::order_stations_plain(p)) << round;
   }
 }
@@ -68,16 +68,16 @@ TEST(ProfileLine, SixDecimals) {
   EXPECT_EQ(profile::profile_line(-0.0000004, 1234567.25), "-0.000000 1234567.250000\n");
 }
 
-struct writecase {
+struct write_case {
   const char* name;
   std::optional<double> start, end;
   const char* text;
 };
 
-class WriteProfile : public testing::TestWithParam<writecase> {};
+class WriteProfile : public testing::TestWithParam<write_case> {};
 
 TEST_P(WriteProfile, EndLinesAboveOneTenthOnly) {
-  const writecase& c = GetParam();
+  const write_case& c = GetParam();
   fake::host h;
   std::string path = fake::temp_folder() + "out.pfl";
   h.files.push_back({RTNORM, 0, 0, path});
@@ -89,22 +89,22 @@ TEST_P(WriteProfile, EndLinesAboveOneTenthOnly) {
   std::vector<profilepoint> p = {{110, 7.5}, {105, 6.25}, {120, 8}};
   EXPECT_EQ(profile::writeprofile(h.services(), p, &ends), profile::write_status::written);
   EXPECT_EQ(h.transcript, "[getfiled Name of PROFILE file to create||pfl|5]");
-  EXPECT_EQ(fake::readfile(path), c.text);
+  EXPECT_EQ(fake::read_file(path), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, WriteProfile,
     testing::Values(
-        writecase{"Both", 3.5, 9.25,
+        write_case{"Both", 3.5, 9.25,
                   "100.000000 3.500000\n105.000000 6.250000\n110.000000 7.500000\n"
                   "120.000000 8.000000\n130.000000 9.250000\n"},
-        writecase{"StartAtOneTenth", 0.1, 9.25,
+        write_case{"StartAtOneTenth", 0.1, 9.25,
                   "105.000000 6.250000\n110.000000 7.500000\n120.000000 8.000000\n"
                   "130.000000 9.250000\n"},
-        writecase{"EndOutside", 3.5, std::nullopt,
+        write_case{"EndOutside", 3.5, std::nullopt,
                   "100.000000 3.500000\n105.000000 6.250000\n110.000000 7.500000\n"
                   "120.000000 8.000000\n"},
-        writecase{"Neither", std::nullopt, -1.0,
+        write_case{"Neither", std::nullopt, -1.0,
                   "105.000000 6.250000\n110.000000 7.500000\n120.000000 8.000000\n"}),
     testcases::ByName());
 
@@ -137,7 +137,7 @@ TEST(WriteProfile, OneCrossingIsWrittenTwice) {
   std::string path = fake::temp_folder() + "one.pfl";
   h.files.push_back({RTNORM, 0, 0, path});
   profile::writeprofile(h.services(), {{104, 5}}, nullptr);
-  EXPECT_EQ(fake::readfile(path), "104.000000 5.000000\n104.000000 5.000000\n");
+  EXPECT_EQ(fake::read_file(path), "104.000000 5.000000\n104.000000 5.000000\n");
 }
 
 // ztexpro of ZTQXptdump: the end lines from the TIN at the alignment's ends.
@@ -147,7 +147,7 @@ TEST(ProfileAlignment, EndLineWhereTheRayMeetsAVertex) {
   fake::host h;
   profile::tin_store tin;
   profile::edge_store edges;
-  ASSERT_TRUE(profile::readtriangles(fake::tempfile("t.tin", "4 -5 1 4 5 1 20 0 1\n"), tin).ok());
+  ASSERT_TRUE(profile::readtriangles(fake::temp_file("t.tin", "4 -5 1 4 5 1 20 0 1\n"), tin).ok());
   profile::buildedges(h.services(), tin, edges);
   std::string path = fake::temp_folder() + "a.pfl";
   h.files.push_back({RTNORM, 0, 0, path});
@@ -155,7 +155,7 @@ TEST(ProfileAlignment, EndLineWhereTheRayMeetsAVertex) {
   EXPECT_EQ(profile::profile_alignment(h.services(), ent, 0, edges, &tin),
             profile::write_status::written);
   // The start (0, 0) lies outside: no start line.
-  EXPECT_EQ(fake::readfile(path), "4.000000 1.000000\n4.000000 1.000000\n10.000000 1.000000\n");
+  EXPECT_EQ(fake::read_file(path), "4.000000 1.000000\n4.000000 1.000000\n10.000000 1.000000\n");
 }
 
 TEST(ProfileAlignment, AlignmentInsideOneTriangleHasNoProfile) {

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   double tedges = seconds(t);
 
   // A zig-zag of straight runs and arcs of bulge 0.3, 1 and -2, about 5 km.
-  std::vector<fake::polyvertex> v;
+  std::vector<fake::poly_vertex> v;
   double x = x0 + 50, y = y0 + 50;
   const double bulges[] = {0, 0.3, 0, 1, 0, -2, 0};
   for (int k = 0; k < 28; ++k) {
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   v.push_back({x, y, 0});
   const int64_t ent[2] = {host.addlwpolyline(v), 1};
   std::vector<profile::profilepoint> points;
-  host.interscalls.reserve(1 << 20);
+  host.inters_calls.reserve(1 << 20);
   t = std::chrono::steady_clock::now();
   profile::walk_result w = profile::walkalignment({host.services(), edges, points}, ent, 0);
   double twalk = seconds(t);
@@ -81,17 +81,17 @@ int main(int argc, char** argv) {
   double torder = seconds(t);
   std::printf("triangles %zu, edges %zu, alignment %.1f m, crossings %zu, host intersections %zu\n",
               tin.triangles.size(), edges.size(), w.final_station, points.size(),
-              host.interscalls.size());
+              host.inters_calls.size());
   std::printf("readtriangles %.2f s, buildedges %.2f s, walk %.2f s, order+elevation %.3f s\n",
               tread, tedges, twalk, torder);
   // The same walk over every edge, as the plain scan does it, on the first
   // three spans of the alignment.
-  std::vector<fake::polyvertex> shortv(v.begin(), v.begin() + 4);
+  std::vector<fake::poly_vertex> shortv(v.begin(), v.begin() + 4);
   const int64_t shortent[2] = {host.addlwpolyline(shortv), 1};
   std::vector<profile::profilepoint> a, b;
-  host.recordinters = false;
+  host.record_inters = false;
   t = std::chrono::steady_clock::now();
-  double shortlength = profile::walkalignment({host.services(), edges, a}, shortent, 0).final_station;
+  double short_length = profile::walkalignment({host.services(), edges, a}, shortent, 0).final_station;
   double tgrid = seconds(t);
   edges.set_plain_scan(true);
   t = std::chrono::steady_clock::now();
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   bool same = a.size() == b.size();
   for (size_t i = 0; same && i < a.size(); ++i)
     same = a[i].station == b[i].station && a[i].elevation == b[i].elevation;
-  std::printf("first %.0f m: grid %.3f s, plain scan %.1f s, %zu crossings, %s\n", shortlength,
+  std::printf("first %.0f m: grid %.3f s, plain scan %.1f s, %zu crossings, %s\n", short_length,
               tgrid, tplain, a.size(), same ? "same crossings" : "CROSSINGS DIFFER");
   std::printf("start elevation %s, lines %zu\n", ends ? "found" : "none", order.size());
   return 0;

@@ -14,12 +14,12 @@ using testcases::PrintTo;
 
 // Bit-for-bit equality of two record arrays (NaN read from "nan" included).
 template <class T>
-bool samebits(const std::vector<T>& a, const std::vector<T>& b) {
+bool same_bits(const std::vector<T>& a, const std::vector<T>& b) {
   return a.size() == b.size() &&
          (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
-std::string file(const std::string& text) { return fake::tempfile("f.txt", text); }
+std::string file(const std::string& text) { return fake::temp_file("f.txt", text); }
 
 TEST(ReadTriangles, LoadsRecordsInFileOrderWithLargestX) {
   // Tabs, CR LF and a last line without its line end.

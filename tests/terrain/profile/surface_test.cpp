@@ -31,17 +31,17 @@ TEST(PlaneZ, KeepsItsDecimalsAtSurveyCoordinates) {
               1e-9);
 }
 
-struct insidecase {
+struct inside_case {
   const char* name;
   triangle t;
   double px, py, ray_end;
   bool inside;
 };
 
-class RayInside : public testing::TestWithParam<insidecase> {};
+class RayInside : public testing::TestWithParam<inside_case> {};
 
 TEST_P(RayInside, CountsOneCrossing) {
-  const insidecase& c = GetParam();
+  const inside_case& c = GetParam();
   EXPECT_EQ(profile::rayinside(c.px, c.py, c.ray_end, c.t), c.inside);
 }
 
@@ -50,18 +50,18 @@ const triangle tip{{{4, -5, 1}, {4, 5, 1}, {20, 0, 1}}};  // its vertex (20, 0) 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RayInside,
     testing::Values(
-        insidecase{"Inside", {{{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}}, 2, 3, 20, true},
-        insidecase{"OutsideRight", {{{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}}, 8, 8, 20, false},
-        insidecase{"OutsideLeft", {{{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}}, -2, 3, 20, false},
-        insidecase{"RayThroughVertexInside", tip, 10, 0, 40, true},
-        insidecase{"RayThroughVertexLeftOfTriangle", tip, 0, 0, 40, false},
-        insidecase{
+        inside_case{"Inside", {{{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}}, 2, 3, 20, true},
+        inside_case{"OutsideRight", {{{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}}, 8, 8, 20, false},
+        inside_case{"OutsideLeft", {{{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}}, -2, 3, 20, false},
+        inside_case{"RayThroughVertexInside", tip, 10, 0, 40, true},
+        inside_case{"RayThroughVertexLeftOfTriangle", tip, 0, 0, 40, false},
+        inside_case{
             "RayThroughTwoVerticesInside", {{{0, 0, 0}, {0, 10, 0}, {10, 5, 0}}}, 1, 5, 20, true},
-        insidecase{
+        inside_case{
             "RayAlongBottomEdgeBelow", {{{0, 0, 0}, {5, 10, 0}, {10, 0, 0}}}, 5, -1, 20, false},
-        insidecase{
+        inside_case{
             "AllNegativeRayEndsAtZero", {{{-10, 0, 0}, {-10, 10, 0}, {-1, 0, 0}}}, -8, 2, 0, true},
-        insidecase{"RightOfRayEnd", {{{-10, 0, 0}, {-10, 10, 0}, {-1, 0, 0}}}, 1, 2, 0, false}),
+        inside_case{"RightOfRayEnd", {{{-10, 0, 0}, {-10, 10, 0}, {-1, 0, 0}}}, 1, 2, 0, false}),
     testcases::ByName());
 
 TEST(TinElevation, LastMatchingTriangleWins) {
@@ -84,7 +84,7 @@ TEST(EndLines, OnlyAboveOneTenth) {
 
 // A jittered lattice TIN with overlapping extra triangles and slivers,
 // probed at random points, at lattice vertices and on edges.
-profile::tin_store randomtin(double shift) {
+profile::tin_store random_tin(double shift) {
   profile::tin_store tin;
   unsigned seed = 3;
   auto rnd = [&](double lo, double hi) {
@@ -116,7 +116,7 @@ profile::tin_store randomtin(double shift) {
 
 TEST(TriangleLocator, SameAnswersAsThePlainScan) {
   for (double shift : {0.0, -50.0, 4500000.0}) {
-    profile::tin_store tin = randomtin(shift);
+    profile::tin_store tin = random_tin(shift);
     profile::triangle_locator grid(tin);
     unsigned seed = 5;
     auto rnd = [&](double lo, double hi) {

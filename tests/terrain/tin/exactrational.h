@@ -52,9 +52,9 @@ class BigInt {
     return a;
   }
   friend BigInt operator+(const BigInt& a, const BigInt& b) {
-    if (a.negative_ == b.negative_) return withsign(addmag(a.limbs_, b.limbs_), a.negative_);
-    if (lessmag(a.limbs_, b.limbs_)) return withsign(submag(b.limbs_, a.limbs_), b.negative_);
-    return withsign(submag(a.limbs_, b.limbs_), a.negative_);
+    if (a.negative_ == b.negative_) return with_sign(add_mag(a.limbs_, b.limbs_), a.negative_);
+    if (less_mag(a.limbs_, b.limbs_)) return with_sign(sub_mag(b.limbs_, a.limbs_), b.negative_);
+    return with_sign(sub_mag(a.limbs_, b.limbs_), a.negative_);
   }
   friend BigInt operator-(const BigInt& a, const BigInt& b) { return a + (-b); }
   friend BigInt operator*(const BigInt& a, const BigInt& b) {
@@ -70,26 +70,26 @@ class BigInt {
       }
       r[i + b.limbs_.size()] = static_cast<std::uint32_t>(carry);
     }
-    return withsign(std::move(r), a.negative_ != b.negative_);
+    return with_sign(std::move(r), a.negative_ != b.negative_);
   }
 
  private:
   using Limbs = std::vector<std::uint32_t>;
 
-  static BigInt withsign(Limbs m, bool negative) {
+  static BigInt with_sign(Limbs m, bool negative) {
     while (!m.empty() && m.back() == 0) m.pop_back();
     BigInt r;
     r.limbs_ = std::move(m);
     r.negative_ = negative && !r.limbs_.empty();
     return r;
   }
-  static bool lessmag(const Limbs& a, const Limbs& b) {
+  static bool less_mag(const Limbs& a, const Limbs& b) {
     if (a.size() != b.size()) return a.size() < b.size();
     for (std::size_t i = a.size(); i-- > 0;)
       if (a[i] != b[i]) return a[i] < b[i];
     return false;
   }
-  static Limbs addmag(const Limbs& a, const Limbs& b) {
+  static Limbs add_mag(const Limbs& a, const Limbs& b) {
     Limbs r;
     std::uint64_t carry = 0;
     for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
@@ -100,7 +100,7 @@ class BigInt {
     if (carry != 0) r.push_back(static_cast<std::uint32_t>(carry));
     return r;
   }
-  static Limbs submag(const Limbs& a, const Limbs& b) {  // |a| >= |b|
+  static Limbs sub_mag(const Limbs& a, const Limbs& b) {  // |a| >= |b|
     Limbs r;
     std::int64_t borrow = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {

@@ -44,7 +44,7 @@ TEST(NumberFile, NumbersReadAsStrtodReadsThem) {
   for (int i = 0; i < 20000; ++i) texts.push_back(format_lf(survey(gen)));
   std::string file;
   for (const std::string& t : texts) file += t + " ";
-  test::writefile(dir.file("n.txt"), file);
+  test::write_file(dir.file("n.txt"), file);
   number_reader in;
   ASSERT_TRUE(in.open(dir.file("n.txt")));
   for (const std::string& t : texts) {
@@ -63,7 +63,7 @@ TEST(NumberFile, ReadsLikeScanf) {
   struct Case {
     const char* text;
     std::vector<number_read_status> statuses;  // of successive three-number reads
-    int lastgot;
+    int last_got;
   } cases[] = {
       {"1 2 3\n4 5 6\n", {number_read_status::complete, number_read_status::complete, number_read_status::at_end}, 0},
       {"1 2 3\n4 5 6", {number_read_status::complete, number_read_status::complete, number_read_status::at_end}, 0},
@@ -77,13 +77,13 @@ TEST(NumberFile, ReadsLikeScanf) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    test::writefile(dir.file("n.txt"), c.text);
+    test::write_file(dir.file("n.txt"), c.text);
     number_reader in;
     ASSERT_TRUE(in.open(dir.file("n.txt")));
     double v[3];
     int got = 0;
     for (number_read_status expected : c.statuses) EXPECT_EQ(in.read(v, 3, &got), expected);
-    EXPECT_EQ(got, c.lastgot);
+    EXPECT_EQ(got, c.last_got);
   }
 }
 

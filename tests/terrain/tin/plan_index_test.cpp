@@ -29,34 +29,34 @@ using boxes = std::vector<plan_box>;
 
 // A box of up to `size` at a random place of the square [0, side]^2, at
 // survey coordinates.
-plan_box somebox(std::mt19937& rng, double side, double size) {
+plan_box some_box(std::mt19937& rng, double side, double size) {
   std::uniform_real_distribution<double> at(0, side), len(0, size);
   const double x = 500000 + at(rng), y = 4500000 + at(rng);
   return {x, y, x + len(rng), y + len(rng)};
 }
 
-boxes randomboxes(std::mt19937& rng, std::size_t n) {
+boxes random_boxes(std::mt19937& rng, std::size_t n) {
   boxes b;
-  for (std::size_t i = 0; i < n; ++i) b.push_back(somebox(rng, 1000, 20));
+  for (std::size_t i = 0; i < n; ++i) b.push_back(some_box(rng, 1000, 20));
   return b;
 }
 
-struct indexcase {
+struct index_case {
   const char* name;
   std::function<boxes(std::mt19937&)> make;
   plan_index::options options{};
 };
 
-const indexcase cases[] = {
+const index_case cases[] = {
     {"Empty", [](std::mt19937&) { return boxes{}; }},
     {"OneItem", [](std::mt19937&) { return boxes{{500010, 4500010, 500012, 4500013}}; }},
     {"OnePointItem", [](std::mt19937&) { return boxes{{500010, 4500010, 500010, 4500010}}; }},
     {"AllAtOnePoint",
      [](std::mt19937&) { return boxes(50, plan_box{500010, 4500010, 500010, 4500010}); }},
-    {"RandomBoxes", [](std::mt19937& rng) { return randomboxes(rng, 600); }},
+    {"RandomBoxes", [](std::mt19937& rng) { return random_boxes(rng, 600); }},
     {"Slivers",
      [](std::mt19937& rng) {
-       boxes b = randomboxes(rng, 400);
+       boxes b = random_boxes(rng, 400);
        // Long thin boxes across the site among the small ones.
        for (std::size_t i = 0; i < b.size(); i += 7) {
          b[i].x0 = 500000;
@@ -67,14 +67,14 @@ const indexcase cases[] = {
      }},
     {"SliversWithinBudget",
      [](std::mt19937& rng) {
-       boxes b = randomboxes(rng, 400);
+       boxes b = random_boxes(rng, 400);
        for (std::size_t i = 0; i < b.size(); i += 5) b[i].x1 = b[i].x0 + 100.0 * double(i % 9);
        return b;
      },
      {64, 2000}},
     {"NotFinite",
      [](std::mt19937& rng) {
-       boxes b = randomboxes(rng, 300);
+       boxes b = random_boxes(rng, 300);
        b[0] = plan_box::none();
        b[5].x0 = nan;
        b[9].y1 = nan;
@@ -92,7 +92,7 @@ const indexcase cases[] = {
      }},
     {"HugeCoordinates",
      [](std::mt19937& rng) {
-       boxes b = randomboxes(rng, 200);
+       boxes b = random_boxes(rng, 200);
        b[3] = {-1e308, -1e308, -1e308, -1e308};
        b[4] = {1e308, 1e308, 1e308, 1e308};
        return b;
@@ -127,7 +127,7 @@ bool segmentmeets(const plan_segment& s, const plan_box& b) {
   return t0 <= t1;
 }
 
-void expectcovers(const std::vector<std::uint32_t>& got, const std::vector<std::uint32_t>& want,
+void expect_covers(const std::vector<std::uint32_t>& got, const std::vector<std::uint32_t>& want,
                   const std::vector<char>& gone) {
   ASSERT_TRUE(std::is_sorted(got.begin(), got.end()));
   ASSERT_TRUE(std::adjacent_find(got.begin(), got.end()) == got.end()) << "an item twice";
@@ -136,20 +136,20 @@ void expectcovers(const std::vector<std::uint32_t>& got, const std::vector<std::
   for (std::uint32_t i : got) ASSERT_FALSE(gone[i]) << "removed item " << i;
 }
 
-class PlanIndex : public testing::TestWithParam<indexcase> {};
+class PlanIndex : public testing::TestWithParam<index_case> {};
 
-void checkqueries(const plan_index& index, const boxes& b, const std::vector<char>& gone,
+void check_queries(const plan_index& index, const boxes& b, const std::vector<char>& gone,
                   std::mt19937& rng, std::size_t& answered, std::size_t& queries) {
   std::vector<std::uint32_t> got;
   std::vector<plan_box> probes;
-  for (int k = 0; k < 150; ++k) probes.push_back(somebox(rng, 1100, k % 3 == 0 ? 0 : 30));
+  for (int k = 0; k < 150; ++k) probes.push_back(some_box(rng, 1100, k % 3 == 0 ? 0 : 30));
   probes.push_back({nan, 4500000, 500010, 4500010});
   probes.push_back({-inf, -inf, inf, inf});
   probes.push_back({500010, 4500010, 500010, 4500010});
   probes.push_back({-1e308, -1e308, -1e308, -1e308});
   for (const plan_box& q : probes) {
     index.query(q, got);
-    expectcovers(got, scan(b, gone, q), gone);
+    expect_covers(got, scan(b, gone, q), gone);
     answered += got.size();
     ++queries;
     // A point: the first and last item whose box holds it.
@@ -163,7 +163,7 @@ void checkqueries(const plan_index& index, const boxes& b, const std::vector<cha
     EXPECT_EQ(index.last_at(px, py, holds), holding.empty() ? -1 : std::ptrdiff_t(holding.back()));
   }
   for (int k = 0; k < 150; ++k) {
-    const plan_box e = somebox(rng, 1100, k % 4 == 0 ? 1100 : 40);
+    const plan_box e = some_box(rng, 1100, k % 4 == 0 ? 1100 : 40);
     plan_segment s{e.x0, e.y0, e.x1, e.y1, k % 2 == 0 ? 0.0 : 0.01};
     if (k % 5 == 1) std::swap(s.x1, s.x2);
     if (k % 7 == 2) s.y2 = s.y1;  // level
@@ -173,7 +173,7 @@ void checkqueries(const plan_index& index, const boxes& b, const std::vector<cha
     std::vector<std::uint32_t> want;
     for (std::size_t i = 0; i < b.size(); ++i)
       if (!gone[i] && segmentmeets(s, b[i])) want.push_back(std::uint32_t(i));
-    expectcovers(got, want, gone);
+    expect_covers(got, want, gone);
   }
   for (const plan_segment& s : {plan_segment{nan, 0, 1, 1}, plan_segment{-inf, 4500100, inf, 4500100},
                                 plan_segment{-1e308, -1e308, 1e308, 1e308}}) {
@@ -181,7 +181,7 @@ void checkqueries(const plan_index& index, const boxes& b, const std::vector<cha
     std::vector<std::uint32_t> all;
     for (std::size_t i = 0; i < b.size(); ++i)
       if (!gone[i] && (segmentmeets(s, b[i]) || std::isnan(s.x1))) all.push_back(std::uint32_t(i));
-    expectcovers(got, all, gone);
+    expect_covers(got, all, gone);
   }
 }
 
@@ -193,7 +193,7 @@ TEST_P(PlanIndex, AnswersEveryItemTheScanFinds) {
   ASSERT_EQ(index.size(), b.size());
   std::vector<char> gone(b.size(), 0);
   std::size_t answered = 0, queries = 0;
-  checkqueries(index, b, gone, rng, answered, queries);
+  check_queries(index, b, gone, rng, answered, queries);
   // It narrows the search on a site of many small boxes.
   if (std::string(GetParam().name) == "RandomBoxes") {
     EXPECT_LT(answered, queries * b.size() / 10);
@@ -210,7 +210,7 @@ TEST_P(PlanIndex, AppendedAndRemovedItems) {
     index.remove(std::uint32_t(i));
     gone[i] = 1;
   }
-  boxes more = randomboxes(rng, 200);
+  boxes more = random_boxes(rng, 200);
   more[0] = plan_box::none();
   more[1] = {499000, 4500500, 502000, 4500501};  // across the whole grid
   more[2] = {600000, 4600000, 600001, 4600001};  // beyond the grid
@@ -225,7 +225,7 @@ TEST_P(PlanIndex, AppendedAndRemovedItems) {
   }
   EXPECT_EQ(index.size(), b.size());
   std::size_t answered = 0, queries = 0;
-  checkqueries(index, b, gone, rng, answered, queries);
+  check_queries(index, b, gone, rng, answered, queries);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, PlanIndex, testing::ValuesIn(cases), testcases::ByName());
@@ -249,7 +249,7 @@ TEST(PlanIndexSegments, FindsEverySegmentThatComesNear) {
   std::mt19937 rng(3);
   std::vector<plan_segment> items;
   for (int i = 0; i < 500; ++i) {
-    const plan_box e = somebox(rng, 1000, i % 50 == 0 ? 1000 : 15);
+    const plan_box e = some_box(rng, 1000, i % 50 == 0 ? 1000 : 15);
     items.push_back({e.x0, e.y0, e.x1, e.y1, 1e-6});
   }
   items[7] = {nan, 0, 1, 1, 0};
@@ -260,7 +260,7 @@ TEST(PlanIndexSegments, FindsEverySegmentThatComesNear) {
   std::vector<std::uint32_t> got;
   std::size_t crossed = 0;
   for (int k = 0; k < 300; ++k) {
-    const plan_box e = somebox(rng, 1000, k % 10 == 0 ? 1000 : 30);
+    const plan_box e = some_box(rng, 1000, k % 10 == 0 ? 1000 : 30);
     const plan_segment q{e.x0, e.y0, e.x1, e.y1, 1e-6};
     index.query(q, got);
     ASSERT_TRUE(std::is_sorted(got.begin(), got.end()));

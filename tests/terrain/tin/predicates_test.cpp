@@ -58,14 +58,14 @@ Rational distance2(const XY& p, const XY& q) {
 
 // 1 when p lies strictly inside the circumcircle, 0 on it (or no circle),
 // -1 outside.
-int insidecircle(const triangle& t, const point3& p) {
+int inside_circle(const triangle& t, const point3& p) {
   const auto u = centre(t);
   if (!u) return 0;
   return sgn(distance2(at(t.v[0]), *u) - distance2(at(p), *u));
 }
 
 // The whole circle lies left of the vertical line through x: x - cx > r.
-bool circleleft(const triangle& t, double x) {
+bool circle_left(const triangle& t, double x) {
   const auto u = centre(t);
   if (!u) return false;
   const Rational gap = Rational::of(x) - u->x;
@@ -102,7 +102,7 @@ Meeting meeting(const point3& p0, const point3& q0, const point3& r0, const poin
 // Parity of the interior point P = (a + 2b + c) / 4 against segments: a
 // segment counts when low y < P.y <= high y and P lies on it or left of it
 // at P's height.
-bool insideparity(const triangle& t, const std::vector<edge>& segments) {
+bool inside_parity(const triangle& t, const std::vector<edge>& segments) {
   const XY a = at(t.v[0]), b = at(t.v[1]), c = at(t.v[2]);
   const Rational quarter = Rational(1) / Rational(4);
   const XY P{(a.x + Rational(2) * b.x + c.x) * quarter, (a.y + Rational(2) * b.y + c.y) * quarter};
@@ -128,7 +128,7 @@ void agrees(const point3& a, const point3& b, const point3& c, const point3& d) 
   ASSERT_EQ(sign(orient2d(a, b, c)), turn(a, b, c)) << "orient2d";
   ASSERT_EQ(sign(orient2d(a, b, d)), turn(a, b, d)) << "orient2d";
   const triangle t{{a, b, c}};
-  const int in = insidecircle(t, d);
+  const int in = inside_circle(t, d);
   ASSERT_EQ(sign(in_circle(a, b, c, d)), in) << "incircle";
   ASSERT_EQ(removed_by(t, d, false), in > 0) << "removedby, strictly inside";
   ASSERT_EQ(removed_by(t, d, true), in > 0 || (in == 0 && turn(a, b, c) != 0))
@@ -138,13 +138,13 @@ void agrees(const point3& a, const point3& b, const point3& c, const point3& d) 
     ASSERT_EQ(removed_by_clockwise(t, d, true), in >= 0) << "removedbyclockwise, on the circle too";
   }
   for (double x : {d.x, std::nextafter(d.x, -INFINITY), std::nextafter(d.x, INFINITY)})
-    ASSERT_EQ(circle_left_of(t, x), circleleft(t, x)) << "circleleftof " << x;
+    ASSERT_EQ(circle_left_of(t, x), circle_left(t, x)) << "circleleftof " << x;
   const Meeting m = meeting(a, b, c, d);
   ASSERT_EQ(segments_meet(a, b, c, d), m.meet) << "segmentsmeet";
   ASSERT_EQ(segments_cross(a, b, c, d), m.cross) << "segmentscross";
   const std::vector<edge> ring{{a, b}, {b, d}, {d, a}, {c, d}};
   for (const triangle& probe : {t, triangle{{a, d, b}}, triangle{{d, c, a}}})
-    ASSERT_EQ(inside_segments(probe, ring.data(), ring.size()), insideparity(probe, ring))
+    ASSERT_EQ(inside_segments(probe, ring.data(), ring.size()), inside_parity(probe, ring))
         << "insidesegments";
 }
 
@@ -162,14 +162,14 @@ double down(double v, int ulps = 1) {
 constexpr double E0 = 500000, N0 = 4500000;  // survey coordinates
 constexpr double BIG = 1e15;                  // one unit in the last place is 0.125
 
-struct fourpoints {
+struct four_points {
   const char* name;
   point3 a, b, c, d;
   int turn;    // of a, b, c: 1 counter-clockwise, -1 clockwise, 0 collinear
   int circle;  // d against the circle of a, b, c: 1 inside, 0 on (or none), -1 outside
 };
 
-const fourpoints nearcases[] = {
+const four_points near_cases[] = {
     {"CollinearAtTheOrigin", {0, 0}, {1, 1}, {2, 2}, {3, 1}, 0, 0},
     {"CollinearAtSurveyCoordinates", {E0 + 0.125, N0 + 0.25}, {E0 + 1.125, N0 + 1.25},
      {E0 + 3.125, N0 + 3.25}, {E0, N0}, 0, 0},
@@ -204,13 +204,13 @@ const fourpoints nearcases[] = {
      1},
 };
 
-class NearDegenerate : public testing::TestWithParam<fourpoints> {};
+class NearDegenerate : public testing::TestWithParam<four_points> {};
 
 TEST_P(NearDegenerate, AnswersAsExactArithmetic) {
-  const fourpoints& c = GetParam();
+  const four_points& c = GetParam();
   // The oracle agrees with the answer worked out by hand.
   ASSERT_EQ(turn(c.a, c.b, c.c), c.turn);
-  ASSERT_EQ(insidecircle({{c.a, c.b, c.c}}, c.d), c.circle);
+  ASSERT_EQ(inside_circle({{c.a, c.b, c.c}}, c.d), c.circle);
   agrees(c.a, c.b, c.c, c.d);
   // The answers do not depend on the order of the vertices.
   agrees(c.b, c.c, c.a, c.d);
@@ -218,7 +218,7 @@ TEST_P(NearDegenerate, AnswersAsExactArithmetic) {
   agrees(c.d, c.a, c.b, c.c);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, NearDegenerate, testing::ValuesIn(nearcases), testcases::ByName());
+INSTANTIATE_TEST_SUITE_P(Points, NearDegenerate, testing::ValuesIn(near_cases), testcases::ByName());
 
 // ---- sweeps ----------------------------------------------------------------------
 
@@ -245,7 +245,7 @@ class Rounded : public testing::Test {
   std::mt19937_64 rng{20261216};
   bool local = false;
   double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
-  point3 surveypoint() {
+  point3 survey_point() {
     if (local) return {uniform(0, 1), uniform(0, 1)};
     return {E0 + uniform(0, 2000), N0 + uniform(0, 2000)};
   }
@@ -261,7 +261,7 @@ class Rounded : public testing::Test {
 TEST_F(Rounded, PointsOnALine) {
   for (int k = 0; k < 4000; ++k) {
     local = k % 2 == 0;
-    const point3 a = surveypoint(), b = surveypoint();
+    const point3 a = survey_point(), b = survey_point();
     const double s = uniform(-1, 2), u = uniform(-1, 2);
     const point3 c{nudge(a.x + s * (b.x - a.x)), nudge(a.y + s * (b.y - a.y))};
     const point3 d{a.x + u * (b.x - a.x), nudge(a.y + u * (b.y - a.y))};
@@ -272,7 +272,7 @@ TEST_F(Rounded, PointsOnALine) {
 TEST_F(Rounded, PointsOnACircle) {
   for (int k = 0; k < 4000; ++k) {
     local = k % 2 == 0;
-    const point3 o = surveypoint();
+    const point3 o = survey_point();
     const double r = local ? uniform(0.1, 1) : std::exp(uniform(std::log(0.01), std::log(500)));
     point3 p[4];
     for (point3& q : p) {

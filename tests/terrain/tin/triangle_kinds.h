@@ -28,7 +28,7 @@ inline double uniform(std::mt19937& rng, double lo, double hi) {
 
 // Small integers and signed zeros: many shared x and y (vertical and
 // horizontal edges), level and collinear triangles, repeated vertices.
-inline double smallvalue(std::mt19937& rng) {
+inline double small_value(std::mt19937& rng) {
   static const double values[] = {-3, -2, -1, -0.0, 0.0, 1, 2, 3, 0.5, -0.5};
   return values[std::uniform_int_distribution<int>(0, 9)(rng)];
 }
@@ -47,7 +47,7 @@ inline const TriangleKind kKinds[] = {
     {"small integers and signed zeros",
      [](std::mt19937& rng) {
        triangle t;
-       for (point3& v : t.v) v = {smallvalue(rng), smallvalue(rng), smallvalue(rng)};
+       for (point3& v : t.v) v = {small_value(rng), small_value(rng), small_value(rng)};
        return t;
      }},
     {"survey coordinates, 3 decimals",

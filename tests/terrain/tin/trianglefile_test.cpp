@@ -30,7 +30,7 @@ TEST(TriangleFile, ReadsEveryLineThatIsOneTriangle) {
   };
   test::TempFolder dir("trianglefile_good");
   for (const Case& c : cases) {
-    test::writefile(dir.file("a.tin"), c.text);
+    test::write_file(dir.file("a.tin"), c.text);
     std::vector<triangle> ts;
     std::string fault;
     EXPECT_EQ(read_triangle_file(dir.file("a.tin"), ts, &fault), tin_read::read) << c.name;
@@ -38,7 +38,7 @@ TEST(TriangleFile, ReadsEveryLineThatIsOneTriangle) {
     EXPECT_EQ(fault, "") << c.name;
   }
   std::vector<triangle> ts;
-  test::writefile(dir.file("a.tin"), "0 0 1 0 10 2 10 0 3\n10 0 3 0 10 2 10 10 4");
+  test::write_file(dir.file("a.tin"), "0 0 1 0 10 2 10 0 3\n10 0 3 0 10 2 10 10 4");
   ASSERT_EQ(read_triangle_file(dir.file("a.tin"), ts), tin_read::read);
   EXPECT_EQ(ts[1].v[0].x, 10);
   EXPECT_EQ(ts[1].v[2].z, 4);
@@ -74,7 +74,7 @@ TEST(TriangleFile, RefusesTheFirstBadLineWithItsFileAndNumber) {
   };
   test::TempFolder dir("trianglefile_bad");
   for (const Case& c : cases) {
-    test::writefile(dir.file("a.tin"), c.text);
+    test::write_file(dir.file("a.tin"), c.text);
     std::vector<triangle> ts;
     std::string fault;
     EXPECT_EQ(read_triangle_file(dir.file("a.tin"), ts, &fault), tin_read::bad_record) << c.name;
@@ -85,7 +85,7 @@ TEST(TriangleFile, RefusesTheFirstBadLineWithItsFileAndNumber) {
 
 TEST(TriangleFile, EdgeFilesHoldSixNumbersALine) {
   test::TempFolder dir("edgefile");
-  test::writefile(dir.file("zttin.asc"), "0 0 1 10 0 2\n\n5 -5 3 5 5 4\nnan 0 1 10 0 2\n");
+  test::write_file(dir.file("zttin.asc"), "0 0 1 10 0 2\n\n5 -5 3 5 5 4\nnan 0 1 10 0 2\n");
   edge_reader in;
   ASSERT_TRUE(in.open(dir.file("zttin.asc")));
   edge e;
@@ -119,8 +119,8 @@ TEST(TriangleFile, ReadsAsTheScanfReaderOnALargeFile) {
       text += k < 8 ? (f == 2 ? "\t" : " ") : (f == 3 ? "\r\n" : "\n");
     }
   }
-  test::writefile(dir.file("big.tin"), text);
-  ASSERT_EQ(checkrecords(text, kTriangleRecords), "");
+  test::write_file(dir.file("big.tin"), text);
+  ASSERT_EQ(check_records(text, kTriangleRecords), "");
   std::vector<triangle> strict, scanned;
   ASSERT_EQ(read_triangle_file(dir.file("big.tin"), strict), tin_read::read);
   number_reader in;
@@ -133,10 +133,10 @@ TEST(TriangleFile, ReadsAsTheScanfReaderOnALargeFile) {
   // A bad line far into the file is named as the whole-text check names it.
   const std::size_t cut = text.find('\n', 2u << 20) + 1;
   text.insert(cut, "1 2 3\n");
-  test::writefile(dir.file("big.tin"), text);
+  test::write_file(dir.file("big.tin"), text);
   std::string fault;
   ASSERT_EQ(read_triangle_file(dir.file("big.tin"), strict, &fault), tin_read::bad_record);
-  const std::string whole = checkrecords(text, kTriangleRecords);
+  const std::string whole = check_records(text, kTriangleRecords);
   EXPECT_EQ(fault, "Triangle file big.tin" + whole.substr(std::strlen("Triangle file")));
 }
 
