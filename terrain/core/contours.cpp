@@ -82,13 +82,13 @@ class open_edges {
   std::vector<edge> edges() const {
     std::vector<edge> out;
     out.reserve(count_);
-    for (const Slot& s : slots_)
+    for (const edge_slot& s : slots_)
       if (s.used) out.push_back(s.e);
     return out;
   }
 
  private:
-  struct Slot {
+  struct edge_slot {
     edge e;
     bool used = false;
   };
@@ -130,9 +130,9 @@ class open_edges {
   }
 
   void grow() {
-    std::vector<Slot> old(slots_.size() * 2);
+    std::vector<edge_slot> old(slots_.size() * 2);
     old.swap(slots_);
-    for (const Slot& s : old) {
+    for (const edge_slot& s : old) {
       if (!s.used) continue;
       std::size_t i = hash(s.e) & mask();
       while (slots_[i].used) i = (i + 1) & mask();
@@ -140,7 +140,7 @@ class open_edges {
     }
   }
 
-  std::vector<Slot> slots_;
+  std::vector<edge_slot> slots_;
   std::size_t count_ = 0;
 };
 
@@ -433,18 +433,18 @@ int segmentinchain(const edge& candidate, const std::deque<edge>& chain) {
   return 0;
 }
 
-void Chain::clear() {
+void contour_chain::clear() {
   // Only the bands in use are emptied: clearing the whole map would cost its
   // bucket count, which a long chain leaves large, for every short chain after.
   for (const edge& r : records_) bystart_.erase(band_of(r.a.x));
   records_.clear();
 }
 
-void Chain::index(const edge& e) {
+void contour_chain::index(const edge& e) {
   if (method_ == scan_method::indexed) bystart_[band_of(e.a.x)].push_back(e);
 }
 
-void Chain::unindex(const edge& e) {
+void contour_chain::unindex(const edge& e) {
   if (method_ != scan_method::indexed) return;
   std::vector<edge>& band = bystart_[band_of(e.a.x)];
   for (std::size_t i = 0; i < band.size(); ++i) {
@@ -456,27 +456,27 @@ void Chain::unindex(const edge& e) {
   }
 }
 
-void Chain::push_back(const edge& e) {
+void contour_chain::push_back(const edge& e) {
   records_.push_back(e);
   index(e);
 }
 
-void Chain::push_front(const edge& e) {
+void contour_chain::push_front(const edge& e) {
   records_.push_front(e);
   index(e);
 }
 
-void Chain::pop_back() {
+void contour_chain::pop_back() {
   unindex(records_.back());
   records_.pop_back();
 }
 
-void Chain::pop_front() {
+void contour_chain::pop_front() {
   unindex(records_.front());
   records_.pop_front();
 }
 
-int Chain::contains(const edge& candidate) const {
+int contour_chain::contains(const edge& candidate) const {
   if (method_ == scan_method::plain) return segmentinchain(candidate, records_);
   // A record equal in the same direction starts at the candidate's start; one
   // equal reversed starts at the candidate's end.
@@ -501,13 +501,13 @@ int Chain::contains(const edge& candidate) const {
 
 namespace {
 
-bool closed_exactly(const Chain& chain) { return same_point(chain.front().a, chain.back().b); }
+bool closed_exactly(const contour_chain& chain) { return same_point(chain.front().a, chain.back().b); }
 
 // Growth at one end of the chain: from its last point, appending, or from its
 // first point, prepending. A segment found is oriented to run on from the
 // chain's end (or into its start); a near copy of a record is taken but not
 // added.
-bool grow(Chain& chain, segment_pool& pool, bool at_end) {
+bool grow(contour_chain& chain, segment_pool& pool, bool at_end) {
   for (;;) {
     const point3 p = at_end ? chain.back().b : chain.front().a;
     const int i = pool.find(p);
@@ -529,11 +529,11 @@ bool grow(Chain& chain, segment_pool& pool, bool at_end) {
 
 }  // namespace
 
-bool grow_at_end(Chain& chain, segment_pool& pool) { return grow(chain, pool, true); }
+bool grow_at_end(contour_chain& chain, segment_pool& pool) { return grow(chain, pool, true); }
 
-bool grow_at_start(Chain& chain, segment_pool& pool) { return grow(chain, pool, false); }
+bool grow_at_start(contour_chain& chain, segment_pool& pool) { return grow(chain, pool, false); }
 
-void growchain(Chain& chain, segment_pool& pool) {
+void growchain(contour_chain& chain, segment_pool& pool) {
   chain.clear();
   const int first = pool.first_free();
   if (first < 0) return;
@@ -567,11 +567,11 @@ bool on_hull(const point3& p, const std::vector<edge>& hull) {
 
 namespace {
 
-bool closed_by_tolerance(const Chain& chain) { return matches(chain.front().a, chain.back().b); }
+bool closed_by_tolerance(const contour_chain& chain) { return matches(chain.front().a, chain.back().b); }
 
 }  // namespace
 
-bool extendchain(Chain& chain, const std::vector<edge>& hull, segment_pool& pool) {
+bool extendchain(contour_chain& chain, const std::vector<edge>& hull, segment_pool& pool) {
   if (closed_by_tolerance(chain)) return true;
   const bool first_on = on_hull(chain.front().a, hull);
   const bool last_on = on_hull(chain.back().b, hull);
@@ -589,7 +589,7 @@ bool extendchain(Chain& chain, const std::vector<edge>& hull, segment_pool& pool
   return false;
 }
 
-bool keepchain(const Chain& chain, const std::vector<edge>& hull, const segment_pool& pool,
+bool keepchain(const contour_chain& chain, const std::vector<edge>& hull, const segment_pool& pool,
                const contour_variant& variant) {
   if (closed_by_tolerance(chain)) return true;
   if (on_hull(chain.front().a, hull) && on_hull(chain.back().b, hull)) return true;
@@ -662,7 +662,7 @@ std::vector<edge> ridge_spurs::next_alone() {
   return out;
 }
 
-ridge_spurs::Key ridge_spurs::key_of(const point3& p) { return {p.x, p.y, p.z}; }
+ridge_spurs::point_key ridge_spurs::key_of(const point3& p) { return {p.x, p.y, p.z}; }
 
 // ---- one elevation ------------------------------------------------------------------------------
 
@@ -672,7 +672,7 @@ bool chain_segments(std::vector<contourseg>& segs, const std::vector<edge>& hull
                    const std::vector<contourseg>& ridges) {
   for (contourseg& s : segs) s.state = seg_free;
   segment_pool pool(segs, method);
-  Chain chain(method);
+  contour_chain chain(method);
   ridge_spurs spurs(ridges);
   while (pool.free_count() > 0) {
     pool.settle();

@@ -147,7 +147,7 @@ class segment_pool {
  private:
   // Segments listed by the 0.0001-wide band of plan x that holds their start
   // or end; a match within the tolerance lies in a neighbouring band.
-  using Bands = std::unordered_map<std::int64_t, std::vector<std::int32_t>>;
+  using band_map = std::unordered_map<std::int64_t, std::vector<std::int32_t>>;
   template <class F>
   void nearby(const point3& p, F&& visit) const;
 
@@ -156,15 +156,15 @@ class segment_pool {
   int free_ = 0;
   mutable int firstfree_ = 0;
   std::vector<std::int32_t> taken_;  // indices of state 1
-  Bands starts_;
-  Bands ends_;
+  band_map starts_;
+  band_map ends_;
 };
 
 // A chain under construction: records R[0] .. R[L-1], each record's end
 // meeting the next one's start.
-class Chain {
+class contour_chain {
  public:
-  explicit Chain(scan_method method) : method_(method) {}
+  explicit contour_chain(scan_method method) : method_(method) {}
   void clear();
   std::size_t size() const { return records_.size(); }
   const edge& front() const { return records_.front(); }
@@ -193,12 +193,12 @@ int segmentinchain(const edge& candidate, const std::deque<edge>& chain);
 
 // Grows the chain at its end from its last point; stops when nothing matches
 // or the chain closes exactly. True when it closed.
-bool grow_at_end(Chain& chain, segment_pool& pool);
+bool grow_at_end(contour_chain& chain, segment_pool& pool);
 // The same at the start, from the chain's first point.
-bool grow_at_start(Chain& chain, segment_pool& pool);
+bool grow_at_start(contour_chain& chain, segment_pool& pool);
 // Starts a chain with the first free segment and grows it at the end and,
 // unless it closed, at the start.
-void growchain(Chain& chain, segment_pool& pool);
+void growchain(contour_chain& chain, segment_pool& pool);
 
 // True when the point lies on some hull edge: within 0.001 of the line
 // through a non-vertical edge, measured across it (no range check), or on a
@@ -208,12 +208,12 @@ bool on_hull(const point3& p, const std::vector<edge>& hull);
 // One repair pass (SRFsrf2000): true when the chain is closed or ends on the
 // hull at both ends; otherwise drops the record at each end that is off the
 // hull and grows again from there. A chain of one record is left as it is.
-bool extendchain(Chain& chain, const std::vector<edge>& hull, segment_pool& pool);
+bool extendchain(contour_chain& chain, const std::vector<edge>& hull, segment_pool& pool);
 
 // The draw decision: closed (compare2dtol), both ends on the hull, or, with
 // the touching test, meeting a segment of the elevation that is not the
 // chain's own.
-bool keepchain(const Chain& chain, const std::vector<edge>& hull, const segment_pool& pool,
+bool keepchain(const contour_chain& chain, const std::vector<edge>& hull, const segment_pool& pool,
                const contour_variant& variant);
 
 // Scratch of one elevation, reused from one elevation to the next.
@@ -236,13 +236,13 @@ class ridge_spurs {
   std::vector<edge> next_alone();
 
  private:
-  using Key = std::tuple<double, double, double>;
-  static Key key_of(const point3& p);
+  using point_key = std::tuple<double, double, double>;
+  static point_key key_of(const point3& p);
   void walk(const point3& p, std::vector<edge>& out);
   const std::vector<contourseg>& ridges_;
   std::vector<bool> used_;
   std::size_t left_;
-  std::map<Key, std::vector<std::int32_t>> at_;
+  std::map<point_key, std::vector<std::int32_t>> at_;
 };
 
 // Chains the ordered segments of one elevation (all states are reset to free)

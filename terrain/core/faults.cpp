@@ -22,7 +22,7 @@ namespace terrain {
 namespace {
 
 // A plan extent: the triangles a step looks at are those that reach into it.
-struct Extent {
+struct plan_extent {
   double xlo, ylo, xhi, yhi;
 };
 
@@ -34,7 +34,7 @@ void snap_in(const Store& store, point3& p) {
   double best = 0;
   // Vertices within 0.1 lie in this extent (with room for rounding).
   const double r = 0.1 * (1 + 1e-9) + 1e-9 * (std::fabs(p.x) + std::fabs(p.y));
-  store.visit(Extent{p.x - r, p.y - r, p.x + r, p.y + r}, [&](const triangle& t) {
+  store.visit(plan_extent{p.x - r, p.y - r, p.x + r, p.y + r}, [&](const triangle& t) {
     for (const point3& v : t.v) {
       const double d = std::sqrt((p.x - v.x) * (p.x - v.x) + (p.y - v.y) * (p.y - v.y));
       if (!nearest || d < best) {
@@ -50,7 +50,7 @@ void snap_in(const Store& store, point3& p) {
 template <class Store>
 bool onto_vertex(const Store& store, point3& p) {
   bool found = false;
-  store.visit(Extent{p.x, p.y, p.x, p.y}, [&](const triangle& t) {
+  store.visit(plan_extent{p.x, p.y, p.x, p.y}, [&](const triangle& t) {
     for (const point3& v : t.v) {
       if (!found && same_plan(v, p)) {
         p.z = v.z;
@@ -78,7 +78,7 @@ bool any_has_edge(const std::vector<triangle>& list, const point3& a, const poin
 template <class Store>
 bool store_has_edge(const Store& store, const point3& a, const point3& b) {
   bool found = false;
-  store.visit(Extent{a.x, a.y, a.x, a.y}, [&](const triangle& t) { found = found || has_edge(t, a, b); });
+  store.visit(plan_extent{a.x, a.y, a.x, a.y}, [&](const triangle& t) { found = found || has_edge(t, a, b); });
   return found;
 }
 
@@ -88,7 +88,7 @@ class list_store {
   explicit list_store(std::vector<triangle>& list) : list_(list) {}
   bool empty() const { return list_.empty(); }
   template <class F>
-  void visit(const Extent&, F f) const {
+  void visit(const plan_extent&, F f) const {
     for (const triangle& t : list_) f(t);
   }
   // Takes out, in list order, the triangles taken() accepts (all of them
@@ -119,7 +119,7 @@ class list_store {
 void snaptovertex(const std::vector<triangle>& list, point3& p) {
   struct {
     const std::vector<triangle>& list;
-    void visit(const Extent&, const std::function<void(const triangle&)>& f) const {
+    void visit(const plan_extent&, const std::function<void(const triangle&)>& f) const {
       for (const triangle& t : list) f(t);
     }
   } const all{list};
@@ -194,7 +194,7 @@ class grid_store {
   explicit grid_store(triangle_grid& grid) : grid_(grid) {}
   bool empty() const { return grid_.count() == 0; }
   template <class F>
-  void visit(const Extent& e, F f) const {
+  void visit(const plan_extent& e, F f) const {
     for (std::uint32_t id : grid_.near(e.xlo, e.ylo, e.xhi, e.yhi)) f(grid_.at(id));
   }
   template <class P>
@@ -249,11 +249,11 @@ bool patch_fits(const std::vector<triangle>& removed, const std::vector<triangle
   for (const triangle& t : made) {
     if (orient2d(t.v[0], t.v[1], t.v[2]) >= 0) return false;
   }
-  struct Directed {
+  struct directed_edge {
     point3 a, b;
     int weight;
   };
-  std::vector<Directed> chain;
+  std::vector<directed_edge> chain;
   auto add = [&](const std::vector<triangle>& list, int weight) {
     for (const triangle& t : list) {
       for (int k = 0; k < 3; ++k) {
@@ -269,7 +269,7 @@ bool patch_fits(const std::vector<triangle>& removed, const std::vector<triangle
   };
   add(removed, 1);
   add(made, -1);
-  std::sort(chain.begin(), chain.end(), [](const Directed& l, const Directed& r) {
+  std::sort(chain.begin(), chain.end(), [](const directed_edge& l, const directed_edge& r) {
     const int c = compare3d(l.a, r.a);
     return c != 0 ? c < 0 : before_3d(l.b, r.b);
   });
@@ -366,7 +366,7 @@ class fault_patch {
   const std::vector<triangle>& triangles() const { return tris_; }
 
  private:
-  struct Before {
+  struct pair_before {
     bool operator()(const std::pair<point3, point3>& l, const std::pair<point3, point3>& r) const {
       const int c = compare3d(l.first, r.first);
       return c != 0 ? c < 0 : compare3d(l.second, r.second) < 0;
@@ -409,7 +409,7 @@ class fault_patch {
   point3 p1_, p2_;
   const held_faults& held_;
   std::vector<triangle> tris_;
-  std::map<std::pair<point3, point3>, std::size_t, Before> at_;  // directed edge -> triangle
+  std::map<std::pair<point3, point3>, std::size_t, pair_before> at_;  // directed edge -> triangle
 };
 
 std::string missing_message(const point3& p1, const point3& p2) {
@@ -434,7 +434,7 @@ std::vector<point3> vertices_along(const Store& store, const point3& p1, const p
   const double len = std::sqrt(len2);
   const double size = std::max({std::fabs(p1.x), std::fabs(p1.y), std::fabs(p2.x), std::fabs(p2.y)});
   const double off = 1e-9 * std::max(1.0, len) + 16 * DBL_EPSILON * size;
-  store.visit(Extent{std::min(p1.x, p2.x), std::min(p1.y, p2.y), std::max(p1.x, p2.x),
+  store.visit(plan_extent{std::min(p1.x, p2.x), std::min(p1.y, p2.y), std::max(p1.x, p2.x),
                      std::max(p1.y, p2.y)},
               [&](const triangle& t) {
                 for (const point3& v : t.v) {

@@ -43,34 +43,34 @@ void two_product(double a, double b, double& x, double& y) {
   y = std::fma(a, b, -x);  // the exact rounding error of the product
 }
 
-class Expansion {
+class expansion {
  public:
-  static Expansion of(double a) {
-    Expansion e;
+  static expansion of(double a) {
+    expansion e;
     if (a != 0) e.c_.push_back(a);
     return e;
   }
-  static Expansion diff(double a, double b) {
+  static expansion diff(double a, double b) {
     double x, y;
     two_diff(a, b, x, y);
-    Expansion e;
+    expansion e;
     if (y != 0) e.c_.push_back(y);
     if (x != 0) e.c_.push_back(x);
     return e;
   }
 
-  friend Expansion operator+(const Expansion& e, const Expansion& f) {
-    Expansion h = e;
+  friend expansion operator+(const expansion& e, const expansion& f) {
+    expansion h = e;
     for (double b : f.c_) h.grow(b);
     return h;
   }
-  friend Expansion operator-(const Expansion& e, const Expansion& f) {
-    Expansion h = e;
+  friend expansion operator-(const expansion& e, const expansion& f) {
+    expansion h = e;
     for (double b : f.c_) h.grow(-b);
     return h;
   }
-  friend Expansion operator*(const Expansion& e, const Expansion& f) {
-    Expansion h;
+  friend expansion operator*(const expansion& e, const expansion& f) {
+    expansion h;
     for (double b : f.c_) h = h + e.scale(b);
     return h;
   }
@@ -96,8 +96,8 @@ class Expansion {
     c_.swap(h);
   }
 
-  Expansion scale(double b) const {
-    Expansion h;
+  expansion scale(double b) const {
+    expansion h;
     if (c_.empty() || b == 0) return h;
     double q, hh;
     two_product(c_[0], b, q, hh);
@@ -123,24 +123,24 @@ class Expansion {
 
 constexpr double kUnit = 1.1102230246251565e-16;  // 2^-53
 
-struct Approx {
+struct approximation {
   double v = 0;
   double e = 0;
 
-  static Approx of(double a) { return {a, 0}; }
-  static Approx diff(double a, double b) {
+  static approximation of(double a) { return {a, 0}; }
+  static approximation diff(double a, double b) {
     const double v = a - b;
     return {v, std::fabs(v) * kUnit};
   }
-  friend Approx operator+(Approx a, Approx b) {
+  friend approximation operator+(approximation a, approximation b) {
     const double v = a.v + b.v;
     return {v, a.e + b.e + std::fabs(v) * kUnit};
   }
-  friend Approx operator-(Approx a, Approx b) {
+  friend approximation operator-(approximation a, approximation b) {
     const double v = a.v - b.v;
     return {v, a.e + b.e + std::fabs(v) * kUnit};
   }
-  friend Approx operator*(Approx a, Approx b) {
+  friend approximation operator*(approximation a, approximation b) {
     const double v = a.v * b.v;
     return {v, std::fabs(a.v) * b.e + std::fabs(b.v) * a.e + a.e * b.e + std::fabs(v) * kUnit};
   }
@@ -243,7 +243,7 @@ int orient2d(const point3& a, const point3& b, const point3& c) {
   }
   const double err_bound = err_bound_a * det_sum;
   if (det >= err_bound || -det >= err_bound) return det > 0 ? 1 : -1;
-  return orient_expr<Expansion>(a, b, c).sign();
+  return orient_expr<expansion>(a, b, c).sign();
 }
 
 int in_circle(const point3& a, const point3& b, const point3& c, const point3& d) {
@@ -293,7 +293,7 @@ int in_circle_ccw(const point3& a, const point3& b, const point3& c, const point
   if (det > err_bound || -det > err_bound) {
     s = det > 0 ? 1 : -1;
   } else {
-    s = in_circle_expr<Expansion>(a, b, c, d).sign();
+    s = in_circle_expr<expansion>(a, b, c, d).sign();
   }
   return s;
 }
@@ -301,8 +301,8 @@ int in_circle_ccw(const point3& a, const point3& b, const point3& c, const point
 }  // namespace
 
 bool circle_left_of(const triangle& t, double x) {
-  int s = circle_left_expr<Approx>(t, x);
-  if (s == kUnsure) s = circle_left_expr<Expansion>(t, x);
+  int s = circle_left_expr<approximation>(t, x);
+  if (s == kUnsure) s = circle_left_expr<expansion>(t, x);
   return s > 0;
 }
 
@@ -331,8 +331,8 @@ bool inside_segments(const triangle& t, const edge* segments, std::size_t count)
     if (s.a.y == s.b.y) continue;  // horizontal segments never count
     const point3& lo = s.a.y < s.b.y ? s.a : s.b;
     const point3& hi = s.a.y < s.b.y ? s.b : s.a;
-    int c = count_sides<Approx>(t, lo, hi);
-    if (c == kUnsure) c = count_sides<Expansion>(t, lo, hi);
+    int c = count_sides<approximation>(t, lo, hi);
+    if (c == kUnsure) c = count_sides<expansion>(t, lo, hi);
     crossings += c;
   }
   return crossings % 2 == 1;

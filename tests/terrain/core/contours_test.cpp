@@ -338,7 +338,7 @@ TEST(Repair, DeadEndsLoseOneRecordAtEachEndPerPass) {
   std::vector<contourseg> segs;  // the pool is empty
   segment_pool pool(segs, scan_method::indexed);
   const std::vector<edge> hull{{{-100, -100, 0}, {-100, 100, 0}}};  // far away, vertical
-  Chain chain(scan_method::indexed);
+  contour_chain chain(scan_method::indexed);
   for (int i = 0; i < 6; ++i) chain.push_back({{double(i), 0, 1}, {double(i + 1), 0, 1}});
   EXPECT_FALSE(extendchain(chain, hull, pool));
   ASSERT_EQ(chain.size(), 4u);
@@ -386,12 +386,12 @@ TEST(Repair, ClosedOrHullBoundChainIsLeftAlone) {
   std::vector<contourseg> segs;
   segment_pool pool(segs, scan_method::plain);
   const std::vector<edge> hull{{{0, -10, 0}, {0, 10, 0}}, {{5, -10, 0}, {5, 10, 0}}};
-  Chain open(scan_method::plain);
+  contour_chain open(scan_method::plain);
   open.push_back({{0, 0, 1}, {2, 1, 1}});
   open.push_back({{2, 1, 1}, {5, 0, 1}});
   EXPECT_TRUE(extendchain(open, hull, pool));
   EXPECT_EQ(open.size(), 2u);
-  Chain ring(scan_method::plain);
+  contour_chain ring(scan_method::plain);
   ring.push_back({{1, 1, 1}, {2, 1, 1}});
   ring.push_back({{2, 1, 1}, {2, 2, 1}});
   ring.push_back({{2, 2, 1}, {1, 1.000001, 1}});
@@ -412,7 +412,7 @@ TEST(Growth, TakesNearCopiesWithoutAddingThem) {
   for (scan_method m : {scan_method::plain, scan_method::indexed}) {
     std::vector<contourseg> s = segs;
     segment_pool pool(s, m);
-    Chain chain(m);
+    contour_chain chain(m);
     growchain(chain, pool);
     ASSERT_EQ(chain.size(), 3u);
     EXPECT_EQ(chain.records()[1].a.x, 1.000001);

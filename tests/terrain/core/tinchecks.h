@@ -68,14 +68,14 @@ inline void expect_same_region(const std::vector<triangle>& original, const std:
     after += area(t);
   }
   EXPECT_NEAR(before, after, 1e-9 * std::max(1.0, before));
-  struct Directed {
+  struct directed_edge {
     point3 a, b;
   };
-  std::vector<Directed> edges;
+  std::vector<directed_edge> edges;
   for (const triangle& t : now) {
     for (int k = 0; k < 3; ++k) edges.push_back({t.v[k], t.v[(k + 1) % 3]});
   }
-  std::sort(edges.begin(), edges.end(), [](const Directed& l, const Directed& r) {
+  std::sort(edges.begin(), edges.end(), [](const directed_edge& l, const directed_edge& r) {
     const int c = compare3d(l.a, r.a);
     return c != 0 ? c < 0 : compare3d(l.b, r.b) < 0;
   });
