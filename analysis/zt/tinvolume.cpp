@@ -1,8 +1,10 @@
 // The volume command of zt over the host.
 #include "tinvolume.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,16 +16,23 @@ namespace zt {
 
 namespace {
 
-// The triangle file chosen in the dialog; empty when the dialog is not
-// answered with a file or the file does not open.
-std::string choose_tin(const wchar_t* title) {
+// The triangle file chosen in the dialog: RTNORM with its path; RTCAN when
+// the dialog is not answered with a file; RTERROR when the file does not
+// open, after a message on the error line that names it and says why.
+int choose_tin(const wchar_t* title, std::string& path) {
   resbuf rb;
-  if (sds_getfiled(title, L"", L"tin", 4, &rb) != RTNORM) return {};
-  std::string path = narrow(rb.wstr());
+  if (sds_getfiled(title, L"", L"tin", 4, &rb) != RTNORM) return RTCAN;
+  path = narrow(rb.wstr());
   std::FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) return {};
+  if (!f) {
+    const int why = errno;
+    sds_fail(widen("Cannot open triangle file " + path + ": " + std::strerror(why) +
+                   ".  Command terminates.")
+                 .c_str());
+    return RTERROR;
+  }
   std::fclose(f);
-  return path;
+  return RTNORM;
 }
 
 // Loads a triangle file; a line that is no triangle ends the command with a
@@ -39,16 +48,19 @@ bool load(const std::string& path, std::vector<terrain::triangle>& out) {
 
 }  // namespace
 
+// The command answers RTNORM with the volumes, RTCAN when a file is not
+// chosen or on a break, and RTERROR when a file cannot be opened or read or
+// the overlay is refused: the status reaches no further than the plug-in
+// shell, which tells the host of a failure.
 int tinvolume(volume_unit unit) {
-  const std::string existing = choose_tin(L"Select the Existing TIN file");
-  if (existing.empty()) return RTNORM;
-  const std::string proposed = choose_tin(L"Select the Proposed TIN file");
-  if (proposed.empty()) return RTNORM;
+  std::string existing, proposed;
+  if (int rc = choose_tin(L"Select the Existing TIN file", existing); rc != RTNORM) return rc;
+  if (int rc = choose_tin(L"Select the Proposed TIN file", proposed); rc != RTNORM) return rc;
   sds_printf(L"\nCalculating Volume...");
 
   std::vector<terrain::triangle> proposed_tin, existing_tin;
-  if (!load(proposed, proposed_tin)) return RTNORM;
-  if (!load(existing, existing_tin)) return RTNORM;
+  if (!load(proposed, proposed_tin)) return RTERROR;
+  if (!load(existing, existing_tin)) return RTERROR;
 
   // Pairs of overlapping triangles beyond any survey's (copies of one
   // triangle, say) would run for hours: refused before the work starts.
@@ -58,7 +70,7 @@ int tinvolume(volume_unit unit) {
     sds_printf(L"\nThe two TINs overlap in more than %.0f pairs of triangles.  Check them for "
                L"repeated triangles.  Command terminates.\n",
                most_pairs);
-    return RTNORM;
+    return RTERROR;
   }
   // The prisms of each proposed triangle are summed as they come, in the
   // order of the overlay; a break ends the command between two of them.

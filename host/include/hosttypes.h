@@ -154,3 +154,9 @@ struct CADHOST_API buildarg {
 // RTDOTE, RTNIL and RTT take no value. Answers null when the pairs do not fit
 // their types.
 CADHOST_API resbuf* host_buildlist(const buildarg* args, size_t n);
+
+// The host's own call, which neither CAD family has: the plug-in function
+// running now failed (a handler that ended with RTERROR, or a release-18
+// function that wrote its failure on the error line and answered as usual).
+// A script run stops after the command or expression that made the call.
+CADHOST_API void host_call_failed();

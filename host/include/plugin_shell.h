@@ -17,6 +17,7 @@
 #include <new>
 #include <span>
 #include <string>
+#include <type_traits>
 
 #include "host_family.h"
 
@@ -35,7 +36,8 @@ void report_failure(const char* plugin, const char* what) noexcept {
 }
 
 // Runs body; no exception crosses into the host. One caught is reported on
-// the error line and the call answers `fallback`.
+// the error line, the host is told that the call failed and the call answers
+// `fallback`.
 template <class Family, class R, class Body>
 R firewall(const char* plugin, R fallback, Body&& body) noexcept {
   try {
@@ -47,7 +49,25 @@ R firewall(const char* plugin, R fallback, Body&& body) noexcept {
   } catch (...) {
     report_failure<Family>(plugin, "internal error");
   }
+  host_call_failed();
   return fallback;
+}
+
+// Tells the host that the call failed when a routine's own status says so.
+// What the plug-in answers the host stays as its family has it; this is the
+// host's separate channel, so that a script stops after a failed call.
+inline int note_status(int status) noexcept {
+  if (status == RTERROR) host_call_failed();
+  return status;
+}
+
+// Runs a routine that answers a status (or nothing) and notes a failure.
+template <auto Routine>
+void run_noting_status() {
+  if constexpr (std::is_void_v<decltype(Routine())>)
+    Routine();
+  else
+    note_status(Routine());
 }
 
 // A plug-in's name as a template argument, for handlers the host calls
@@ -98,7 +118,7 @@ int define_functions(std::span<const funcentry<typename Family::char_type>> tabl
 
 // Runs the handler of the function the host reports and answers its status
 // (RTERROR for a code outside the table). The status goes no further than
-// the entry point.
+// the entry point; a failure (RTERROR) is noted with the host.
 template <class Family>
 int run_function(std::span<const funcentry<typename Family::char_type>> table,
                  unknown_code unknown) {
@@ -107,12 +127,12 @@ int run_function(std::span<const funcentry<typename Family::char_type>> table,
   while (i < table.size() && code_of(table, i) != code) ++i;
   if (i == table.size()) {
     if (unknown == unknown_code::reported) Family::fail("Received nonexistent function code.");
-    return RTERROR;
+    return note_status(RTERROR);
   }
   const auto& entry = table[i];
   std::unique_ptr<resbuf, int (*)(resbuf*)> args(
       entry.args == arguments::fetched ? Family::getargs() : nullptr, Family::release);
-  int rc = entry.handler(args.get());
+  int rc = note_status(entry.handler(args.get()));
   args.reset();
   if (entry.result == lisp_result::nil) Family::retnil();
   return rc;
@@ -213,23 +233,25 @@ int guarded() noexcept {
   return firewall<arx18_family>(Plugin.text, static_cast<int>(RTERROR), Handler);
 }
 
-// A typed command routine (no arguments, no result) behind the firewall.
-template <plugin_name Plugin, void (*Routine)()>
+// A typed command routine (no arguments, no result) behind the firewall;
+// a routine that answers a status has its failure noted.
+template <plugin_name Plugin, auto Routine>
 void guarded_command() noexcept {
   firewall<arx18_family>(Plugin.text, 0, [] {
-    Routine();
+    run_noting_status<Routine>();
     return 0;
   });
 }
 
 // A release-18 LISP function without arguments around a routine: the
 // argument list is fetched and not used when `Args` says so; whatever the
-// routine answered, the call sets a void result and answers RSRSLT.
+// routine answered, the call sets a void result and answers RSRSLT (a
+// routine's RTERROR is noted with the host all the same).
 template <plugin_name Plugin, auto Routine, arguments Args>
 int void_lisp_form() noexcept {
   return firewall<arx18_family>(Plugin.text, static_cast<int>(RTERROR), [] {
     if constexpr (Args == arguments::fetched) arx18_family::release(arx18_family::getargs());
-    Routine();
+    run_noting_status<Routine>();
     acedRetVoid();
     return static_cast<int>(RSRSLT);
   });

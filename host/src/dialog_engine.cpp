@@ -207,9 +207,14 @@ void refuse(const std::string& text) {
   if (!stop_input(why)) note(text);
 }
 
+// Complaints shown in an "error" tile so far: an action that adds one
+// refused what the user gave it.
+unsigned long complaints_shown = 0;
+
 void set_tile_value(dialog& d, int i, const std::wstring& v) {
   set_value(d, i, v);
   if (d.tiles[i].key == L"error" && !v.empty()) {
+    ++complaints_shown;
     std::wstring shown = v;
     while (!shown.empty() && (shown.back() == L'\n' || shown.back() == L'\r')) shown.pop_back();
     note("error: " + one_line(shown));
@@ -467,7 +472,15 @@ int start_dialog(void* h, int* status) {
       d->status = 0;
       break;
     }
+    // A field check (or OK) that complains refuses what a script gave the
+    // dialog: the script stops there, as at an answer a prompt rejects.
+    const unsigned long complaints_before = complaints_shown;
     user_action(*d, *line);
+    if (complaints_shown != complaints_before) {
+      const std::string given = trim(*line);
+      stop_input(given.empty() ? "The dialog refused OK."
+                               : "The dialog refused \"" + given + "\".");
+    }
   }
   note("done: " + d->name + ", status " + std::to_string(d->status) + (input_ended ? " (end of input)" : ""));
   if (status) *status = d->status;

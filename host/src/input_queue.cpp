@@ -122,6 +122,13 @@ bool stop_input(const std::string& message, const std::string& where) {
 
 bool stop_input(const std::string& message) { return stop_input(message, where_read); }
 
+bool stop_at_failed_call(const std::string& where) {
+  std::string name;
+  name.swap(S().failed_call);
+  if (name.empty()) return false;
+  return stop_input(name + " failed.", where);
+}
+
 bool reject_line(const std::string& message) {
   if (stop_input(message)) return true;
   transcript(mark::host, message);

@@ -34,8 +34,9 @@ const char* const usage_text =
     "  --drawing IN.dxf  open this ASCII DXF drawing first; when it cannot be read,\n"
     "                    nothing runs and nothing is saved\n"
     "  --save OUT.dxf    save the drawing there when the input ends (or at `end`)\n"
-    "  --keep-going      report a line that cannot be taken and go on with the next\n"
-    "                    (without it a script stops there, naming FILE:LINE)\n"
+    "  --keep-going      report a line that cannot be taken and go on with the next,\n"
+    "                    and go on after a command that failed (without it a script\n"
+    "                    stops there, naming FILE:LINE)\n"
     "  /b STARTUP.scr    run this script first, then read standard input\n"
     "  -h, --help        show this text\n"
     "\n"
@@ -48,9 +49,9 @@ const char* const usage_text =
     "                      tiles, an empty line presses OK, *cancel* Cancel\n"
     "  ; comment\n"
     "\n"
-    "Exit status: 0 when every line ran; 1 when a line could not be taken, a file\n"
-    "could not be opened or the drawing could not be read or saved; 2 for a wrong\n"
-    "command line.\n";
+    "Exit status: 0 when every line ran; 1 when a line could not be taken, a command\n"
+    "or LISP call of a plug-in failed (a script stops there), a file could not be\n"
+    "opened or the drawing could not be read or saved; 2 for a wrong command line.\n";
 
 const char* const try_help = "Run cadhost --help for the options and the line kinds.\n";
 
@@ -193,6 +194,7 @@ void evaluate_text(const std::string& text, bool print_results, const std::strin
   for (auto& form : forms) {
     // A call of a plug-in function prints nothing when it set a void result.
     bool voided = false;
+    s.failed_call.clear();
     try {
       lisp::value v;
       auto l = form ? std::get_if<lisp::list>(&form->v) : nullptr;
@@ -215,7 +217,7 @@ void evaluate_text(const std::string& text, bool print_results, const std::strin
       if (stop_input(why, where)) return;
       transcript(mark::host, why);
     }
-    if (input_has_stopped()) return;
+    if (stop_at_failed_call(where) || input_has_stopped()) return;
   }
 }
 
@@ -247,6 +249,7 @@ void run() {
       evaluate_text(l, true, where);
       continue;
     }
+    std::string where = input_location();
     std::vector<std::string> words;
     std::stringstream ss(l);
     std::string w;
@@ -261,7 +264,9 @@ void run() {
     }
     // Words after the command on its line answer its first prompts.
     push_input_front(std::vector<std::string>(words.begin() + 1, words.end()));
+    s.failed_call.clear();
     if (!s.runcommand(words[0])) run_host_command(words[0], {}, false);
+    if (stop_at_failed_call(where)) break;
   }
   if (!s.ended) {
     // End of input: the drawing is saved where --save asked, then every
@@ -355,6 +360,7 @@ int run_session(const std::string& drawingpath, const std::vector<std::string>& 
       transcript(mark::host, err);
       ++s.errors;
       cannotstart = !keepgoing;
+      s.unreadable_drawing = drawingpath;
     } else {
       for (const std::string& n : notes) transcript(mark::host, n);
       d.path = fs::absolute(drawingpath).string();

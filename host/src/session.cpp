@@ -98,15 +98,18 @@ app* session::findapp(const std::string& name) {
 
 std::optional<lisp::value> session::invoke(funcdef& f, const std::vector<lisp::value>& args) {
   callframe fr;
+  fr.name = f.name;
   fr.funcode = f.code;
   fr.args = to_resbuf(args);
   frames.push_back(fr);
   funcdef copy = f;  // the handler may redefine or undefine functions
   if (copy.direct) {
     try {
-      copy.direct();
+      // A directly called handler that answers RTERROR failed.
+      if (copy.direct() == RTERROR) host_call_failed();
     } catch (...) {
       transcript(mark::host, "function " + copy.name + " failed");
+      host_call_failed();
     }
   } else if (copy.owner) {
     copy.owner->send(kInvkSubrMsg);
@@ -136,6 +139,13 @@ bool session::opendrawing(const std::string& path, std::string& error) {
 }
 
 bool session::savedrawing(const std::string& path, std::string& error) {
+  // A drawing file that could not be read keeps its bytes: what the session
+  // holds is not that drawing.
+  std::error_code ec;
+  if (!unreadable_drawing.empty() && fs::equivalent(path, unreadable_drawing, ec)) {
+    error = "The drawing \"" + path + "\" could not be read: it is not saved over.";
+    return false;
+  }
   broadcast(kSaveMsg);
   drawing& d = current_drawing();
   if (!dxf_write(path, d, error)) return false;
@@ -205,11 +215,14 @@ bool session::runcommand(const std::string& word) {
   for (auto& c : commands) {
     if (lower(c.local) == w || lower(c.global) == w || "_" + lower(c.global) == w) {
       auto fn = c.fn;
+      running_command = c.local;
       try {
         if (fn) fn();
       } catch (...) {
         transcript(mark::host, "command " + word + " failed");
+        host_call_failed();
       }
+      running_command.clear();
       return true;
     }
   }
@@ -358,3 +371,13 @@ lisp::value from_resbuf_list(const resbuf* rb) {
 lisp::value from_resbuf_single(const resbuf* rb) { return rb ? value_of(rb) : nullptr; }
 
 }  // namespace cadhost
+
+// The first failure reported while a command or expression runs names it;
+// a function is named as it is called, a command without its "c:".
+void host_call_failed() {
+  cadhost::session& s = cadhost::S();
+  if (!s.failed_call.empty()) return;
+  std::string name = !s.frames.empty() ? s.frames.back().name : s.running_command;
+  if (name.size() > 2 && cadhost::lower(name.substr(0, 2)) == "c:") name.erase(0, 2);
+  s.failed_call = name.empty() ? "A plug-in function" : name;
+}

@@ -57,6 +57,7 @@ struct app {
 
 // What a running plug-in function has set as its LISP result.
 struct callframe {
+  std::string name;  // the function's name as defined, e.g. "c:contours"
   int funcode = 0;
   resbuf* args = nullptr;  // owned by the frame
   std::optional<lisp::value> result;  // none: the host's default (nil)
@@ -74,8 +75,13 @@ struct session {
   lisp::environment lispenv;
   std::vector<callframe> frames;
   std::string savepath;      // --save: where `end` and `save` write
+  std::string unreadable_drawing;  // a --drawing that could not be read: never saved over
   int errors = 0;            // lines that stopped or failed to parse, files not opened
   bool ended = false;        // `end` or `quit` ran
+  // The plug-in function that reported a failure (host_call_failed) while
+  // the current command or expression ran; "" when none did.
+  std::string failed_call;
+  std::string running_command;  // the typed command running, which has no call frame
 
   document& newdocument();
   funcdef* findfunction(const std::string& name);
@@ -117,6 +123,11 @@ bool input_has_stopped();
 std::string input_location();
 // stop_input naming a line read earlier (an expression read over several lines).
 bool stop_input(const std::string& message, const std::string& where);
+// After a command or expression: when a plug-in function it ran failed, a
+// script stops, naming `where` (the line the command or expression began
+// on) and the function. Answers true when the input stopped. The report is
+// taken either way.
+bool stop_at_failed_call(const std::string& where);
 void set_interactive(bool on);
 void set_session_active(bool on);
 

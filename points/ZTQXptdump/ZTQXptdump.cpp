@@ -18,13 +18,14 @@ profile::profile_host& host() {
   return h;
 }
 
-// The command routines: no arguments, no result.
-void ptdump() { points::dumppoints<wchar_t>(); }
-void ztexpro() { points::extractprofile(host(), points::tin_reading::triangles); }
+// The command routines: no arguments, no result; their status only tells
+// the host whether they failed.
+int ptdump() { return points::dumppoints<wchar_t>(); }
+int ztexpro() { return points::extractprofile(host(), points::tin_reading::triangles); }
 
 // The LISP forms run the command routine (the argument list is not read);
 // whatever the routine did, the call returns no value of its own.
-template <void (*routine)()>
+template <int (*routine)()>
 constexpr auto lispform =
     void_lisp_form<"ZTQXptdump", guarded_command<"ZTQXptdump", routine>, arguments::unread>;
 

@@ -16,6 +16,8 @@ A case is a folder:
   expected/      optional: files that must exist in the work folder with
                  exactly these bytes
   expected.rc    optional: the exit code (default 0)
+  absent         optional: files that must not exist in the work folder after
+                 the run, one a line (a drawing that must not have been saved)
   check.py       optional: run as `/usr/bin/python3 check.py WORK` after cadhost; a
                  non-zero exit fails the case (for checks such as ezdxf reads),
                  except 77: the check could not run here (it says why), and a
@@ -145,6 +147,12 @@ def run(a, case, work):
                             rel, "actual"))
                     except OSError:
                         pass
+    absent = os.path.join(case, "absent")
+    if os.path.exists(absent):
+        for name in open(absent, encoding="utf-8").read().split():
+            if os.path.lexists(os.path.join(work, name)):
+                ok = False
+                print("file made, which must not be:", name)
     check = os.path.join(case, "check.py")
     if os.path.exists(check):
         # Checks use Debian's Python, where the python3-ezdxf package lives.

@@ -182,13 +182,14 @@ def full_device(r):
     has_line(out, f"[error] Can't write existing sections proj.exs: {full}. "
                      "Command Terminates.", "ztxcut")
 
+    # One run of three exports that all fail: --keep-going takes it past each.
     points = r.folder("points")
     r.copy_input("points.dxf", points)
     for name in ("comma.asc", "nodelist.txt", "dump.dat"):
         full_link(points, name)
     out = r.run(points, ['(arxload "ZTQXptx")', "(exprtpnezd)", "all", "comma.asc", "1",
                          "(listnode)", "all", '(arxload "ZTQXptdump")', "ptdump", "all",
-                         "dump.dat"], temp, args=["--drawing", "points.dxf"])
+                         "dump.dat"], temp, args=["--keep-going", "--drawing", "points.dxf"])
     has_line(out, f"[error] Could not write file comma.asc: {full}.", "exprtpnezd")
     has_line(out, f"[error] Could not write file {points}/nodelist.txt: {full}.", "listnode")
     has_line(out, f"[error] Could not write file dump.dat: {full}.", "ptdump")
@@ -242,7 +243,7 @@ def read_only_folder(r):
 
         out = r.run(points, ['(arxload "ZTQXptx")', "(exprtpnezd)", "all", "comma.asc", "1",
                              '(arxload "ZTQXptdump")', "ptdump", "all", "dump.dat"], temp,
-                    args=["--drawing", "points.dxf"], prefix=prefix)
+                    args=["--keep-going", "--drawing", "points.dxf"], prefix=prefix)
         has_line(out, "[error] Cannot create file comma.asc.", "exprtpnezd")
         has_line(out, "[error] Cannot create file dump.dat.", "ptdump")
         for name in ("comma.asc", "dump.dat"):
