@@ -111,8 +111,10 @@ void set_keep_going(bool on) { keep_going = on; }
 bool input_has_stopped() { return input_stopped; }
 std::string input_location() { return where_read; }
 
+bool failures_stop_input() { return !keep_going && !interactive() && session_active(); }
+
 bool stop_input(const std::string& message, const std::string& where) {
-  if (keep_going || interactive() || !session_active()) return false;
+  if (!failures_stop_input()) return false;
   transcript(mark::host, (where.empty() ? std::string() : where + ": ") + message);
   input_stopped = true;
   front_lines.clear();

@@ -93,6 +93,11 @@ lisp::value unloadapp(const std::vector<lisp::value>& a, const char* fn) {
 
 void evaluate_text(const std::string& text, bool print_results, const std::string& where);
 
+// Unwinds an expression after a plug-in call in it failed.
+struct failed_call_error : std::exception {
+  const char* what() const noexcept override { return "a plug-in call failed"; }
+};
+
 void define_host_lisp() {
   auto& env = S().lispenv;
   env.define_builtin("xload", [](auto& a) { return loadapp(a, "xload"); });
@@ -154,6 +159,7 @@ void define_host_lisp() {
     }
     args.push_back(buildarg(RTNONE));
     host_command(args.data(), args.size());
+    if (!S().failed_call.empty() && failures_stop_input()) throw failed_call_error();
     return nullptr;
   });
   env.external = [](const std::string& name, const std::vector<lisp::value>& args,
@@ -161,6 +167,9 @@ void define_host_lisp() {
     funcdef* f = S().findfunction(name);
     if (!f) return false;
     auto r = S().invoke(*f, args);
+    // A call inside an expression (a loop, a defun) that failed ends the
+    // whole expression in a script run; the line is named where it started.
+    if (!S().failed_call.empty() && failures_stop_input()) throw failed_call_error();
     result = r ? *r : nullptr;
     return true;
   };
@@ -212,6 +221,8 @@ void evaluate_text(const std::string& text, bool print_results, const std::strin
         v = s.lispenv.eval(form);
       }
       if (print_results && !voided) transcript(mark::plain, "\n" + lisp::print(v) + "\n");
+    } catch (const failed_call_error&) {
+      // reported below, naming the failed function
     } catch (const lisp::error& e) {
       std::string why = std::string("error: ") + e.what();
       if (stop_input(why, where)) return;

@@ -128,6 +128,9 @@ bool stop_input(const std::string& message, const std::string& where);
 // on) and the function. Answers true when the input stopped. The report is
 // taken either way.
 bool stop_at_failed_call(const std::string& where);
+// True when the input would stop at a line that cannot be taken (a script
+// run without --keep-going), so a failed call ends what is running at once.
+bool failures_stop_input();
 void set_interactive(bool on);
 void set_session_active(bool on);
 
