@@ -8,8 +8,10 @@
 namespace ztxcut {
 
 // c:ztxcut / ztxcut: cross sections of a TIN along the project's section
-// lines (ztprojpath + ".exd") into ztprojpath + ".exs". RTNORM, or RTERROR
-// when a file cannot be opened.
+// lines (ztprojpath + ".exd") into ztprojpath + ".exs", which is replaced only
+// when every section line was read and cut. RTNORM; RTERROR when a file
+// cannot be opened, read or written, or the .exd holds no section line or a
+// bad one; RTCAN after the user's break.
 int cross_sections();
 
 // c:ztfel / ztfel: the TIN's elevation at picked points, each labelled with a

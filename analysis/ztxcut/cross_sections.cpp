@@ -71,12 +71,15 @@ int cross_sections() {
     return RTERROR;
   };
 
+  // The .exs is replaced only when every section line was read and cut: no
+  // section line, a bad one or a break leaves the earlier .exs as it was.
   sections::sectionline s;
   long line = 0;
   sections::line_read got = sections::read_section_line(exd.get(), s, &line);
   if (got == sections::line_read::end) {
     sds_printf(L"\nUnable to extract sections!");
-    return exs.commit() ? RTNORM : cannot_write();
+    sds_fail(widen("\nNo section line in " + base + ".exd. Command Terminates.").c_str());
+    return RTERROR;
   }
   std::vector<profile::profilepoint> crossings;  // grows: every crossing is kept
   bool last_crossed = true;
@@ -98,10 +101,9 @@ int cross_sections() {
     last_crossed = !crossings.empty();
     got = sections::read_section_line(exd.get(), s, &line);
   }
-  if (!exs.commit()) return cannot_write();
   if (got == sections::line_read::bad) {
-    // The read stops at the first character that does not fit: the lines
-    // before are written, the rest is not read.
+    // The read stops at the first character that does not fit: the rest is
+    // not read, and nothing is written.
     sds_fail(widen("\nSection line " + std::to_string(line) +
                    " is not six numbers separated by commas. Command Terminates.")
                  .c_str());
@@ -114,6 +116,7 @@ int cross_sections() {
                  .c_str());
     return RTERROR;
   }
+  if (!exs.commit()) return cannot_write();
   if (!last_crossed) sds_printf(L"\nUnable to extract sections!");
   return RTNORM;
 }
