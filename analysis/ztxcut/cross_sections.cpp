@@ -38,10 +38,12 @@ bool project_path(std::string& base) {
 
 int cross_sections() {
   profile::family_profile_host<plugin_shell::irx_family> host;
+  // The break is polled while the TIN is read: a large one takes seconds.
+  const auto userbreak = [] { return sds_usrbrk() != 0; };
   profile::tin_store tin;
-  if (std::optional<int> rc = choose_tin(tin)) return *rc;
+  if (std::optional<int> rc = choose_tin(tin, userbreak)) return *rc;
   profile::edge_store edges;
-  profile::buildedges(host, tin, edges);
+  if (!profile::buildedges(host, tin, edges, userbreak)) return RTCAN;
   // Inside tests with the ray to twice the largest x, the last holding
   // triangle giving the elevation.
   profile::triangle_locator locate(tin);
@@ -84,10 +86,7 @@ int cross_sections() {
   std::vector<profile::profilepoint> crossings;  // grows: every crossing is kept
   bool last_crossed = true;
   while (got == sections::line_read::used) {
-    if (sds_usrbrk()) {
-      sds_printf(L"*Cancel*\n");
-      return RTCAN;
-    }
+    if (userbreak()) return RTCAN;
     const double left[3] = {s.left_x, s.left_y, 0}, right[3] = {s.right_x, s.right_y, 0};
     sections::section_ends ends;  // nothing carries over from the section before
     ends.left_offset = -s.left_distance;
