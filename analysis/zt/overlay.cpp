@@ -154,11 +154,11 @@ void overlay_tins(const std::vector<triangle>& proposed, const std::vector<trian
 }
 
 double overlay_pairs(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
-                    double limit) {
+                    double limit, const std::function<bool()>& after) {
   double pairs = 0;
   for_pairs(
       proposed, existing, [&](size_t, size_t) { return ++pairs <= limit; },
-      [](size_t) { return true; });
+      [&](size_t) { return !after || after(); });
   return pairs;
 }
 

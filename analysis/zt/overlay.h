@@ -84,9 +84,11 @@ void overlay_tins(const std::vector<triangle>& proposed, const std::vector<trian
                  std::vector<prism>& store, const std::function<bool()>& after = nullptr);
 
 // The number of pairs `overlay_tins` clips, counted up to just past `limit`:
-// the work of an overlay, known before it starts.
+// the work of an overlay, known before it starts. `after` (when given) runs
+// after each proposed triangle, and the counting stops when it answers false
+// (a user break): the count is then that of the triangles before.
 double overlay_pairs(const std::vector<triangle>& proposed, const std::vector<triangle>& existing,
-                    double limit);
+                    double limit, const std::function<bool()>& after = nullptr);
 
 // The totals sumprisms gives for the prisms of overlay_tins, to the last bit,
 // without keeping them: the prisms of one proposed triangle are summed as

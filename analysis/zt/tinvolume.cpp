@@ -35,15 +35,25 @@ int choose_tin(const wchar_t* title, std::string& path) {
   return RTNORM;
 }
 
-// Loads a triangle file; a line that is no triangle ends the command with a
-// message that names the file and the line.
-bool load(const std::string& path, std::vector<terrain::triangle>& out) {
+// The user's break, polled while the TINs are read and their pairs counted
+// as well as during the overlay: each of these takes seconds on large ones.
+bool userbreak() { return sds_usrbrk() != 0; }
+
+// Loads a triangle file: RTNORM; RTCAN after a break; RTERROR when a line
+// is no triangle, after a message that names the file and the line.
+int load(const std::string& path, std::vector<terrain::triangle>& out) {
   std::string fault;
-  if (terrain::read_triangle_file(path, out, &fault) != terrain::tin_read::read) {
-    sds_printf(L"\n%ls", widen(fault).c_str());
-    return false;
+  switch (terrain::read_triangle_file(path, out, &fault, userbreak)) {
+    case terrain::tin_read::read:
+      return RTNORM;
+    case terrain::tin_read::userbreak:
+      return RTCAN;
+    case terrain::tin_read::cannot_open:  // opened a moment ago; gone since
+    case terrain::tin_read::bad_record:
+      break;
   }
-  return true;
+  sds_printf(L"\n%ls", widen(fault).c_str());
+  return RTERROR;
 }
 
 }  // namespace
@@ -59,13 +69,18 @@ int tinvolume(volume_unit unit) {
   sds_printf(L"\nCalculating Volume...");
 
   std::vector<terrain::triangle> proposed_tin, existing_tin;
-  if (!load(proposed, proposed_tin)) return RTERROR;
-  if (!load(existing, existing_tin)) return RTERROR;
+  if (int rc = load(proposed, proposed_tin); rc != RTNORM) return rc;
+  if (int rc = load(existing, existing_tin); rc != RTNORM) return rc;
 
   // Pairs of overlapping triangles beyond any survey's (copies of one
   // triangle, say) would run for hours: refused before the work starts.
   const double most_pairs = 1e8;
-  const double pairs = overlay::overlay_pairs(proposed_tin, existing_tin, most_pairs);
+  bool cancelled = false;
+  const double pairs = overlay::overlay_pairs(proposed_tin, existing_tin, most_pairs, [&] {
+    cancelled = userbreak();
+    return !cancelled;
+  });
+  if (cancelled) return RTCAN;
   if (pairs > most_pairs) {
     sds_printf(L"\nThe two TINs overlap in more than %.0f pairs of triangles.  Check them for "
                L"repeated triangles.  Command terminates.\n",
@@ -76,17 +91,13 @@ int tinvolume(volume_unit unit) {
   // order of the overlay; a break ends the command between two of them.
   std::vector<overlay::prism> prisms;
   overlay::prism_sum sum;
-  bool cancelled = false;
   overlay::overlay_tins(proposed_tin, existing_tin, prisms, [&] {
     for (const overlay::prism& p : prisms) sum.add(p);
     prisms.clear();
-    cancelled = sds_usrbrk() != 0;
+    cancelled = userbreak();
     return !cancelled;
   });
-  if (cancelled) {
-    sds_printf(L"*Cancel*\n");
-    return RTCAN;
-  }
+  if (cancelled) return RTCAN;
   overlay::totals t = sum.sums;
   if (unit == volume_unit::yards) {
     t.cut = t.cut / 27.0;

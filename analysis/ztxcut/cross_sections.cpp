@@ -38,10 +38,12 @@ bool project_path(std::string& base) {
 
 int cross_sections() {
   profile::family_profile_host<plugin_shell::irx_family> host;
+  // The break is polled while the TIN is read: a large one takes seconds.
+  const auto userbreak = [] { return sds_usrbrk() != 0; };
   profile::tin_store tin;
-  if (std::optional<int> rc = choose_tin(tin)) return *rc;
+  if (std::optional<int> rc = choose_tin(tin, userbreak)) return *rc;
   profile::edge_store edges;
-  profile::buildedges(host, tin, edges);
+  if (!profile::buildedges(host, tin, edges, userbreak)) return RTCAN;
   // Inside tests with the ray to twice the largest x, the last holding
   // triangle giving the elevation.
   profile::triangle_locator locate(tin);
@@ -71,20 +73,20 @@ int cross_sections() {
     return RTERROR;
   };
 
+  // The .exs is replaced only when every section line was read and cut: no
+  // section line, a bad one or a break leaves the earlier .exs as it was.
   sections::sectionline s;
   long line = 0;
   sections::line_read got = sections::read_section_line(exd.get(), s, &line);
   if (got == sections::line_read::end) {
     sds_printf(L"\nUnable to extract sections!");
-    return exs.commit() ? RTNORM : cannot_write();
+    sds_fail(widen("\nNo section line in " + base + ".exd. Command Terminates.").c_str());
+    return RTERROR;
   }
   std::vector<profile::profilepoint> crossings;  // grows: every crossing is kept
   bool last_crossed = true;
   while (got == sections::line_read::used) {
-    if (sds_usrbrk()) {
-      sds_printf(L"*Cancel*\n");
-      return RTCAN;
-    }
+    if (userbreak()) return RTCAN;
     const double left[3] = {s.left_x, s.left_y, 0}, right[3] = {s.right_x, s.right_y, 0};
     sections::section_ends ends;  // nothing carries over from the section before
     ends.left_offset = -s.left_distance;
@@ -98,10 +100,9 @@ int cross_sections() {
     last_crossed = !crossings.empty();
     got = sections::read_section_line(exd.get(), s, &line);
   }
-  if (!exs.commit()) return cannot_write();
   if (got == sections::line_read::bad) {
-    // The read stops at the first character that does not fit: the lines
-    // before are written, the rest is not read.
+    // The read stops at the first character that does not fit: the rest is
+    // not read, and nothing is written.
     sds_fail(widen("\nSection line " + std::to_string(line) +
                    " is not six numbers separated by commas. Command Terminates.")
                  .c_str());
@@ -114,6 +115,7 @@ int cross_sections() {
                  .c_str());
     return RTERROR;
   }
+  if (!exs.commit()) return cannot_write();
   if (!last_crossed) sds_printf(L"\nUnable to extract sections!");
   return RTNORM;
 }

@@ -26,9 +26,9 @@ line_read read_section_line(std::FILE* f, sectionline& s, long* line) {
       continue;
     }
     int used = 0;
+    // A last line without its line end is a line like any other.
     int n = std::sscanf(text.c_str(), "%lf,%lf,%lf,%lf,%lf,%lf%n", &s.left_distance, &s.station,
                         &s.left_x, &s.left_y, &s.right_x, &s.right_y, &used);
-    if (c == EOF) return line_read::end;
     if (n != 6 || text.find_first_not_of(" \t\r\v\f", static_cast<size_t>(used)) !=
                       std::string::npos)
       return line_read::bad;

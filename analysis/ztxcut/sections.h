@@ -21,8 +21,8 @@ struct sectionline {
 };
 
 enum class line_read {
-  used,     // six numbers read from one line that ends with its line end
-  end,      // the end of the file, or a last line without its line end: not used
+  used,     // six numbers read from one line (the last one may lack its line end)
+  end,      // the end of the file
   bad,      // the line does not have the form "n,n,n,n,n,n"
   not_finite,  // six numbers, one of them nan, inf or beyond any survey (|n| > 1e9)
 };
@@ -30,7 +30,8 @@ enum class line_read {
 // Reads the next section line that is not blank, as "%lf,%lf,%lf,%lf,%lf,%lf"
 // reads it: each of the first five numbers followed directly by a comma,
 // white space allowed before any number; only white space may follow the
-// sixth. A record is one line: it never takes numbers from the next.
+// sixth. A record is one line: it never takes numbers from the next; a last
+// line without its line end is read as any other.
 // `line` (optional) counts the lines read, blank ones included.
 line_read read_section_line(std::FILE* f, sectionline& s, long* line = nullptr);
 

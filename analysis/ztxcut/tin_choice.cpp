@@ -7,10 +7,11 @@
 
 namespace ztxcut {
 
-std::optional<int> choose_tin(profile::tin_store& tin) {
+std::optional<int> choose_tin(profile::tin_store& tin, const std::function<bool()>& userbreak) {
   resbuf rb;
   if (sds_getfiled(L"Select a TIN file", L"", L"tin", 4, &rb) != RTNORM) return RTNORM;
-  profile::read_result r = profile::readtriangles(narrow(rb.wstr()), tin);
+  profile::read_result r = profile::readtriangles(narrow(rb.wstr()), tin, userbreak);
+  if (r.status == profile::read_status::userbreak) return RTCAN;
   if (r.status == profile::read_status::cannot_open) {
     sds_printf(L"\nCan't open point file. Command Terminates.");
     return RTERROR;

@@ -36,6 +36,7 @@ int sds_usrbrk() {
   if (breakflag || take_script_break()) {
     breakflag = 0;
     report_break();
+    S().break_taken = true;
     return 1;
   }
   return 0;

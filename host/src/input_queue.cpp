@@ -36,8 +36,14 @@ std::string trim_blanks(const std::string& line) {
   return a == std::string::npos ? std::string() : line.substr(a, b - a + 1);
 }
 
-// "*cancel*" in any case, blanks around it allowed: the script's Esc.
-bool is_cancel(const std::string& line) { return lower(trim_blanks(line)) == "*cancel*"; }
+// "*cancel*" in any case, blanks around it allowed: the script's Esc. A
+// command polling the break asks it once a record, so any other line is told
+// apart at its first character, without copying it.
+bool is_cancel(const std::string& line) {
+  const size_t a = line.find_first_not_of(" \t\r");
+  if (a == std::string::npos || line[a] != '*') return false;
+  return lower(trim_blanks(line)) == "*cancel*";
+}
 
 // Takes the next script line, noting where it comes from.
 std::string pop_script_line() {

@@ -447,9 +447,12 @@ value environment::eval(const value& form) {
     return it.size() > 3 ? eval(it[3]) : nullptr;
   }
   if (name == "while") {
+    // A loop that never ends, (while t) say, ends only on a break.
     value v;
-    while (it.size() > 1 && !is_nil(eval(it[1])))
+    while (it.size() > 1 && !is_nil(eval(it[1]))) {
       for (size_t i = 2; i < it.size(); ++i) v = eval(it[i]);
+      if (user_break && user_break()) throw cancelled{};
+    }
     return v;
   }
   if (name == "and") {

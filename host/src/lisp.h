@@ -52,6 +52,10 @@ struct error : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The user's break ended the evaluation (see environment::user_break); no
+// error: the break has been reported where it was taken.
+struct cancelled {};
+
 // Lists nest, and evaluation (nested forms, calls of user functions)
 // recurses, at most this deep. Deeper ones are refused with a "too deep"
 // error instead of overflowing the host's stack; reading, printing and
@@ -79,6 +83,10 @@ class environment {
   // Looks a function up for a call; the host adds plug-in functions through this.
   std::function<bool(const std::string& name, const std::vector<value>& args, value& result)>
       external;
+  // Polled after each pass of a while loop: true when the user broke off
+  // (Ctrl-C, a waiting *cancel* line), which ends the whole evaluation with
+  // `cancelled`. Without it loops run until their condition ends them.
+  std::function<bool()> user_break;
 
  private:
   value apply(const std::string& name, const std::vector<value>& args);

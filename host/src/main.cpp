@@ -162,6 +162,9 @@ void define_host_lisp() {
     if (!S().failed_call.empty() && failures_stop_input()) throw failed_call_error();
     return nullptr;
   });
+  // Ctrl-C or a waiting *cancel* line ends a LISP loop, as does a break that
+  // a plug-in function called in the loop took; the session goes on.
+  env.user_break = [] { return S().break_taken || sds_usrbrk() != 0; };
   env.external = [](const std::string& name, const std::vector<lisp::value>& args,
                     lisp::value& result) {
     funcdef* f = S().findfunction(name);
@@ -204,6 +207,7 @@ void evaluate_text(const std::string& text, bool print_results, const std::strin
     // A call of a plug-in function prints nothing when it set a void result.
     bool voided = false;
     s.failed_call.clear();
+    s.break_taken = false;
     try {
       lisp::value v;
       auto l = form ? std::get_if<lisp::list>(&form->v) : nullptr;
@@ -227,6 +231,12 @@ void evaluate_text(const std::string& text, bool print_results, const std::strin
       std::string why = std::string("error: ") + e.what();
       if (stop_input(why, where)) return;
       transcript(mark::host, why);
+    } catch (const lisp::cancelled&) {
+      // A break ended a loop; "*Cancel*" is on the command line. The rest
+      // of the text is not run and the input goes on with the next line,
+      // unless a plug-in function called in the loop failed.
+      stop_at_failed_call(where);
+      return;
     }
     if (stop_at_failed_call(where) || input_has_stopped()) return;
   }

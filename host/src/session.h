@@ -82,6 +82,10 @@ struct session {
   // the current command or expression ran; "" when none did.
   std::string failed_call;
   std::string running_command;  // the typed command running, which has no call frame
+  // A break was taken (sds_usrbrk answered 1) since the current expression
+  // began: it ends a LISP loop of that expression, also when a plug-in
+  // function called in the loop took it.
+  bool break_taken = false;
 
   document& newdocument();
   funcdef* findfunction(const std::string& name);

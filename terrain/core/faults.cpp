@@ -637,6 +637,8 @@ status applyfaults(terrain_host& host, const terrain_variant& variant, const fau
     case tin_read::bad_record:
       host.alert(fault + "\n");
       return status::error;
+    case tin_read::userbreak:  // not polled here
+      return status::cancel;
   }
   number_reader faults;
   if (!faults.open(settings.faultfile)) {

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -137,14 +138,18 @@ class edge_store {
 // without its line end used; the first bad line ends the reading.
 
 // readtriangles: every record into tin in file order with the largest x; at
-// a bad line tin is left empty.
-read_result readtriangles(const std::string& path, tin_store& tin);
+// a bad line tin is left empty. userbreak (optional) is polled once a
+// triangle; a break ends the reading (status userbreak) with tin empty.
+read_result readtriangles(const std::string& path, tin_store& tin,
+                          const std::function<bool()>& userbreak = {});
 
 // buildedges: prints "\nReading TIN ....", stores the three edges P1P2, P2P3,
 // P3P1 of the first triangle and of each further one those not stored before
 // that triangle (sameedge), in that order, start vertex first; prints
-// ".... Done!".
-void buildedges(profile_host& host, const tin_store& tin, edge_store& edges);
+// ".... Done!". userbreak (optional) is polled once a triangle; a break ends
+// the building at once, without ".... Done!", and false is answered.
+bool buildedges(profile_host& host, const tin_store& tin, edge_store& edges,
+                const std::function<bool()>& userbreak = {});
 
 // The edge file of the profile cutter: records x1 y1 z1 x2 y2 z2; the first
 // becomes the first edge, each further one is appended in the direction read

@@ -7,18 +7,20 @@
 
 namespace profile {
 
-read_result readtriangles(const std::string& path, tin_store& tin) {
+read_result readtriangles(const std::string& path, tin_store& tin,
+                          const std::function<bool()>& userbreak) {
   tin.triangles.clear();
   tin.largest_x = 0;
   read_result r;
-  r.status = terrain::read_triangle_file(path, tin.triangles, &r.fault);
+  r.status = terrain::read_triangle_file(path, tin.triangles, &r.fault, userbreak);
   if (r.ok())
     for (const terrain::triangle& t : tin.triangles)
       tin.largest_x = std::max({tin.largest_x, t.v[0].x, t.v[1].x, t.v[2].x});
   return r;
 }
 
-void buildedges(profile_host& host, const tin_store& tin, edge_store& edges) {
+bool buildedges(profile_host& host, const tin_store& tin, edge_store& edges,
+                const std::function<bool()>& userbreak) {
   host.print("\nReading TIN ....");
   edges.reserve(3 * tin.triangles.size());
   bool first = true;
@@ -26,6 +28,7 @@ void buildedges(profile_host& host, const tin_store& tin, edge_store& edges) {
   // looked up among those stored before this triangle, then the new ones are
   // appended. The first triangle's three are stored without a lookup.
   for (const terrain::triangle& t : tin.triangles) {
+    if (userbreak && userbreak()) return false;
     const terrain::edge e[3] = {{t.v[0], t.v[1]}, {t.v[1], t.v[2]}, {t.v[2], t.v[0]}};
     bool known[3] = {false, false, false};
     if (!first)
@@ -35,6 +38,7 @@ void buildedges(profile_host& host, const tin_store& tin, edge_store& edges) {
     first = false;
   }
   host.print(".... Done!");
+  return true;
 }
 
 read_result read_edge_file(const std::string& path, edge_store& edges) {

@@ -39,11 +39,17 @@ template class tin_record_reader<triangle>;
 template class tin_record_reader<edge>;
 
 tin_read read_triangle_file(const std::string& path, std::vector<triangle>& triangles,
-                         std::string* fault) {
+                         std::string* fault, const std::function<bool()>& userbreak) {
   triangle_reader in;
   if (!in.open(path)) return tin_read::cannot_open;
   triangle t;
-  while (in.next(t)) triangles.push_back(t);
+  while (in.next(t)) {
+    if (userbreak && userbreak()) {
+      triangles.clear();
+      return tin_read::userbreak;
+    }
+    triangles.push_back(t);
+  }
   if (in.failed()) {
     triangles.clear();
     if (fault) *fault = in.fault();

@@ -47,12 +47,16 @@ enum class tin_read {
   read,        // every line read
   cannot_open,  // the file cannot be opened
   bad_record,   // a bad line; the fault names it
+  userbreak,    // the user's break, polled once a triangle, ended the reading
 };
 
 // Every triangle of the file, in file order. At a bad line the triangles
-// are emptied and fault (optional) receives the message.
+// are emptied and fault (optional) receives the message. userbreak
+// (optional) is polled once for each triangle read, and a true answer ends
+// the reading with the triangles emptied.
 tin_read read_triangle_file(const std::string& path, std::vector<triangle>& triangles,
-                         std::string* fault = nullptr);
+                         std::string* fault = nullptr,
+                         const std::function<bool()>& userbreak = {});
 
 // Writes the triangles in order, replacing the file only when all are written;
 // false when it cannot be opened or written.

@@ -475,6 +475,15 @@ TEST(Overlay, PairsAreCountedAndPrismsSummedAsTheyCome) {
   EXPECT_EQ(overlay::overlay_pairs(copies, copies, 1e8), 3600);
   EXPECT_EQ(overlay::overlay_pairs(copies, copies, 1000), 1001);
   EXPECT_LE(overlay::overlay_pairs(proposed, existing, 1e8), double(proposed.size() * existing.size()));
+
+  // The counting polls the break after each proposed triangle: stopped
+  // after the second copy, it has counted that copy's pairs and the first's.
+  calls = 0;
+  EXPECT_EQ(overlay::overlay_pairs(copies, copies, 1e8, [&] { return ++calls < 2; }), 120);
+  EXPECT_EQ(calls, 2u);
+  calls = 0;
+  EXPECT_EQ(overlay::overlay_pairs(copies, copies, 1e8, [&] { return ++calls > 0; }), 3600);
+  EXPECT_EQ(calls, copies.size());
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ struct read_case {
 
 class ReadSectionLine : public testing::TestWithParam<read_case> {};
 
-TEST_P(ReadSectionLine, UsesALineOnlyWhenItsReadEndsBeforeTheEndOfTheFile) {
+TEST_P(ReadSectionLine, ReadsOneLineAtATimeTheLastWithOrWithoutItsLineEnd) {
   const read_case& c = GetParam();
   std::FILE* f = std::tmpfile();
   ASSERT_NE(f, nullptr);
@@ -43,7 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ReadSectionLine,
     testing::Values(
         read_case{"WithLineEnd", "10,100.5,0,5,20,5\n", {line_read::used, line_read::end}},
-        read_case{"WithoutLineEnd", "10,100.5,0,5,20,5", {line_read::end}},
+        read_case{"WithoutLineEnd", "10,100.5,0,5,20,5", {line_read::used, line_read::end}},
+        read_case{"ThirdOfThreeWithoutLineEnd", "10,100.5,0,5,20,5\n1,2,3,4,5,6\n1,2,3,4,5,6",
+                 {line_read::used, line_read::used, line_read::used, line_read::end}},
+        read_case{"BadLastLineWithoutLineEnd", "10,100.5,0,5,20,5\n1,2,3,4,5,",
+                 {line_read::used, line_read::bad}},
+        read_case{"BlankLastLineWithoutLineEnd", "10,100.5,0,5,20,5\n  ",
+                 {line_read::used, line_read::end}},
         read_case{"CrLfAndBlanksBeforeNumbers", "10, 100.5, 0,\t5,20,5\r\n1,2,3,4,5,6\r\n",
                  {line_read::used, line_read::used, line_read::end}},
         read_case{"BlankBeforeAComma", "10 ,100.5,0,5,20,5\n", {line_read::bad}},

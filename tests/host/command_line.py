@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """cadhost's command line: --help on standard output, options that lack their
-file name, and the exit status of a script run with and without --keep-going."""
+file name, the exit status of a script run with and without --keep-going, and
+Ctrl-C (SIGINT) breaking off a LISP loop while the session goes on."""
 import os
+import select
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 cadhost = sys.argv[1]
 failures = []
@@ -53,6 +57,53 @@ rc, out, _ = run([], "(setq a 1)\n\n(setq a 2)\n")
 expect("a script that runs as written exits 0", rc == 0)
 rc, out, _ = run(["missing.scr"])
 expect("a script that cannot be opened exits 1", rc == 1 and 'Cannot open script "missing.scr"' in out)
+
+
+
+def break_loops(script, markers):
+    """Runs the script with --save and sends SIGINT each time the transcript
+    shows the next marker (a loop has begun). The deadline only stops a hang.
+    Answers the exit code (None on a hang), the transcript and whether the
+    drawing was saved."""
+    deadline = time.monotonic() + 30
+    with tempfile.TemporaryDirectory() as work:
+        with open(os.path.join(work, "s.scr"), "w") as f:
+            f.write(script)
+        p = subprocess.Popen([cadhost, "--save", "out.dxf", "s.scr"], cwd=work,
+                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL)
+        out = b""
+        pending = [m.encode() for m in markers]
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([p.stdout], [], [], 0.1)
+            if ready:
+                chunk = os.read(p.stdout.fileno(), 65536)
+                if not chunk:
+                    break
+                out += chunk
+            while pending and pending[0] in out:
+                p.send_signal(signal.SIGINT)
+                pending.pop(0)
+        try:
+            rc = p.wait(timeout=max(0.0, deadline - time.monotonic()))
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.wait()
+            rc = None
+        saved = os.path.exists(os.path.join(work, "out.dxf"))
+        return rc, out.decode("utf-8", "replace"), saved
+
+
+# Ctrl-C ends (while t) and (while 0 ...) with "*Cancel*"; the next lines run,
+# the drawing is saved and the run exits 0 (a break is no failure).
+rc, out, saved = break_loops(
+    '(while t)\n(princ "after the first")\n(setq i 0)\n(while 0 (setq i (+ i 1)))\n'
+    '(princ "after the second")\n',
+    ["(while t)", "(while 0 (setq i (+ i 1)))"])
+expect("Ctrl-C ends the loops (no hang)", rc is not None)
+expect("Ctrl-C shows *Cancel* for each loop", out.count("*Cancel*") == 2)
+expect("the line after a broken loop runs", "after the first" in out and "after the second" in out)
+expect("a session whose loops were broken saves and exits 0", rc == 0 and saved)
 
 for f in failures:
     print("FAILED:", f)

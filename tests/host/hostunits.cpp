@@ -345,6 +345,37 @@ TEST(HostLisp, RecursionStopsWhereTheStackEnds) {
   }
 }
 
+// A loop is polled for the user's break after each pass: a break ends the
+// whole evaluation, the loop inside a function and the forms after it
+// included, and leaves the environment usable.
+TEST(HostLisp, ABreakEndsALoopThatNeverEnds) {
+  using namespace cadhost::lisp;
+  environment env;
+  int polls = 0;
+  env.user_break = [&] { return ++polls == 3; };
+  auto run = [&](const char* text) {
+    value v;
+    for (auto& f : read_all(text)) v = env.eval(f);
+    return print(v);
+  };
+  for (const char* loop : {"(while t)", "(while 0 (setq i (+ i 1)))",
+                           "(progn (defun spin () (while t (setq i (+ i 1)))) (spin) (setq i -1))"}) {
+    polls = 0;
+    run("(setq i 0)");
+    EXPECT_THROW(run(loop), cancelled) << loop;
+    EXPECT_EQ(polls, 3) << loop;
+    EXPECT_NE(run("i"), "-1") << loop;
+  }
+  EXPECT_EQ(run("i"), "3");
+  // A loop that ends by its condition ends as before; one that never runs
+  // is not polled.
+  polls = 0;
+  EXPECT_EQ(run("(setq i 0) (while (< i 2) (setq i (+ i 1)))"), "2");
+  EXPECT_EQ(polls, 2);
+  EXPECT_EQ(run("(while nil 1)"), "nil");
+  EXPECT_EQ(polls, 2);
+}
+
 // nil where a symbol belongs is an error, not a crash.
 TEST(HostLisp, NilWhereASymbolBelongs) {
   using namespace cadhost::lisp;

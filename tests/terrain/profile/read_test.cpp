@@ -63,6 +63,35 @@ TEST(ReadTriangles, ABadLineEndsTheReadingWithNothingKept) {
             profile::read_status::cannot_open);
 }
 
+// ztxcut polls the break while it reads its TIN: once a triangle in both
+// steps, and a break asked for early ends each before it completes.
+TEST(ReadTriangles, ABreakEndsReadingAndEdgeBuildingEarly) {
+  std::string text;
+  for (int i = 0; i < 50; ++i) text += "0 0 1 0 10 2 10 0 3\n10 0 3 0 10 2 10 10 4\n";
+  const std::string path = file(text);
+  int polls = 0;
+  const auto second_poll = [&] { return ++polls == 2; };
+  profile::tin_store tin;
+  EXPECT_EQ(profile::readtriangles(path, tin, second_poll).status,
+            profile::read_status::userbreak);
+  EXPECT_EQ(polls, 2);
+  EXPECT_TRUE(tin.triangles.empty());
+
+  ASSERT_TRUE(profile::readtriangles(path, tin).ok());
+  fake::host h;
+  profile::edge_store edges;
+  polls = 0;
+  EXPECT_FALSE(profile::buildedges(h.services(), tin, edges, second_poll));
+  EXPECT_EQ(polls, 2);
+  EXPECT_EQ(edges.size(), 3u);  // the first triangle's only
+  EXPECT_EQ(h.transcript, "\nReading TIN ....");
+  polls = 0;
+  profile::edge_store all;
+  EXPECT_TRUE(profile::buildedges(h.services(), tin, all, [&] { return ++polls > 100; }));
+  EXPECT_EQ(polls, 100);
+  EXPECT_EQ(all.size(), 5u);
+}
+
 TEST(BuildEdges, SharedEdgesAreStoredOnceInRecordOrder) {
   // The second triangle repeats the first one's edge (0,10)-(10,0) reversed;
   // the third repeats the first triangle in the same direction.

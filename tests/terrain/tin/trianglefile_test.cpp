@@ -83,6 +83,26 @@ TEST(TriangleFile, RefusesTheFirstBadLineWithItsFileAndNumber) {
   }
 }
 
+// The break is polled once a triangle: one asked for early ends the
+// reading there, with nothing kept.
+TEST(TriangleFile, ABreakEndsTheReadingEarly) {
+  test::TempFolder dir("trianglefile_break");
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "0 0 1 0 10 2 10 0 3\n";
+  test::write_file(dir.file("a.tin"), text);
+  std::vector<triangle> ts;
+  int polls = 0;
+  EXPECT_EQ(read_triangle_file(dir.file("a.tin"), ts, nullptr, [&] { return ++polls == 2; }),
+            tin_read::userbreak);
+  EXPECT_EQ(polls, 2);
+  EXPECT_TRUE(ts.empty());
+  polls = 0;
+  EXPECT_EQ(read_triangle_file(dir.file("a.tin"), ts, nullptr, [&] { return ++polls > 100; }),
+            tin_read::read);
+  EXPECT_EQ(polls, 100);
+  EXPECT_EQ(ts.size(), 100u);
+}
+
 TEST(TriangleFile, EdgeFilesHoldSixNumbersALine) {
   test::TempFolder dir("edgefile");
   test::write_file(dir.file("zttin.asc"), "0 0 1 10 0 2\n\n5 -5 3 5 5 4\nnan 0 1 10 0 2\n");
