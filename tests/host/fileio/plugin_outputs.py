@@ -269,14 +269,21 @@ def small_file_systems(r):
     return probe.returncode == 0
 
 
+def survey_project(r, name, seed):
+    """A folder with a survey of 2,000 points as site.dat and an earlier TIN;
+    the folder and that TIN's bytes."""
+    folder = r.folder(name)
+    write(os.path.join(folder, "site.dat"), survey(seed, 2000, 0, 0))
+    earlier = b"earlier output\n"
+    write(os.path.join(folder, "site.tin"), earlier)
+    return folder, earlier
+
+
 def full_temp(r):
     if not small_file_systems(r):
         return SKIP
     temp = r.folder("temp")
-    srf = r.folder("srf")
-    write(os.path.join(srf, "site.dat"), survey(3, 2000, 0, 0))
-    earlier = b"earlier output\n"
-    write(os.path.join(srf, "site.tin"), earlier)
+    srf, earlier = survey_project(r, "srf", 3)
     # The reference: the same points with room in TEMP.
     r.run(srf, TRIANGULATE, temp)
     reference = read(os.path.join(srf, "site.tin"))
@@ -301,11 +308,8 @@ def full_project_folder(r):
     # earlier TIN: copied onto a file system of 128 KiB mounted over the
     # project's folder, where the 2,000 points' raw triangles (some 350 KB)
     # cannot be written. What the folder holds afterwards is copied out.
-    stage = r.folder("stage")
-    write(os.path.join(stage, "site.dat"), survey(4, 2000, 0, 0))
+    stage, earlier = survey_project(r, "stage", 4)
     r.run(stage, ['(xload "srf")', '(srfopen "site.dat")'], temp)
-    earlier = b"earlier output\n"
-    write(os.path.join(stage, "site.tin"), earlier)
     srf, after = r.folder("srf"), r.folder("after")
     prefix = ["unshare", "-rm", "sh", "-c",
               'cp script.scr ../stage/ && mount -t tmpfs -o size=128k none "$PWD" && '
