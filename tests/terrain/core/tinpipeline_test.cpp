@@ -326,6 +326,21 @@ TEST(TinPipeline, TinThatCannotBeWrittenLeavesTheEarlierOne) {
   p.expect_no_intermediate_files();
 }
 
+// A project triangle file whose temporary cannot be made (a link into a
+// folder that is not there) leaves the link, and the alert says which file
+// and why.
+TEST(TinPipeline, TinThatCannotBeMadeSaysWhy) {
+  terrain_project p("pipeline_dangling");
+  std::filesystem::create_symlink(p.dir.file("gone/site.tin"), p.dir.file("site.tin"));
+  EXPECT_EQ(p.run(), status::error);
+  EXPECT_EQ(p.host.alerts, std::vector<std::string>{std::string(kTriangleOutputAlert) +
+                                                    "Cannot write " + p.dir.file("site.tin") +
+                                                    ": No such file or directory."});
+  EXPECT_TRUE(std::filesystem::is_symlink(p.dir.file("site.tin")));
+  std::filesystem::remove(p.dir.file("site.tin"));
+  p.expect_no_intermediate_files();
+}
+
 // The work files of a run are its own: files of another run in the same TEMP
 // folder (named as the sort's work files are) are neither read nor touched.
 TEST(TinPipeline, WorkFilesOfAnotherRunAreLeftAlone) {
