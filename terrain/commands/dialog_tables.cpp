@@ -44,6 +44,14 @@ const field_rule* setting_rule(const std::string& key) {
   return nullptr;
 }
 
+std::string setting_complaint(dialog_host& host, const std::string& key, const std::string& value) {
+  const field_rule* rule = setting_rule(key);
+  if (!rule) return "";
+  std::string complaint = field_complaint(host, *rule, value);
+  if (!complaint.empty() && complaint.back() != '.') complaint += '.';
+  return complaint;
+}
+
 std::vector<tile_action> triangulate_bindings(dialog_host& h, terrain_project& p, dialog_texts& t,
                                             dialog_action accept) {
   using P = project_settings;

@@ -1,5 +1,6 @@
 #include "project.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "dialog_tables.h"
@@ -19,6 +20,27 @@ int terrain_project::savesettings(terrain_host& host) {
     return RTERROR;
   }
   return 0;
+}
+
+void terrain_project::refuse_bad_values(terrain_host& host, dialog_host& dialogs,
+                                        const std::string& file,
+                                        const std::vector<const setting_field*>& keys) {
+  // A value that its dialog field or srfset would refuse (a width of inf, an
+  // interval of nan or -1) would reach the drawing and the files made from
+  // it: the setting takes its default, as for a new project, and the
+  // message says so. The file itself is not written here.
+  project_settings defaults;
+  set_defaults(defaults);
+  for (const setting_field& f : setting_fields()) {
+    if (std::find(keys.begin(), keys.end(), &f) == keys.end()) continue;
+    std::string& value = settings.*f.field;
+    const std::string complaint = setting_complaint(dialogs, f.key, value);
+    if (complaint.empty()) continue;
+    const std::string& fallback = defaults.*f.field;
+    host.alert("Settings file " + file + ", line " + f.key + "=" + value + ": " + complaint +
+               "  The project uses the default " + f.key + "=" + fallback + ".");
+    value = fallback;
+  }
 }
 
 void terrain_project::acceptsrfopen(dialog_host& dialogs, void* dialog) {
@@ -72,7 +94,10 @@ int terrain_project::openproject(terrain_host& host, dialog_host& dialogs, int f
         [&](void*) { return srfopen_bindings(dialogs); });
     if (!accepted) return RTCAN;
   }
-  settings_read read = read_settings_file(settings_path(), settings, variant.encoding);
+  // The file's name as opened: a dpoints line in it may name another point file.
+  const std::string settings_file = settings_path();
+  std::vector<const setting_field*> keys;
+  settings_read read = read_settings_file(settings_file, settings, variant.encoding, &keys);
   if (read == settings_read::other_build) {
     // Reading it would leave every setting empty and saving it would turn it
     // into this build's encoding: the file stays as it is, and so does the
@@ -87,6 +112,7 @@ int terrain_project::openproject(terrain_host& host, dialog_host& dialogs, int f
   }
   if (read == settings_read::read) {
     settings.open = "Y";
+    refuse_bad_values(host, dialogs, settings_file, keys);
   } else {
     host.alert("Settings file not found.  Creating settings file.");
     set_defaults(settings);
@@ -154,14 +180,10 @@ int terrain_project::setsetting(terrain_host& host, dialog_host& dialogs, const 
   // dialog field.
   project_settings trial = settings;
   assign_setting(trial, field, value);
-  if (const field_rule* rule = setting_rule(key)) {
-    std::string complaint = field_complaint(dialogs, *rule, trial.*field.field);
-    if (!complaint.empty()) {
-      if (complaint.back() != '.') complaint += '.';
-      host.errorline("srfset " + key + " \"" + value + "\": " + complaint +
-                     "  Nothing changed.");
-      return 1;
-    }
+  const std::string complaint = setting_complaint(dialogs, key, trial.*field.field);
+  if (!complaint.empty()) {
+    host.errorline("srfset " + key + " \"" + value + "\": " + complaint + "  Nothing changed.");
+    return 1;
   }
   settings.*field.field = trial.*field.field;
   return 0;

@@ -63,6 +63,10 @@ struct terrain_project {
 
  private:
   void acceptsrfopen(dialog_host& dialogs, void* dialog);
+  // The values just read from the settings file `file` (its keys) that
+  // their field checks refuse: each is reported and takes its default.
+  void refuse_bad_values(terrain_host& host, dialog_host& dialogs, const std::string& file,
+                         const std::vector<const setting_field*>& keys);
 };
 
 }  // namespace terrain

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "number_file.h"
 #include "predicates.h"
+#include "record_check.h"
 
 namespace terrain {
 
@@ -14,6 +17,48 @@ bool read_boundary(const std::string& path, std::vector<edge>& segments) {
   edge e;
   while (in.read_edge(e) == number_read_status::complete) segments.push_back(e);
   return true;
+}
+
+std::string check_repeated_segments(std::string_view text) {
+  using plan_point = std::pair<double, double>;
+  struct segment {
+    plan_point a, b;  // a before b
+    long line;
+  };
+  std::vector<segment> segments;
+  std::map<plan_point, long> ends;  // how many segment ends lie at a point
+  double v[6];
+  long number = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t end = std::min(text.find('\n', pos), text.size());
+    const std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++number;
+    if (blank_line(line) || check_line(line, kBoundaryRecords, v).fault != line_fault::none) continue;
+    plan_point a{v[0], v[1]}, b{v[3], v[4]};
+    // A segment of no length never counts in the inside test.
+    if (a == b) continue;
+    if (b < a) std::swap(a, b);
+    segments.push_back({a, b, number});
+    ++ends[a];
+    ++ends[b];
+  }
+  std::map<std::pair<plan_point, plan_point>, long> first;  // the line each segment came on first
+  for (const segment& s : segments) {
+    const auto [at, added] = first.try_emplace({s.a, s.b}, s.line);
+    if (added || (ends[s.a] % 2 == 0 && ends[s.b] % 2 == 0)) continue;
+    return "Boundary file line " + std::to_string(s.line) + " repeats the segment of line " +
+           std::to_string(at->second) +
+           ", which leaves a loop open at its ends.  Delete one of the two lines.  Command "
+           "terminates.";
+  }
+  return "";
+}
+
+std::string check_repeated_segment_file(const std::string& path) {
+  std::string text;
+  if (!read_whole_file(path, text)) return "";
+  return check_repeated_segments(text);
 }
 
 namespace {

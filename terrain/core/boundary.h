@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plan_index.h"
@@ -19,6 +20,20 @@ namespace terrain {
 
 // Every segment of the file, in file order; false when it cannot be opened.
 bool read_boundary(const std::string& path, std::vector<edge>& segments);
+
+// A segment given twice counts twice in the parity of the inside test. Where
+// two loops share a side (a void against the outer boundary) that is what
+// makes the region between them right; a segment that is simply listed again
+// instead leaves its loop open, and every point level with it and to its
+// left changes between inside and outside. Empty when no segment repeats an
+// earlier one (the same two ends in plan, either way round) with an end met
+// by an odd number of segment ends; else the message naming the line
+// ("Boundary file line 5 repeats the segment of line 2, ...  Command
+// terminates."). Lines that are not one record are passed over: the record
+// check names those.
+std::string check_repeated_segments(std::string_view text);
+// The same for a file; empty also when it cannot be opened.
+std::string check_repeated_segment_file(const std::string& path);
 
 // True when a segment passes through the triangle's open inside: it properly
 // crosses one of the triangle's edges, has an end strictly inside, or runs

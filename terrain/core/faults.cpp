@@ -613,7 +613,7 @@ status insertfault(terrain_host& host, triangle_grid& grid, edge fault, int ordi
 }
 
 status applyfaults(terrain_host& host, const terrain_variant& variant, const fault_settings& settings,
-                const std::string& faulted_file) {
+                const std::string& faulted_file, const std::string& named_as) {
   {
     number_reader probe;
     if (!probe.open(settings.raw_file)) {
@@ -684,7 +684,7 @@ status applyfaults(terrain_host& host, const terrain_variant& variant, const fau
   host.print("Done\n");
   for (const triangle& t : grid.triangles()) out.tri(t);
   if (!out.close()) {
-    host.alert(write_failed_alert("triangle file", out.failure()));
+    host.alert(write_failed_alert("triangle file", out.failure(named_as)));
     return status::error;
   }
   return status::ok;

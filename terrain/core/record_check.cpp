@@ -52,14 +52,19 @@ std::string check_records(std::string_view text, const record_rule& rule) {
   return "";
 }
 
-std::string check_record_file(const std::string& path, const record_rule& rule) {
+bool read_whole_file(const std::string& path, std::string& text) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return "";
-  std::string text;
+  if (!f) return false;
   char block[1 << 16];
   size_t n;
   while ((n = std::fread(block, 1, sizeof block, f)) > 0) text.append(block, n);
   std::fclose(f);
+  return true;
+}
+
+std::string check_record_file(const std::string& path, const record_rule& rule) {
+  std::string text;
+  if (!read_whole_file(path, text)) return "";
   return check_records(text, rule);
 }
 

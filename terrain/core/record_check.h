@@ -22,6 +22,9 @@ std::string check_records(std::string_view text, const record_rule& rule);
 // command's own open reports that).
 std::string check_record_file(const std::string& path, const record_rule& rule);
 
+// The bytes of a whole file; false when it cannot be opened.
+bool read_whole_file(const std::string& path, std::string& text);
+
 inline const record_rule kPointRecords{"Point file", 3};
 inline const record_rule kBoundaryRecords{"Boundary file", 6};
 inline record_rule fault_records(int dimensions) {

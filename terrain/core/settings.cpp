@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -132,7 +133,8 @@ bool write_settings_file(const std::string& path, const project_settings& s, set
   return false;
 }
 
-void apply_settings_text(const std::wstring& raw, project_settings& s) {
+void apply_settings_text(const std::wstring& raw, project_settings& s,
+                         std::vector<const setting_field*>* keys) {
   const std::wstring text = text_mode(raw);
   const size_t piece = 511;
   size_t pos = 0;
@@ -154,11 +156,15 @@ void apply_settings_text(const std::wstring& raw, project_settings& s) {
     size_t eq = line.rfind(L'=');
     std::wstring key = eq == std::wstring::npos ? std::wstring() : line.substr(0, eq);
     std::wstring value = eq == std::wstring::npos ? line : line.substr(eq + 1);
-    if (const setting_field* f = find_setting(to_utf8(key))) assign_setting(s, *f, to_utf8(value));
+    if (const setting_field* f = find_setting(to_utf8(key))) {
+      assign_setting(s, *f, to_utf8(value));
+      if (keys && std::find(keys->begin(), keys->end(), f) == keys->end()) keys->push_back(f);
+    }
   }
 }
 
-settings_read read_settings_file(const std::string& path, project_settings& s, settings_encoding enc) {
+settings_read read_settings_file(const std::string& path, project_settings& s, settings_encoding enc,
+                                 std::vector<const setting_field*>* keys) {
   std::ifstream f(path, std::ios::binary);
   if (!f) return settings_read::missing;
   std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -179,7 +185,7 @@ settings_read read_settings_file(const std::string& path, project_settings& s, s
     if (!bytes.empty() && bytes.find('\0') == std::string::npos) return settings_read::other_build;
     text = decode_utf16le(bytes, 0);
   }
-  apply_settings_text(text, s);
+  apply_settings_text(text, s, keys);
   return settings_read::read;
 }
 

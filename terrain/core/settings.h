@@ -55,12 +55,16 @@ bool write_settings_file(const std::string& path, const project_settings& s, set
 // record unchanged) when the file is plainly in the other build's encoding:
 // a UTF-16 byte-order mark met by the 8-bit reader, or 8-bit text (no mark
 // and no zero byte) met by the UTF-16 reader.
+// keys (optional) receives the settings the file set, each once, in the
+// order of their first line.
 enum class settings_read { read, missing, other_build };
-settings_read read_settings_file(const std::string& path, project_settings& s, settings_encoding enc);
+settings_read read_settings_file(const std::string& path, project_settings& s, settings_encoding enc,
+                                 std::vector<const setting_field*>* keys = nullptr);
 
 // Applies the text of a settings file already decoded to wide characters (the
 // reading rules: pieces of at most 511 characters, a piece that reached the
 // end of the file is not used, split at the last "=", exact keys).
-void apply_settings_text(const std::wstring& text, project_settings& s);
+void apply_settings_text(const std::wstring& text, project_settings& s,
+                         std::vector<const setting_field*>* keys = nullptr);
 
 }  // namespace terrain

@@ -1,5 +1,6 @@
 #include "tin_pipeline.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "boundary.h"
@@ -18,8 +19,10 @@ namespace terrain {
 namespace {
 
 // A copy step of the pipeline; the source was written by the step before.
+// none_kept: the message when keep() accepts no triangle.
 bool copy_step(terrain_host& host, const std::string& source, const std::string& target,
-              const std::function<bool(const triangle&)>& keep, fileio::write_mode mode) {
+              const std::function<bool(const triangle&)>& keep, fileio::write_mode mode,
+              const std::string& none_kept = {}) {
   std::string failure;
   switch (copy_triangle_file(source, target, keep, mode, &failure)) {
     case copy_result::done:
@@ -31,13 +34,26 @@ bool copy_step(terrain_host& host, const std::string& source, const std::string&
       host.alert(failure + "\n");
       return false;
     case copy_result::target_failed:
-      host.alert(kTriangleOutputAlert);
+      host.alert(std::string(kTriangleOutputAlert) + "Cannot write " + failure + ".");
       return false;
     case copy_result::write_failed:
       host.alert(write_failed_alert("triangle file", failure));
       return false;
+    case copy_result::none_kept:
+      host.alert(none_kept);
+      return false;
   }
   return false;
+}
+
+// The line that follows the message of a work file that could not be made
+// beside the project's files: the folder, and why.
+std::string folder_line(const std::string& stem, int error) {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::path(stem).parent_path();
+  folder = folder.empty() ? std::filesystem::current_path(ec) : std::filesystem::absolute(folder, ec);
+  return "\nCannot create a file in the folder " + folder.string() + ": " +
+         fileio::error_text(error) + ".";
 }
 
 }  // namespace
@@ -51,8 +67,21 @@ status build_tin_files(terrain_host& host, const terrain_variant& variant,
     bad = check_record_file(settings.faultfile, fault_records(settings.fault_dimension));
   if (bad.empty() && settings.use_boundary)
     bad = check_record_file(settings.boundary_file, kBoundaryRecords);
+  if (bad.empty() && settings.use_boundary)
+    bad = check_repeated_segment_file(settings.boundary_file);
   if (!bad.empty()) {
     host.alert(bad + "\n");
+    return status::error;
+  }
+  const std::string tin = derived_path(settings.point_file, ".tin");
+  // A boundary file without a segment has no inside: no triangle would be
+  // kept, and an empty TIN would only take the place of a good one.
+  std::vector<edge> boundary;
+  const bool boundary_read = settings.use_boundary && read_boundary(settings.boundary_file, boundary);
+  if (boundary_read && boundary.empty()) {
+    host.alert("Boundary file " + settings.boundary_file + " holds no segment, so no triangle "
+               "lies inside a boundary.  The triangle file " + tin + " is left as it was.  "
+               "Command terminates.\n");
     return status::error;
   }
   // The points are sorted in memory (the sort's work files would hold the
@@ -69,11 +98,12 @@ status build_tin_files(terrain_host& host, const terrain_variant& variant,
   const std::string stem = derived_path(settings.point_file, "") + "-";
   fileio::work_path raw;
   if (!raw.create_file(stem, ".ttin")) {
-    host.alert("Error opening triangle file.");
+    host.alert("Error opening triangle file." + folder_line(stem, raw.error()));
     return status::error;
   }
   std::size_t triangles = 0;
-  const status triangulated = triangulatepoints(host, variant, sorted, raw.path(), &triangles);
+  // A write of the work files that fails names the file they are made for.
+  const status triangulated = triangulatepoints(host, variant, sorted, raw.path(), &triangles, tin);
   sorted = {};
   if (triangulated == status::error || triangulated == status::cancel) return triangulated;
   // Fewer than three points, or all on one line: an empty TIN would only
@@ -83,33 +113,36 @@ status build_tin_files(terrain_host& host, const terrain_variant& variant,
     return status::error;
   }
 
-  const std::string tin = derived_path(settings.point_file, ".tin");
   // Without fault lines the raw triangles go straight to the TIN: the faulted
   // file in between would be a copy of them.
   fileio::work_path faulted;
   if (settings.use_faults) {
     host.print("\nApplying Fault Lines...");
     if (!faulted.create_file(stem, ".ftin")) {
-      host.alert("Error opening output file.\n");
+      host.alert("Error opening output file." + folder_line(stem, faulted.error()));
       return status::error;
     }
     const fault_settings faults{raw.path(), settings.faultfile, settings.fault_dimension,
                                settings.use_boundary, settings.boundary_file};
-    const status applied = applyfaults(host, variant, faults, faulted.path());
+    const status applied = applyfaults(host, variant, faults, faulted.path(), tin);
     if (applied == status::error || applied == status::cancel) return applied;
     raw.remove();
   }
   const std::string& last = settings.use_faults ? faulted.path() : raw.path();
 
   if (settings.use_boundary) {
-    std::vector<edge> boundary;
-    if (!read_boundary(settings.boundary_file, boundary)) {
+    if (!boundary_read) {
       host.alert("Could not open boundary file.");
       return status::error;
     }
     const boundary_index index(std::move(boundary));
     const auto keep = [&](const triangle& t) { return !index.crosses(t) && index.inside(t); };
-    if (!copy_step(host, last, tin, keep, fileio::write_mode::replace)) return status::error;
+    const std::string none_kept = "No triangle lies inside the boundaries and outside the voids "
+                                  "of boundary file " + settings.boundary_file +
+                                  ".  The triangle file " + tin +
+                                  " is left as it was.  Command terminates.\n";
+    if (!copy_step(host, last, tin, keep, fileio::write_mode::replace, none_kept))
+      return status::error;
   } else if (!copy_step(host, last, tin, {}, fileio::write_mode::replace)) {
     return status::error;
   }

@@ -32,7 +32,11 @@ struct triangulate_settings {
 // names beside the point file (base-XXXXXX.ttin, .ftin) and deleted on every
 // way out. The .tin is replaced only when it
 // is complete: a failure or break leaves an earlier .tin untouched, and so
-// does a triangulation that forms no triangle.
+// does a triangulation that forms no triangle or a clipping that keeps none.
+// A boundary file without a segment, or with a segment repeated so that a
+// loop is left open, is refused before any work. A failed write of a work
+// file names the .tin it is made for; a work file that cannot be made, its
+// folder and why.
 status build_tin_files(terrain_host& host, const terrain_variant& variant,
                   const triangulate_settings& settings);
 

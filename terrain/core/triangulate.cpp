@@ -515,7 +515,7 @@ status triangulatepoints(terrain_host& host, const terrain_variant& variant,
 
 status triangulatepoints(terrain_host& host, const terrain_variant& variant,
                          const sorted_points& sorted, const std::string& raw_file,
-                         std::size_t* triangles) {
+                         std::size_t* triangles, const std::string& named_as) {
   if (triangles) *triangles = 0;
   text_writer out;
   if (!out.open(raw_file)) {
@@ -556,7 +556,7 @@ status triangulatepoints(terrain_host& host, const terrain_variant& variant,
     ++written;
   });
   if (!out.close()) {
-    host.alert(write_failed_alert("triangle file", out.failure()));
+    host.alert(write_failed_alert("triangle file", out.failure(named_as)));
     return status::error;
   }
   if (triangles) *triangles = written;

@@ -199,9 +199,11 @@ status triangulatepoints(terrain_host& host, const terrain_variant& variant,
                       const std::string& point_file, const std::string& sorted_file,
                       const std::string& raw_file = {}, std::size_t* triangles = nullptr);
 
-// The same from the sorted points in memory, into raw_file.
+// The same from the sorted points in memory, into raw_file. A failed write
+// names named_as (the project triangle file the raw one is made for), or
+// raw_file when that is empty.
 status triangulatepoints(terrain_host& host, const terrain_variant& variant,
                          const sorted_points& sorted, const std::string& raw_file,
-                         std::size_t* triangles = nullptr);
+                         std::size_t* triangles = nullptr, const std::string& named_as = {});
 
 }  // namespace terrain

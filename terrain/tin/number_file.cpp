@@ -440,7 +440,9 @@ void text_writer::flush() {
   buffer_.clear();
 }
 
-std::string text_writer::failure() const { return file_.path() + ": " + file_.reason(); }
+std::string text_writer::failure(const std::string& named_as) const {
+  return (named_as.empty() ? file_.path() : named_as) + ": " + file_.reason();
+}
 
 std::string write_failed_alert(std::string_view what, const std::string& failure) {
   return "Could not write " + std::string(what) + " " + failure + ".  Command terminates.\n";

@@ -214,8 +214,10 @@ class text_writer {
   void tri(const triangle& t);   // "%lf %lf %lf %lf %lf %lf %lf %lf %lf\n"
 
   const std::string& path() const { return file_.path(); }
-  // The file's name and what went wrong: "PATH: No space left on device".
-  std::string failure() const;
+  // The file's name and what went wrong: "PATH: No space left on device";
+  // named_as, when given, in place of the path (the file a work file is
+  // made for).
+  std::string failure(const std::string& named_as = {}) const;
 
  private:
   bool start(const std::string& path, fileio::write_mode mode);

@@ -72,26 +72,36 @@ copy_result copy_triangle_file(const std::string& source, const std::string& tar
   const auto start = [&] {
     return mode == fileio::write_mode::replace ? out.replace(target) : out.open(target);
   };
+  const auto target_failed = [&] {
+    if (failure) *failure = out.failure();
+    return copy_result::target_failed;
+  };
   if (!keep) {
     // A file of this run's own, every value printed "%lf" from a finite
     // number below 2^32 in magnitude: reading and printing it again gives
     // the same bytes, so they are copied as they are.
     number_reader in;
     if (!in.open(source)) return copy_result::source_missing;
-    if (!start()) return copy_result::target_failed;
+    if (!start()) return target_failed();
     if (!in.copy_rest(out)) return copy_result::source_missing;
   } else {
     triangle_reader in;
     if (!in.open(source)) return copy_result::source_missing;
-    if (!start()) return copy_result::target_failed;
+    if (!start()) return target_failed();
     triangle t;
+    bool kept = false;
     while (in.next(t)) {
-      if (keep(t)) out.tri(t);
+      if (keep(t)) {
+        out.tri(t);
+        kept = true;
+      }
     }
     if (in.failed()) {
       if (failure) *failure = in.fault();
       return copy_result::bad_record;
     }
+    // Given up unclosed, the writer leaves the target as it was.
+    if (!kept) return copy_result::none_kept;
   }
   if (!out.close()) {
     if (failure) *failure = out.failure();

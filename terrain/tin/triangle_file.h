@@ -66,8 +66,9 @@ enum class copy_result {
   done,
   source_missing,  // the source cannot be opened
   bad_record,      // the source holds a bad line; failure receives the message
-  target_failed,   // the target cannot be opened
+  target_failed,   // the target cannot be opened; failure names the file and why
   write_failed,    // writing the target failed; failure names the file and why
+  none_kept,       // keep() accepted no triangle: the target is left as it was
 };
 
 // Streams the source to the target triangle by triangle, keeping each
@@ -75,7 +76,7 @@ enum class copy_result {
 // bytes are copied as they are: the source must be a triangle file this run
 // wrote, whose values reprint as the same text. The target is replaced only
 // when complete (mode replace) or is a work file of one's own written in
-// place.
+// place; with keep() it is not written at all when no triangle is kept.
 copy_result copy_triangle_file(const std::string& source, const std::string& target,
                             const std::function<bool(const triangle&)>& keep = {},
                             fileio::write_mode mode = fileio::write_mode::replace,

@@ -18,6 +18,10 @@ A case is a folder:
   expected.rc    optional: the exit code (default 0)
   absent         optional: files that must not exist in the work folder after
                  the run, one a line (a drawing that must not have been saved)
+  read_only      optional: folders of the work folder that cadhost may not write,
+                 one a line: made read-only for the run; where the runner is root
+                 (whom no permission stops) cadhost runs as the unprivileged user
+                 nobody, and without a way to do so the case is skipped
   check.py       optional: run as `/usr/bin/python3 check.py WORK` after cadhost; a
                  non-zero exit fails the case (for checks such as ezdxf reads),
                  except 77: the check could not run here (it says why), and a
@@ -77,6 +81,24 @@ def copy_fixtures(case, fixtures, work):
         shutil.copy2(source, target)
 
 
+def unprivileged(work):
+    """The command prefix that runs cadhost without the power to ignore
+    permissions ([] when the runner has none), or None when there is no way
+    to; as root, the work folder is opened to that user."""
+    if os.geteuid() != 0:
+        return []
+    prefix = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+    if not shutil.which("setpriv"):
+        return None
+    for root, dirs, files in os.walk(work):
+        os.chmod(root, 0o777)
+        for f in files:
+            os.chmod(os.path.join(root, f), 0o666)
+    # The work folder lies below a folder that user may not enter, perhaps.
+    probe = subprocess.run(prefix + ["test", "-r", os.path.join(work, "script.scr")])
+    return prefix if probe.returncode == 0 else None
+
+
 def run(a, case, work):
     copy_fixtures(case, a.fixtures, work)
     inp = os.path.join(case, "input")
@@ -99,8 +121,23 @@ def run(a, case, work):
         args = open(argfile, encoding="utf-8").read().split()
     script = os.path.join(work, "script.scr")
     shutil.copy(os.path.join(case, "script.scr"), script)
-    p = subprocess.run([a.cadhost] + args + ["script.scr"], cwd=work, env=env,
-                       stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
+    prefix, locked = [], []
+    listing = os.path.join(case, "read_only")
+    if os.path.exists(listing):
+        prefix = unprivileged(work)
+        if prefix is None:
+            print("read_only: no way to run cadhost without root's power over permissions")
+            return SKIPPED
+        locked = [os.path.join(work, name)
+                  for name in open(listing, encoding="utf-8").read().split()]
+        for folder in locked:
+            os.chmod(folder, 0o555)
+    try:
+        p = subprocess.run(prefix + [a.cadhost] + args + ["script.scr"], cwd=work, env=env,
+                           stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
+    finally:
+        for folder in locked:
+            os.chmod(folder, 0o755)
     out = p.stdout.decode("utf-8", "replace").replace(work, "$WORK")
     ok = True
     rcfile = os.path.join(case, "expected.rc")

@@ -1,5 +1,5 @@
-// Boundary/void file: the segments, and both plan tests of a few triangles
-// against them.
+// Boundary/void file: the segments, the check for repeated segments, and
+// both plan tests of a few triangles against them.
 #include <vector>
 
 #include "boundary.h"
@@ -9,6 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = fuzz::write_file("site.bnd", data, size);
   std::vector<terrain::edge> segments;
   if (!terrain::read_boundary(path, segments)) return 0;
+  terrain::check_repeated_segment_file(path);
   const terrain::triangle probes[] = {
       {{{0, 0, 0}, {0, 10, 0}, {10, 10, 0}}},
       {{{-1e6, -1e6, 0}, {-1e6, 1e6, 0}, {1e6, 0, 0}}},

@@ -13,6 +13,9 @@ Cases (one test each):
                              message, and the earlier files unchanged
   full_temp                  the TEMP folder on a file system that is full:
                              the triangulation needs none of it
+  full_project_folder        the project's folder on a file system too small
+                             for the raw triangles: the message names the
+                             project's .tin and why, the earlier one stays
 
 Nothing is timed: processes are started together and awaited.
 
@@ -238,6 +241,8 @@ def read_only_folder(r):
     try:
         out = r.run(srf, TRIANGULATE, temp, prefix=prefix)
         has_line(out, "[alert] Error opening triangle file.", "triangulate")
+        has_line(out, f"Cannot create a file in the folder {os.path.realpath(srf)}: "
+                      "Permission denied.", "triangulate: the folder and why")
         same(read(os.path.join(srf, "site.tin")), earlier, "the earlier TIN")
         same(os.listdir(temp), [], "work files left in TEMP")
 
@@ -253,21 +258,32 @@ def read_only_folder(r):
             os.chmod(folder, 0o755)
 
 
-def full_temp(r):
+def small_file_systems(r):
+    """True when a file system of its own can be mounted in a mount namespace
+    of its own, so that nothing outside the test sees it."""
     if not shutil.which("unshare"):
-        return SKIP
-    # A file system of its own, in a mount namespace of its own, so nothing
-    # outside the test sees it.
+        return False
     probe = subprocess.run(["unshare", "-rm", "sh", "-c",
                             f'mount -t tmpfs -o size=16k none "{r.folder("probe")}"'],
                            capture_output=True)
-    if probe.returncode != 0:
+    return probe.returncode == 0
+
+
+def survey_project(r, name, seed):
+    """A folder with a survey of 2,000 points as site.dat and an earlier TIN;
+    the folder and that TIN's bytes."""
+    folder = r.folder(name)
+    write(os.path.join(folder, "site.dat"), survey(seed, 2000, 0, 0))
+    earlier = b"earlier output\n"
+    write(os.path.join(folder, "site.tin"), earlier)
+    return folder, earlier
+
+
+def full_temp(r):
+    if not small_file_systems(r):
         return SKIP
     temp = r.folder("temp")
-    srf = r.folder("srf")
-    write(os.path.join(srf, "site.dat"), survey(3, 2000, 0, 0))
-    earlier = b"earlier output\n"
-    write(os.path.join(srf, "site.tin"), earlier)
+    srf, earlier = survey_project(r, "srf", 3)
     # The reference: the same points with room in TEMP.
     r.run(srf, TRIANGULATE, temp)
     reference = read(os.path.join(srf, "site.tin"))
@@ -284,8 +300,35 @@ def full_temp(r):
     same(leftovers(srf), [], "work files left")
 
 
+def full_project_folder(r):
+    if not small_file_systems(r):
+        return SKIP
+    temp = r.folder("temp")
+    # The project, opened once so that its settings file exists, and an
+    # earlier TIN: copied onto a file system of 128 KiB mounted over the
+    # project's folder, where the 2,000 points' raw triangles (some 350 KB)
+    # cannot be written. What the folder holds afterwards is copied out.
+    stage, earlier = survey_project(r, "stage", 4)
+    r.run(stage, ['(xload "srf")', '(srfopen "site.dat")'], temp)
+    srf, after = r.folder("srf"), r.folder("after")
+    prefix = ["unshare", "-rm", "sh", "-c",
+              'cp script.scr ../stage/ && mount -t tmpfs -o size=128k none "$PWD" && '
+              'cd "$PWD" && cp ../stage/* . && "$0" "$@"; rc=$?; '
+              'cp site.tin ../after/; ls -A > ../after/listing; exit $rc']
+    out, err, rc = r.finish(r.start(srf, TRIANGULATE, temp, prefix=prefix))
+    assert not err, f"standard error: {err}"
+    same(rc, 1, f"exit code (the failed triangulate stops the script): {out}")
+    # The raw triangles' work file is what fails; the message names the file
+    # the user knows.
+    has_line(out, "[alert] Could not write triangle file site.tin: No space left on device.  "
+                  "Command terminates.", "triangulate")
+    same(read(os.path.join(after, "site.tin")), earlier, "the earlier TIN")
+    same(sorted(read(os.path.join(after, "listing")).decode().split()),
+         ["script.scr", "site.dat", "site.set", "site.tin"], "files left in the project's folder")
+
+
 CASES = {c.__name__: c for c in (concurrent_triangulations, full_device, read_only_folder,
-                                  full_temp)}
+                                  full_temp, full_project_folder)}
 
 
 def main():

@@ -7,8 +7,11 @@
 #include <iterator>
 
 #include "dialog_checks.h"
+#include "fakehost.h"
 #include "hosttypes.h"
+#include "project.h"
 #include "settings.h"
+#include "srf_host.h"
 
 namespace fs = std::filesystem;
 using namespace terrain;
@@ -164,6 +167,55 @@ TEST_F(SettingsFile, EncodingIsTakenFromTheByteOrderMark) {
   project_settings s;
   EXPECT_EQ(read_settings_file(dir + "/missing.set", s, settings_encoding::utf16),
             settings_read::missing);
+}
+
+// Values of a settings file pass the checks of their dialog fields, in both
+// builds' encodings: a refused one is named with the file, its key and its
+// value, the project uses the default, and the file is not written.
+TEST_F(SettingsFile, RefusedValuesTakeTheirDefaults) {
+  struct Case {
+    std::string line;   // as the file holds it
+    std::string value;  // what the project uses
+    std::string complaint;  // empty when the value is taken
+  };
+  // In the order of the record, which the messages keep.
+  const Case cases[] = {
+      // No field checks these two: they are tested where they are used.
+      {"ufaults=yes", "yes", ""},
+      {"dimfaults=nan", "nan", ""},
+      {"dcw=inf", "0", "Value must be a nonnegative number."},
+      {"diw=nan", "0", "Value must be a nonnegative number."},
+      {"dii=-1", "5", "Value must be a positive number."},
+      {"dcln=", "ZT_Regcontours", "Value must be non-blank."},
+      {"diln=Index Lines", "ZT_Indxcontours", "Value must contain A-Z,a-z,0-9,-,_,$ only."},
+      {"dxi=0", "1", "Value must be positive."},
+      {"dzi=1e999", "1", "Value must be numeric."},
+      {"dbe=-12.5", "-12.5", ""},
+      {"dmln=Mesh-2", "Mesh-2", ""},
+  };
+  // A later line with the same key wins, and only its value is checked.
+  std::string text = "dpoints=" + dir + "/site.dat\r\ndci=nan\r\n";
+  for (const Case& c : cases) text += c.line + "\r\n";
+  text += "dci=2.5\r\n";
+  for (const auto& [variant, bytes] :
+       {std::pair{srf_project, "\xFF\xFE" + utf16(text)}, std::pair{srf2000_project, text}}) {
+    write_bytes(path, bytes);
+    terrain_project p;
+    p.variant = variant;
+    test::RecordingHost host;
+    ASSERT_EQ(p.openproject(host, srf::dialogs(), 1, dir + "/site.dat"), RTNORM);
+    std::vector<std::string> alerts;
+    for (const Case& c : cases) {
+      const std::string key = c.line.substr(0, c.line.find('='));
+      EXPECT_EQ(p.settings.*(find_setting(key)->field), c.value) << c.line;
+      if (!c.complaint.empty())
+        alerts.push_back("Settings file " + path + ", line " + c.line + ": " + c.complaint +
+                         "  The project uses the default " + key + "=" + c.value + ".");
+    }
+    EXPECT_EQ(p.settings.dci, "2.5");
+    EXPECT_EQ(host.alerts, alerts);
+    EXPECT_EQ(read_bytes(path), bytes);
+  }
 }
 
 TEST(DialogHelpers, LayerNamesAndDerivedNames) {

@@ -156,6 +156,84 @@ TEST(Boundary, IndexAnswersAsThePlainTests) {
   }
 }
 
+// A segment given twice counts twice in the parity. Where a void shares a
+// side with the outer loop that is what keeps the strip between them out; a
+// side that is simply listed again leaves its loop open, and half the square
+// turns outside. Such a file is refused, naming the line; every file whose
+// loops close is taken as it is.
+TEST(Boundary, RepeatedSegmentsThatLeaveALoopOpenAreRefused) {
+  const std::string sides = "0 0 0 0 2 0\n0 2 0 2 2 0\n2 2 0 2 0 0\n2 0 0 0 0 0\n";
+  const std::string strip = "1 0 0 1 2 0\n1 2 0 2 2 0\n2 2 0 2 0 0\n2 0 0 1 0 0\n";
+  const std::string refused =
+      "Boundary file line 5 repeats the segment of line 3, which leaves a loop open at its ends.  "
+      "Delete one of the two lines.  Command terminates.";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string fault;
+  } cases[] = {
+      {"a sides, each side once", sides, ""},
+      {"one side twice", sides + "2 2 0 2 0 0\n", refused},
+      {"one side twice, the other way round and at other elevations", sides + "2 0 7 2 2 9\n",
+       refused},
+      {"one side three times counts as once", sides + "2 2 0 2 0 0\n2 0 0 2 2 0\n", ""},
+      {"a void against the outer loop's side", sides + strip, ""},
+      {"the whole loop twice", sides + sides, ""},
+      {"a segment of no length twice", sides + "5 5 0 5 5 0\n5 5 0 5 5 0\n", ""},
+      {"blank lines and CR LF count as lines", "\r\n" + sides + "\n2 2 0 2 0 0\r\n",
+       "Boundary file line 7 repeats the segment of line 4, which leaves a loop open at its ends.  "
+       "Delete one of the two lines.  Command terminates."},
+      {"a last line without its line end", sides + "2 2 0 2 0 0", refused},
+      {"a line that is no record is passed over", sides + "2 2 0 2 0\n", ""},
+      {"an empty file", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(check_repeated_segments(c.text), c.fault);
+  }
+  test::TempFolder dir("boundary_repeated");
+  test::write_file(dir.file("a.bnd"), sides + "2 2 0 2 0 0\n");
+  EXPECT_EQ(check_repeated_segment_file(dir.file("a.bnd")), refused);
+  EXPECT_EQ(check_repeated_segment_file(dir.file("missing.bnd")), "");
+}
+
+// What the refusal guards against, by the plain tests and the index alike:
+// on the 4 x 4 grid the square of side 2 keeps its 8 triangles; with the
+// lower half of its right side listed twice only the 4 of the upper row; with
+// a void against its right half (sharing that side's two segments) the 4 of
+// the left half.
+TEST(Boundary, ARepeatedSideFlipsHalfTheSquareAndASharedSideDoesNot) {
+  std::vector<point3> pts;
+  for (int i = 0; i <= 3; ++i) {
+    for (int j = 0; j <= 3; ++j) pts.push_back({double(i), double(j), double(i + j)});
+  }
+  const std::vector<triangle> tin = test::tinof(pts);
+  // The triangles kept, each within x from xlo to xhi and y from ylo to 2.
+  const auto kept = [&](const std::vector<edge>& segs, double xlo, double xhi, double ylo) {
+    const boundary_index index(segs);
+    std::size_t count = 0;
+    for (const triangle& t : tin) {
+      EXPECT_EQ(index.crosses(t), crossesboundary(t, segs));
+      EXPECT_EQ(index.inside(t), insideboundary(t, segs.data(), segs.size()));
+      if (index.crosses(t) || !index.inside(t)) continue;
+      ++count;
+      for (const point3& v : t.v) {
+        EXPECT_TRUE(v.x >= xlo && v.x <= xhi && v.y >= ylo && v.y <= 2) << v.x << "," << v.y;
+      }
+    }
+    return count;
+  };
+  const std::vector<edge> segs = loop({{0, 0, 0}, {0, 2, 0}, {2, 2, 0}, {2, 1, 0}, {2, 0, 0}});
+  EXPECT_EQ(kept(segs, 0, 2, 0), 8u);
+  std::vector<edge> twice = segs;
+  twice.push_back(segs[3]);  // (2, 1) to (2, 0)
+  EXPECT_EQ(kept(twice, 0, 2, 1), 4u);
+  std::vector<edge> shared = segs;
+  const auto strip = loop({{1, 0, 0}, {1, 2, 0}, {2, 2, 0}, {2, 1, 0}, {2, 0, 0}});
+  shared.insert(shared.end(), strip.begin(), strip.end());
+  EXPECT_EQ(kept(shared, 0, 1, 0), 4u);
+}
+
 TEST(Boundary, FileRecordsAndTheLastOne) {
   test::TempFolder dir("boundary_file");
   test::write_file(dir.file("a.bnd"), "0 0 1 10 0 1\n10 0 1\t10 10 1\n0 10 0 0 0 0");

@@ -373,5 +373,20 @@ TEST(FaultStep, OpenFailuresAlert) {
   }
 }
 
+// The faulted triangles go to a work file made for the project triangle
+// file: a write that fails (a device that takes nothing, as a full disk)
+// names the file the user knows, and why.
+TEST(FaultStep, FailedWriteNamesTheFileItIsMadeFor) {
+  TempFolder dir("faults_full");
+  write_triangle_file(dir.file("site.ttin"), tinof(kSquare));
+  test::write_file(dir.file("faults.txt"), "0 0 0 1 1 0\n");
+  const fault_settings settings{dir.file("site.ttin"), dir.file("faults.txt"), 3, false, ""};
+  RecordingHost host;
+  EXPECT_EQ(applyfaults(host, srf_variant, settings, "/dev/full", "/survey/site.tin"), status::error);
+  EXPECT_EQ(host.alerts, std::vector<std::string>{
+                             "Could not write triangle file /survey/site.tin: No space left on "
+                             "device.  Command terminates.\n"});
+}
+
 }  // namespace
 }  // namespace terrain

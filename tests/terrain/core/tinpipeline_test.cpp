@@ -191,6 +191,12 @@ TEST(TinPipeline, AllOptionsAtSurveyCoordinatesGiveTheSameTinMoved) {
 // What each failure leaves: an earlier project triangle file is never touched,
 // and no work file remains (the sort's, the raw and the faulted triangles).
 TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
+  const std::string kNoneKept =
+      "No triangle lies inside the boundaries and outside the voids of boundary file "
+      "DIR/site.bnd.  The triangle file DIR/site.tin is left as it was.  Command terminates.\n";
+  const std::string kNoSegment =
+      "Boundary file DIR/site.bnd holds no segment, so no triangle lies inside a boundary.  The "
+      "triangle file DIR/site.tin is left as it was.  Command terminates.\n";
   const std::string earlier =
       "1.000000 1.000000 1.000000 1.000000 2.000000 1.000000 2.000000 1.000000 1.000000\n";
   struct Case {
@@ -247,6 +253,45 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
          test::write_file(p.settings.point_file, "0 0 1\n5 7 2\n9 1 3\n");
        },
        status::error, {kNoTriangleAlert}},
+      // Clipping that would leave no triangle: an empty TIN would only take
+      // the place of a good one.
+      {"a void over every point",
+       [](terrain_project& p) {
+         p.settings.use_boundary = true;
+         test::write_file(p.settings.boundary_file,
+                          "-10 -10 0 -10 70 0\n-10 70 0 70 70 0\n70 70 0 70 -10 0\n70 -10 0 -10 -10 0\n"
+                          "-5 -5 0 -5 65 0\n-5 65 0 65 65 0\n65 65 0 65 -5 0\n65 -5 0 -5 -5 0\n");
+       },
+       status::error, {kNoneKept}},
+      {"a boundary away from every point, with fault lines",
+       [](terrain_project& p) {
+         p.settings.use_boundary = p.settings.use_faults = true;
+         test::write_file(p.settings.boundary_file,
+                          "100 100 0 100 110 0\n100 110 0 110 110 0\n110 110 0 110 100 0\n"
+                          "110 100 0 100 100 0\n");
+       },
+       status::error, {kNoneKept}},
+      {"an empty boundary file",
+       [](terrain_project& p) {
+         p.settings.use_boundary = true;
+         test::write_file(p.settings.boundary_file, "");
+       },
+       status::error, {kNoSegment}},
+      {"a boundary file of blank lines",
+       [](terrain_project& p) {
+         p.settings.use_boundary = true;
+         test::write_file(p.settings.boundary_file, "\n  \r\n\n");
+       },
+       status::error, {kNoSegment}},
+      {"a boundary file listing a side twice",
+       [](terrain_project& p) {
+         p.settings.use_boundary = true;
+         test::write_file(p.settings.boundary_file,
+                          "5 5 0 5 45 0\n5 45 0 55 45 0\n55 45 0 55 5 0\n55 5 0 5 5 0\n5 45 0 5 5 0\n");
+       },
+       status::error,
+       {"Boundary file line 5 repeats the segment of line 1, which leaves a loop open at its ends.  "
+        "Delete one of the two lines.  Command terminates.\n"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -254,7 +299,13 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
     test::write_file(p.dir.file("site.tin"), earlier);
     c.setup(p);
     EXPECT_EQ(p.run(), c.status);
-    EXPECT_EQ(p.host.alerts, c.alerts);
+    // The project's folder reads DIR.
+    std::vector<std::string> alerts = p.host.alerts;
+    for (std::string& a : alerts) {
+      for (std::size_t at; (at = a.find(p.dir.path())) != std::string::npos;)
+        a.replace(at, p.dir.path().size(), "DIR");
+    }
+    EXPECT_EQ(alerts, c.alerts);
     EXPECT_EQ(test::read_file(p.dir.file("site.tin")), earlier);
     p.expect_no_intermediate_files();
   }
@@ -270,6 +321,21 @@ TEST(TinPipeline, TinThatCannotBeWrittenLeavesTheEarlierOne) {
   ASSERT_EQ(p.host.alerts.size(), 1u);
   EXPECT_EQ(p.host.alerts[0], "Could not write triangle file " + p.dir.file("site.tin") +
                                 ": No space left on device.  Command terminates.\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(p.dir.file("site.tin")));
+  std::filesystem::remove(p.dir.file("site.tin"));
+  p.expect_no_intermediate_files();
+}
+
+// A project triangle file whose temporary cannot be made (a link into a
+// folder that is not there) leaves the link, and the alert says which file
+// and why.
+TEST(TinPipeline, TinThatCannotBeMadeSaysWhy) {
+  terrain_project p("pipeline_dangling");
+  std::filesystem::create_symlink(p.dir.file("gone/site.tin"), p.dir.file("site.tin"));
+  EXPECT_EQ(p.run(), status::error);
+  EXPECT_EQ(p.host.alerts, std::vector<std::string>{std::string(kTriangleOutputAlert) +
+                                                    "Cannot write " + p.dir.file("site.tin") +
+                                                    ": No such file or directory."});
   EXPECT_TRUE(std::filesystem::is_symlink(p.dir.file("site.tin")));
   std::filesystem::remove(p.dir.file("site.tin"));
   p.expect_no_intermediate_files();

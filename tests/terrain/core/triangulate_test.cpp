@@ -439,5 +439,25 @@ TEST(TriangulatePoints, OpenFailuresAlert) {
   EXPECT_EQ(other.alerts, (std::vector<std::string>{"Error opening triangle file."}));
 }
 
+// The raw triangles go to a work file made for the project triangle file: a
+// write that fails (here on a device that takes nothing, as a full disk
+// does) names the file the user knows, and why.
+TEST(TriangulatePoints, FailedWriteNamesTheFileItIsMadeFor) {
+  const sorted_points sorted{{0, 0, 0}, {1, 1, 4}, {{0, 0, 1}, {0, 1, 2}, {1, 0, 3}, {1, 1, 4}}};
+  RecordingHost named;
+  std::size_t count = 9;
+  EXPECT_EQ(triangulatepoints(named, srf_variant, sorted, "/dev/full", &count, "/survey/site.tin"),
+            status::error);
+  EXPECT_EQ(named.alerts, (std::vector<std::string>{
+                              "Could not write triangle file /survey/site.tin: No space left on "
+                              "device.  Command terminates.\n"}));
+  EXPECT_EQ(count, 0u);
+  RecordingHost unnamed;
+  EXPECT_EQ(triangulatepoints(unnamed, srf_variant, sorted, "/dev/full"), status::error);
+  EXPECT_EQ(unnamed.alerts, (std::vector<std::string>{
+                                "Could not write triangle file /dev/full: No space left on "
+                                "device.  Command terminates.\n"}));
+}
+
 }  // namespace
 }  // namespace terrain
