@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Prints each test that CTest skipped with the reason the test gave: the
-last line of its output (a skipped test says why before it exits with 77).
-Reads the JUnit file that `ctest --output-junit FILE` wrote; prints nothing
-when no test was skipped.
+message of a GoogleTest skip, else the last line of its output (a skipped
+script says why before it exits with 77). Reads the JUnit file that
+`ctest --output-junit FILE` wrote; prints nothing when no test was skipped.
 
     skip_reasons.py JUNIT.xml
 """
@@ -17,11 +17,20 @@ def reasons(path):
         skipped = case.find("skipped")
         if skipped is None:
             continue
-        text = case.findtext("system-out") or ""
-        lines = [l.strip() for l in text.splitlines() if l.strip()]
-        out.append((case.get("name"), lines[-1] if lines
-                    else skipped.get("message") or "no reason given"))
+        out.append((case.get("name"), reason(case.findtext("system-out") or "",
+                                             skipped.get("message"))))
     return out
+
+
+def reason(output, message):
+    """Why a test skipped, from its output: GoogleTest writes "FILE:LINE:
+    Skipped" and the message under it; a script, its last line."""
+    lines = [l.strip() for l in output.splitlines() if l.strip()]
+    for i, line in enumerate(lines):
+        if line.endswith(": Skipped"):
+            following = lines[i + 1] if i + 1 < len(lines) else ""
+            return line if not following or following.startswith("[") else following
+    return lines[-1] if lines else message or "no reason given"
 
 
 def main():
