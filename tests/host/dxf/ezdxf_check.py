@@ -11,9 +11,10 @@ programs read and write drawings with.
     must come back with the data ezdxf wrote, its handle, its owner, and its
     groups in the order entget shows them. Paper space stays out.
 (c) `dxftool copy` saves what it read of (b) again; ezdxf audits that file
-    too and finds the same data in it, every header variable of (b) with its
-    value (but those that describe the file written: version, code page,
-    next handle and extents).
+    too and finds the same data in it, and every header variable of (b)
+    comes back with its value, as the host and as ezdxf read the copy (but
+    those that describe the file written: version, code page, next handle
+    and extents; and the creation time, which ezdxf sets on opening).
 
 The dump format is described in tests/host/dxf/sampledrawing.h.
 
@@ -286,6 +287,8 @@ def check_space(dumped, ez_entities, where, handles_kept):
 # Header variables that describe the file written (its version, code page
 # and next handle) or its contents (the extents): the host writes them anew.
 WRITTEN_ANEW = {"$ACADVER", "$DWGCODEPAGE", "$HANDSEED", "$EXTMIN", "$EXTMAX"}
+# ezdxf sets the creation time anew whenever it opens a file.
+SET_ON_LOADING = {"$TDCREATE"}
 
 
 def check_drawing(dump, doc, where, handles_kept, host_saved=False):
@@ -320,7 +323,7 @@ def check_drawing(dump, doc, where, handles_kept, host_saved=False):
             fail(where, f"block {name} flags {b['flags']}, ezdxf {layout.block.dxf.flags}")
         check_space(b["entities"], layout, f"{where} block {name}", handles_kept)
     for name, v in dump["header"].items():
-        if host_saved and name in WRITTEN_ANEW:
+        if (host_saved and name in WRITTEN_ANEW) or name in SET_ON_LOADING:
             continue
         got = doc.header.get(name)
         if isinstance(v, tuple) and got is not None and not isinstance(got, str):
@@ -475,11 +478,15 @@ def ezdxf_to_host(tool, work):
         doc = ezdxf.readfile(copy)
         audit(doc, where)
         check_drawing(dump, doc, where, handles_kept=True, host_saved=True)
-        # Every variable of the source file was read (and so, by the check
-        # above, written back).
+        # Every variable of the source file was read, and the copy holds
+        # each with its value.
         for name in header_names(source):
             if name not in dump["header"]:
                 fail(where, f"header {name} of the source was not read")
+        again = run_tool(tool, "dump", copy)["header"]
+        for name, v in dump["header"].items():
+            if name not in WRITTEN_ANEW and again.get(name) != v:
+                fail(where, f"header {name} was {v!r}, the copy holds {again.get(name)!r}")
 
 
 def main():
