@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds the suite and runs the demo on the
-# sample site (examples/site) in demo-output/, leaving every file it makes there.
+# Installs what the build needs, builds cadhost and the plug-ins the demo
+# loads, and runs the demo on the sample site (examples/site) in
+# demo-output/, leaving every file it makes there. The build's settings are
+# those of the test command's plain build, which goes on from this one.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -10,33 +12,14 @@ bash tests/install-deps.sh
 
 build=${BUILD_DIR:-build}
 echo "== Configuring the build in $build/"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-echo "== Building (the first build takes minutes; CMake shows its progress)"
-cmake --build "$build" -j"$(nproc)"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_WERROR=OFF
+echo "== Building cadhost and the plug-ins the demo loads (the first build takes minutes; CMake shows its progress)"
+cmake --build "$build" -j"$(nproc)" --target cadhost srf zt ztxcut ZTQXptx ZTQXptdump
 echo "== Running the demo in demo-output/"
-
-out="$root/demo-output"
-rm -rf "$out"
-mkdir -p "$out"
-cp -r examples/site/. "$out/"
-cd "$out"
-export CADHOST_PLUGIN_PATH="$root/$build/plugins"
-export TEMP="$out"
-# The registry stand-in names the suite's installation folder for (getreg).
-printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\VornSoftware\\ZTvornPkg]\n"Install_Dir"="%s/"\n' \
-  "$root" > registry.reg
-export CADHOST_REGISTRY="$out/registry.reg"
-"$root/$build/host/cadhost" --drawing site.dxf --save site-out.dxf demo.scr | tee transcript.txt
-# The profile cutter reads the TIN's edges from zttin.asc beside the drawing,
-# a file made outside the suite: here from the triangle file, three edges a
-# triangle.
-awk '{ printf "%s %s %s %s %s %s\n%s %s %s %s %s %s\n%s %s %s %s %s %s\n",
-       $1,$2,$3,$4,$5,$6, $4,$5,$6,$7,$8,$9, $7,$8,$9,$1,$2,$3 }' site.tin > zttin.asc
-printf '%s\n' '(xload "srf")' '(ztexsec)' '#38' '0' 'road-section.pfl' > cutter.scr
-"$root/$build/host/cadhost" --drawing site-out.dxf cutter.scr | tee -a transcript.txt
+bash examples/demo-steps.sh "$build" "$root/demo-output"
 echo
-echo "In $out: the drawing site-out.dxf and its views contours.svg and site.svg,"
-echo "the TIN site.tin, volumes in transcript.txt, the road profiles road.pfl and"
-echo "road-section.pfl (from the edge file zttin.asc),"
-echo "the sections site.exs, the point exports site-*.asc and site.xml, the node"
-echo "listing and the point dump ztnodes.dat."
+echo "In $root/demo-output: the drawing site-out.dxf and its views contours.svg"
+echo "and site.svg, the TINs site.tin and design.tin, the volumes in transcript.txt,"
+echo "the cross sections site.exs, the road profiles road.pfl and road-section.pfl,"
+echo "the point exports site-*.asc and site.xml, the node listing nodelist.txt and"
+echo "the point dump ztnodes.dat (README.md, \"The demo\", lists every file)."

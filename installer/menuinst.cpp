@@ -168,7 +168,14 @@ std::string question(const std::string& quoted_program) {
 
 int run() {
   auto folder = read_string(HKEY_CURRENT_USER, suite_key, "Install_Dir");
-  if (!folder) return 1;
+  if (!folder) {
+    // Without any registry there is nothing to install from: say so, where
+    // a missing value of a registry that is there ends the run silently.
+    if (std::string why = registry_unavailable(); !why.empty())
+      std::fprintf(stderr, "menuinst: no registry to read the installation folder from: %s\n",
+                   why.c_str());
+    return 1;
+  }
 
   // The loader lines go out whatever the later reads give.
   std::string loader = loader_path(*folder);

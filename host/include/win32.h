@@ -48,6 +48,10 @@ CADHOST_API LONG RegQueryValueExA(HKEY key, const char* name, LPDWORD reserved, 
 CADHOST_API LONG RegQueryValueExW(HKEY key, const wchar_t* name, LPDWORD reserved,
                                   LPDWORD type, LPBYTE data, LPDWORD size);
 CADHOST_API LONG RegCloseKey(HKEY key);
+// The stand-in's own call, which Windows has no need of: why there is no
+// registry to read (CADHOST_REGISTRY not set, its file not readable or not a
+// REGEDIT4 file), or the empty text when there is one.
+CADHOST_API std::string registry_unavailable();
 
 enum : unsigned { MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_YESNO = 0x4 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };

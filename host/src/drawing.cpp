@@ -3,6 +3,7 @@
 #include "drawing.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <numbers>
@@ -184,6 +185,34 @@ block* drawing::findblock(const std::string& name) {
   for (block& b : blocks)
     if (symbol_name_equal(b.name, name)) return &b;
   return nullptr;
+}
+
+const header_variable* drawing::find_header(const std::string& name) const {
+  for (const header_variable& v : header)
+    if (v.name == name) return &v;
+  return nullptr;
+}
+
+std::optional<int> drawing::header_int(const std::string& name) const {
+  const header_variable* v = find_header(name);
+  if (!v || v->groups.empty()) return std::nullopt;
+  const std::wstring& text = v->groups.front().second;
+  size_t b = text.find_first_not_of(L" \t"), e = text.find_last_not_of(L" \t");
+  if (b == std::wstring::npos) return std::nullopt;
+  std::string digits = narrow(text.substr(b, e + 1 - b));
+  int n = 0;
+  auto res = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (res.ec != std::errc() || res.ptr != digits.data() + digits.size()) return std::nullopt;
+  return n;
+}
+
+void drawing::set_header(header_variable v) {
+  for (header_variable& h : header)
+    if (h.name == v.name) {
+      h = std::move(v);
+      return;
+    }
+  header.push_back(std::move(v));
 }
 
 entity* drawing::get(int64_t handle) {

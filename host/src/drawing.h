@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -64,6 +63,16 @@ struct block {
   std::vector<entity> entities;     // ATTDEF, LINE, CIRCLE, ... in order
 };
 
+// A header variable as the file holds it: its name (group 9) and its
+// groups in file order. A string value is held as its characters, any other
+// value (number, point part, handle) as the text the file writes it with, so
+// that saving writes every variable back as it was read.
+struct header_variable {
+  std::string name;
+  std::vector<std::pair<int, std::wstring>> groups;
+  bool operator==(const header_variable&) const = default;
+};
+
 // The extents that the last zoom set, for views of the drawing.
 struct view {
   bool set = false;
@@ -77,13 +86,19 @@ struct drawing {
   std::vector<entity> entities;     // deleted ones stay flagged, so indexes are stable
   handleindex index;                 // handle -> position in entities
   int64_t nexthandle = 0x100;
-  std::map<std::string, resval_t> header;     // DXF header variables kept ($LUPREC, ...)
+  std::vector<header_variable> header;  // every DXF header variable read, in file order
   view zoom;
 
   drawing();
   layer* findlayer(const std::string& name);
   layer& ensurelayer(const std::string& name);  // creates with colour 7
   block* findblock(const std::string& name);
+  const header_variable* find_header(const std::string& name) const;
+  // The whole number a header variable holds ($INSUNITS 6), or nothing when
+  // the drawing has no such variable or it holds no whole number.
+  std::optional<int> header_int(const std::string& name) const;
+  // Replaces the variable of the same name, or appends it.
+  void set_header(header_variable v);
   entity* get(int64_t handle);                  // live entities only
   // Appends an entity (its handle given, or a new one when 0); answers its handle.
   int64_t append(entity e);

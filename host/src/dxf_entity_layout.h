@@ -1,10 +1,11 @@
 // What the DXF reader and writer both know about entity types: which
 // records are sub-entities, the common entity group codes, the subclasses
 // each entity type's groups belong to, the layout block names and the
-// Windows-1252 code page of the text, and the header variables a drawing
-// keeps.
+// Windows-1252 code page of the text, and what they know of header
+// variables.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -145,12 +146,36 @@ inline constexpr char16_t cp1252_high[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-// Header variables the drawing keeps, with the group code of their value.
+// Header variables whose value must read as a whole number, with the group
+// code of that value: a file that holds anything else there is refused.
 struct headervar {
   const char* name;
   int code;
 };
-inline constexpr headervar kept_header[] = {
+inline constexpr headervar whole_number_header[] = {
     {"$LUNITS", 70}, {"$LUPREC", 70}, {"$AUNITS", 70}, {"$AUPREC", 70}};
+
+// Group codes whose value is the handle of another object (soft and hard
+// pointers, owners): 320-369, 390-399, 480-481.
+inline bool is_handle_reference(int code) {
+  return (code >= 320 && code <= 369) || (code >= 390 && code <= 399) ||
+         code == 480 || code == 481;
+}
+
+// The handle a header variable's group refers to, or 0 for none.
+inline int64_t referenced_handle(int code, const std::wstring& text) {
+  if (!is_handle_reference(code)) return 0;
+  uint64_t h = 0;
+  for (wchar_t c : text) {
+    int digit = c >= L'0' && c <= L'9'   ? c - L'0'
+                : c >= L'a' && c <= L'f' ? c - L'a' + 10
+                : c >= L'A' && c <= L'F' ? c - L'A' + 10
+                                         : -1;
+    if (c == L' ' || c == L'\t') continue;
+    if (digit < 0 || h >> 59) return 0;
+    h = h * 16 + static_cast<uint64_t>(digit);
+  }
+  return static_cast<int64_t>(h);
+}
 
 }  // namespace cadhost::dxf

@@ -1,6 +1,6 @@
 // ASCII DXF input of the drawing database. Files are read in the R12 and
-// R2000+ forms; of them the drawing keeps the header variables of units,
-// the LAYER table, the block definitions and the model-space entities.
+// R2000+ forms; of them the drawing keeps every header variable, the LAYER
+// table, the block definitions and the model-space entities.
 //
 // An entity record holds its groups the way entget shows them: points are
 // one group (x, y, z) and the subclass markers (100), handle (5) and owner
@@ -277,19 +277,35 @@ std::wstring reader::parse_string(const tag& t) {
 }
 
 bool reader::read_header(size_t b, size_t e, drawing& d) {
-  for (size_t i = b; i < e; ++i) {
-    if (tags_[i].code != 9 || i + 1 >= e) continue;
-    std::string name(trimmed(tags_[i].value));
-    if (name == "$ACADVER") {
+  // $ACADVER says how the header's own strings are coded.
+  for (size_t i = b; i + 1 < e; ++i)
+    if (tags_[i].code == 9 && trimmed(tags_[i].value) == "$ACADVER") {
       std::string_view version = trimmed(tags_[i + 1].value);
       textcode_ = version >= "AC1021" ? textcode::utf8 : textcode::codepage;
     }
-    for (const headervar& v : kept_header) {
-      if (name != v.name || tags_[i + 1].code != v.code) continue;
-      int32_t n = 0;
-      if (!parse_int(tags_[i + 1], n)) return false;
-      d.header[name] = n;
+  // Each variable is its group 9 and the groups up to the next one. A name
+  // met twice keeps the later value, in the place of the first.
+  for (size_t i = b; i < e;) {
+    if (tags_[i].code != 9) {
+      ++i;
+      continue;
     }
+    header_variable v;
+    v.name = std::string(trimmed(tags_[i].value));
+    for (++i; i < e && tags_[i].code != 9; ++i) {
+      const tag& t = tags_[i];
+      if (kind_of_type(t.code) == valuekind::string) {
+        v.groups.emplace_back(t.code, parse_string(t));
+        continue;
+      }
+      for (const headervar& kept : whole_number_header)
+        if (v.name == kept.name && t.code == kept.code) {
+          int32_t n = 0;
+          if (!parse_int(t, n)) return false;
+        }
+      v.groups.emplace_back(t.code, widen(std::string(trimmed(t.value))));
+    }
+    d.set_header(std::move(v));
   }
   return true;
 }
@@ -600,11 +616,15 @@ bool reader::read(const std::string& text, drawing& d) {
   for (auto& [blk, list] : blocks_) mend(list, defined);
   mend(model_, defined);
 
-  // Handles of the file stay; new ones start above every one of them.
+  // Handles of the file stay; new ones start above every one of them and
+  // above those that header variables refer to ($CMATERIAL and the like),
+  // so that no new entity takes one of those.
   int64_t top = 0;
   for (const record& r : model_) top = std::max(top, r.e.handle);
   for (const auto& [blk, list] : blocks_)
     for (const record& r : list) top = std::max(top, r.e.handle);
+  for (const header_variable& v : d.header)
+    for (const auto& [code, value] : v.groups) top = std::max(top, referenced_handle(code, value));
   d.nexthandle = std::max(d.nexthandle, top + 1);
   std::vector<entity> none;
   settle(model_, d, true, none);

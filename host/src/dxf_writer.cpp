@@ -425,11 +425,32 @@ bool writer::run() {
   // so the reference resolves.
   for (const std::string& name : inserted_.names)
     if (block_names_.add(name)) blocks_.push_back(empty_block(name));
+  // The layer, linetype, text style and dimension style that the header
+  // makes current get their table records, so the variables name records
+  // the file holds.
+  for (const header_variable& v : d_.header)
+    for (const auto& [code, text] : v.groups) {
+      const std::string name = narrow(text);
+      if (code == 8) {
+        if (layer_names_.add(name)) layers_.push_back(layer{name});
+      } else if (code == 6) {
+        ltypes_.add(name);
+      } else if (code == 7) {
+        styles_.add(name);
+      } else if (code == 2 && v.name == "$DIMSTYLE") {
+        dimstyles_.add(name);
+      }
+    }
   for (const layer& l : layers_) ltypes_.add(l.linetype);
 
   // ---- handles: entities first, then everything else around them ----
   settle_handles(model_, true);
   for (blockout& b : blocks_) settle_handles(b.nodes, false);
+  // A handle that a header variable refers to is given to nothing else:
+  // the variable keeps its value without naming another object.
+  for (const header_variable& v : d_.header)
+    for (const auto& [code, text] : v.groups)
+      if (int64_t h = referenced_handle(code, text); h > 0) used_.insert(h);
   auto fill = [&](nodelist& list) {
     for (node& n : list.nodes) {
       if (!n.handle) n.handle = alloc();
@@ -473,6 +494,10 @@ bool writer::run() {
   return file_.error() == 0;
 }
 
+// The header: every variable the drawing read, as it read it, except those
+// that describe this file itself ($ACADVER, $DWGCODEPAGE, $HANDSEED) or
+// its contents ($EXTMIN, $EXTMAX), which are written anew. $INSBASE and the
+// extents are written for a drawing that read none.
 void writer::header() {
   tag(0, "SECTION");
   tag(2, "HEADER");
@@ -480,27 +505,33 @@ void writer::header() {
   tag(1, "AC1015");
   tag(9, "$DWGCODEPAGE");
   tag(3, "ANSI_1252");
-  tag(9, "$INSBASE");
-  point(10, {0, 0, 0});
   hostpoint lo{0, 0, 0}, hi{0, 0, 0};
   if (!extents(lo, hi)) {
     // The extents of an empty drawing, as CAD programs write them.
     lo = {1e20, 1e20, 1e20};
     hi = {-1e20, -1e20, -1e20};
   }
-  tag(9, "$EXTMIN");
-  point(10, lo);
-  tag(9, "$EXTMAX");
-  point(10, hi);
-  for (const headervar& v : kept_header) {
-    auto it = d_.header.find(v.name);
-    if (it == d_.header.end()) continue;
-    int64_t n = 0;
-    if (auto i = std::get_if<int32_t>(&it->second)) n = *i;
-    else if (auto r = std::get_if<double>(&it->second)) n = static_cast<int64_t>(*r);
-    else continue;
+  auto write_extents = [&](const std::string& name) {
+    tag(9, name);
+    point(10, name == "$EXTMIN" ? lo : hi);
+  };
+  if (!d_.find_header("$INSBASE")) {
+    tag(9, "$INSBASE");
+    point(10, {0, 0, 0});
+  }
+  for (const char* name : {"$EXTMIN", "$EXTMAX"})
+    if (!d_.find_header(name)) write_extents(name);
+  for (const header_variable& v : d_.header) {
+    if (v.name == "$ACADVER" || v.name == "$DWGCODEPAGE" || v.name == "$HANDSEED") continue;
+    if (v.name == "$EXTMIN" || v.name == "$EXTMAX") {
+      write_extents(v.name);
+      continue;
+    }
     tag(9, v.name);
-    integer(v.code, n);
+    for (const auto& [code, text] : v.groups) {
+      if (kind_of_type(code) == valuekind::string) wstr(code, text);
+      else tag(code, narrow(text));
+    }
   }
   tag(9, "$HANDSEED");
   hex(5, std::max<int64_t>(1, used_.top() + 1));

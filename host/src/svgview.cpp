@@ -16,6 +16,16 @@
 // would show too faintly on the background (white becomes black, as CAD
 // programs do on a light screen), or the next colour of a fixed palette
 // where an earlier layer already shows in the same or a close colour.
+//
+// The plan is painted in four depths, each in drawing order: the surfaces
+// (3DFACEs, polygon and polyface meshes, and everything on a layer whose
+// name marks a TIN or a mesh), then the contours (layers whose name holds
+// CONTOUR), then every other line (an alignment, a boundary), and on top the
+// survey points and the labels (inserts and their attributes, points, text,
+// leaders). So the dense TIN and mesh never bury what is read over them.
+//
+// The scale bar names its unit from the drawing's $INSUNITS: metres, feet or
+// US survey feet, and "drawing units" for any other value or none.
 #include "svgview.h"
 
 #include <algorithm>
@@ -58,6 +68,18 @@ struct weightrule {
 };
 constexpr weightrule kWeights[] = {{"INDX", 2.2}, {"INDEX", 2.2}, {"TIN", 0.5}, {"MESH", 0.6}};
 
+// Depths the plan is painted in, the lowest first.
+enum depth : unsigned char { surface, contour, linework, label, depths };
+
+// The unit of the scale bar by $INSUNITS (6 metres, 2 feet, 21 US survey
+// feet).
+const char* unit_name(std::optional<int> insunits) {
+  if (insunits == 6) return "metres";
+  if (insunits == 2) return "feet";
+  if (insunits == 21) return "US survey feet";
+  return "drawing units";
+}
+
 // Colours for layers whose own would not stand apart; each has at least the
 // least contrast to the background.
 constexpr unsigned kPalette[] = {0x1F5FBF, 0xB35000, 0x7B3FA0, 0x00707A, 0xA0522D,
@@ -79,12 +101,25 @@ double distance(unsigned a, unsigned b) {
   return std::sqrt(dr * dr + dg * dg + db * db);
 }
 
-double layer_weight(const std::string& name) {
+std::string upper_name(const std::string& name) {
   std::string up = name;
   for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return up;
+}
+
+double layer_weight(const std::string& name) {
+  const std::string up = upper_name(name);
   for (const weightrule& w : kWeights)
     if (up.find(w.part) != std::string::npos) return w.pixels;
   return 1;
+}
+
+// The depth of what lies on a layer, by its name.
+depth layer_depth(const std::string& name) {
+  const std::string up = upper_name(name);
+  if (up.find("TIN") != std::string::npos || up.find("MESH") != std::string::npos) return surface;
+  if (up.find("CONTOUR") != std::string::npos) return contour;
+  return linework;
 }
 
 double real(const entity& e, int code, double fallback) {
@@ -191,6 +226,7 @@ struct layerlook {
   bool shown = true;
   unsigned rgb = 0;      // as drawn on the background
   double weight = 1;     // line weight, pixels
+  depth at = linework;   // depth of its lines
   bool used = false;     // something on it is drawn: it has a legend row
 };
 
@@ -202,14 +238,15 @@ class painter {
       k.shown = l.color >= 0 && !(l.flags & 1);  // off (negative colour) or frozen
       k.rgb = on_background(aci_rgb(std::abs(l.color)));
       k.weight = layer_weight(l.name);
+      k.at = layer_depth(l.name);
       looks_.push_back(k);
     }
     for (size_t i = 0; i < d.entities.size(); ++i) {
       const entity& e = d.entities[i];
       if (e.owner != 0 && !e.deleted) subs_[e.owner].push_back(i);
     }
-    // Layers in the order their first entity is drawn; one whose colour is
-    // taken already, or close to one, gets the next free palette colour.
+    // Layers in the drawing's order of their first entity; one whose colour
+    // is taken already, or close to one, gets the next free palette colour.
     std::vector<unsigned> taken;
     for (const entity& e : d.entities) {
       if (!drawn(e)) continue;
@@ -236,8 +273,12 @@ class painter {
 
   std::string draw() {
     head();
-    for (const entity& e : d_.entities)
-      if (drawn(e)) entity_(e);
+    std::vector<unsigned char> at(d_.entities.size(), depths);
+    for (size_t i = 0; i < d_.entities.size(); ++i)
+      if (drawn(d_.entities[i])) at[i] = depth_of(d_.entities[i]);
+    for (unsigned char pass = surface; pass < depths; ++pass)
+      for (size_t i = 0; i < d_.entities.size(); ++i)
+        if (at[i] == pass) entity_(d_.entities[i]);
     if (open_) out_ += "</g>\n";
     out_ += "</svg>\n";
     panel();
@@ -410,10 +451,23 @@ class painter {
     std::snprintf(b, sizeof b,
                   "<text x=\"%g\" y=\"%g\" font-size=\"12\" text-anchor=\"middle\">0</text>\n"
                   "<text x=\"%g\" y=\"%g\" font-size=\"12\" text-anchor=\"middle\">%g</text>\n"
-                  "<text x=\"%g\" y=\"%g\" font-size=\"12\">drawing units</text>\n",
-                  x0, sy - 6, x0 + px, sy - 6, len, x0, sy + 24);
+                  "<text x=\"%g\" y=\"%g\" font-size=\"12\">%s</text>\n",
+                  x0, sy - 6, x0 + px, sy - 6, len, x0, sy + 24,
+                  unit_name(d_.header_int("$INSUNITS")));
     out_ += b;
     out_ += "</g>\n</g>\n";
+  }
+
+  // The depth an entity is painted at: points and labels on top, faces and
+  // meshes at the bottom, lines at their layer's depth.
+  depth depth_of(const entity& e) const {
+    const std::string& t = e.type;
+    if (t == "INSERT" || t == "ATTRIB" || t == "POINT" || t == "TEXT" || t == "MTEXT" ||
+        t == "LEADER")
+      return label;
+    if (t == "3DFACE" || (t == "POLYLINE" && (integer(e, 70, 0) & (16 | 64)))) return surface;
+    const layerlook* k = look(e);
+    return k ? k->at : layer_depth(e.layer());
   }
 
   // Whether the entity is drawn for itself: sub-entities other than

@@ -128,27 +128,48 @@ bool parsevalue(std::string_view line, std::string& name, regvalue& value) {
   return true;
 }
 
+// Opens the registry file and reads its first line, REGEDIT4; false when
+// there is no registry to read, with `why` (optional) saying so.
+bool open_registry(std::ifstream& in, std::string* why) {
+  const char* file = std::getenv("CADHOST_REGISTRY");
+  if (!file || !*file) {
+    if (why)
+      *why = "CADHOST_REGISTRY is not set (it names the REGEDIT4 file that stands for the "
+             "Windows registry)";
+    return false;
+  }
+  in.open(file, std::ios::binary);
+  if (!in) {
+    if (why)
+      *why = std::string("cannot read ") + file + ", the registry file CADHOST_REGISTRY names: " +
+             std::strerror(errno);
+    return false;
+  }
+  std::string line;
+  std::getline(in, line);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+  if (line != "REGEDIT4") {
+    if (why)
+      *why = std::string(file) +
+             ", the registry file CADHOST_REGISTRY names, does not begin with the line REGEDIT4";
+    return false;
+  }
+  return true;
+}
+
 // The values of the key at `path` (lower case, root included), or nothing
 // when there is no registry file or no such key.
 std::optional<regvalues> readkey(const std::string& path) {
-  const char* file = std::getenv("CADHOST_REGISTRY");
-  if (!file || !*file) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
+  std::ifstream in;
+  if (!open_registry(in, nullptr)) return std::nullopt;
   std::string line;
-  bool first = true;
   bool exists = false;
   bool inkey = false;  // the current section is the key asked for
   regvalues values;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (first) {
-      first = false;
-      if (line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-      while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
-      if (line != "REGEDIT4") return std::nullopt;
-      continue;
-    }
     size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos) continue;
     std::string_view text = std::string_view(line).substr(start);
@@ -335,6 +356,13 @@ void writeerrno(int fd, int err) {
 }  // namespace
 
 // ---- registry --------------------------------------------------------------
+
+std::string registry_unavailable() {
+  std::ifstream in;
+  std::string why;
+  open_registry(in, &why);
+  return why;
+}
 
 LONG RegOpenKeyExA(HKEY key, const char* subkey, DWORD, REGSAM, PHKEY result) {
   return openkey(key, subkey ? subkey : "", result);

@@ -121,10 +121,14 @@ class Work:
         return self.path("test.reg")
 
     def run(self, answer="", registry=True):
+        """Runs menuinst with the registry file made (registry True), a
+        given path for CADHOST_REGISTRY, or without it (False)."""
         env = dict(os.environ)
         env.pop("CADHOST_REGISTRY", None)
-        if registry:
+        if registry is True:
             env["CADHOST_REGISTRY"] = self.path("test.reg")
+        elif registry:
+            env["CADHOST_REGISTRY"] = registry
         return subprocess.run([self.menuinst], input=answer, env=env, cwd=self.dir,
                               capture_output=True, text=True, timeout=300)
 
@@ -246,14 +250,42 @@ def unreadable_suite_key_exits_1(w):
     folder = w.install()
     program = w.program("Cad/acad.exe")
     command = f'"{program}" "%1"'
-    for what, install_dir, registry in [
-            ("no Install_Dir", None, True),
-            ("Install_Dir longer than 254 bytes", folder + "x" * (255 - len(folder)), True),
-            ("no registry file", folder, False)]:
+    for what, install_dir in [
+            ("no Install_Dir", None),
+            ("Install_Dir longer than 254 bytes", folder + "x" * (255 - len(folder)))]:
         w.registry(install_dir, command)
-        result = w.run("yes\n", registry=registry)
+        result = w.run("yes\n")
         expect_eq(result.returncode, 1, f"{what}: exit code")
         expect_eq(result.stdout + result.stderr, "", f"{what}: nothing shown")
+        expect_eq(read(Work.loader(folder)), INITIAL_LOADER, f"{what}: loader untouched")
+        expect(not os.path.exists(Work.script(folder)), f"{what}: no script")
+        expect_eq(w.started(program), None, f"{what}: not started")
+
+
+@case
+def no_registry_says_why(w):
+    # Without a registry (CADHOST_REGISTRY unset, naming no file or a file
+    # that is no registry) menuinst exits 1 and says why on standard error.
+    folder = w.install()
+    program = w.program("Cad/acad.exe")
+    w.registry(folder, f'"{program}" "%1"')
+    not_registry = w.path("notes.txt")
+    with open(not_registry, "w") as f:
+        f.write("Install_Dir is in the registry\n")
+    missing = w.path("missing.reg")
+    prefix = "menuinst: no registry to read the installation folder from: "
+    for what, registry, reason in [
+            ("unset", False, "CADHOST_REGISTRY is not set (it names the REGEDIT4 file that "
+                             "stands for the Windows registry)"),
+            ("missing file", missing, f"cannot read {missing}, the registry file "
+                                      "CADHOST_REGISTRY names: No such file or directory"),
+            ("not a registry file", not_registry,
+             f"{not_registry}, the registry file CADHOST_REGISTRY names, does not begin with "
+             "the line REGEDIT4")]:
+        result = w.run("yes\n", registry=registry)
+        expect_eq(result.returncode, 1, f"{what}: exit code")
+        expect_eq(result.stderr, prefix + reason + "\n", f"{what}: message")
+        expect_eq(result.stdout, "", f"{what}: nothing asked")
         expect_eq(read(Work.loader(folder)), INITIAL_LOADER, f"{what}: loader untouched")
         expect(not os.path.exists(Work.script(folder)), f"{what}: no script")
         expect_eq(w.started(program), None, f"{what}: not started")

@@ -89,7 +89,13 @@ TEST_F(DxfFile, SampleOpensAgainWithEveryEntityExactly) {
   drawing d = testing::sample_drawing();
   drawing back = round_trip(d);
   EXPECT_EQ(back.path, path("trip.dxf"));
-  EXPECT_EQ(back.header, d.header);
+  // Every variable comes back as it was; the writer adds those that
+  // describe the file ($ACADVER, $HANDSEED, the extents).
+  for (const header_variable& v : d.header) {
+    const header_variable* got = back.find_header(v.name);
+    ASSERT_NE(got, nullptr) << v.name;
+    EXPECT_EQ(*got, v);
+  }
   ASSERT_EQ(back.layers.size(), d.layers.size());
   for (size_t k = 0; k < d.layers.size(); ++k) {
     SCOPED_TRACE(d.layers[k].name);
@@ -500,7 +506,7 @@ class DxfLineEnds : public DxfFile, public ::testing::WithParamInterface<const c
 
 TEST_P(DxfLineEnds, R12FileIsReadWithNewHandlesAndOwners) {
   drawing d = open_text("r12.dxf", with_line_ends(r12_file, GetParam()));
-  EXPECT_EQ(std::get<int32_t>(d.header.at("$LUPREC")), 3);
+  EXPECT_EQ(d.header_int("$LUPREC"), 3);
   ASSERT_NE(d.findlayer("PTS"), nullptr);
   EXPECT_EQ(d.findlayer("PTS")->color, 1);
   EXPECT_EQ(d.findlayer("PTS")->linetype, "DASHED");
@@ -576,6 +582,76 @@ TEST_F(DxfFile, FileHandlesStayAndNewOnesComeAboveThem) {
   EXPECT_EQ(d.entities[1].handle, 0x301);
   EXPECT_EQ(d.entities[2].handle, 0x300);
   EXPECT_EQ(d.append(make("LINE", {})), 0x302);
+}
+
+// Every header variable comes back as the file wrote it, in its order,
+// whether the host knows it or not: numbers as their text, points as their
+// groups, strings with their characters (UTF-8 from AC1021 on). Those that
+// describe the file written ($ACADVER, $DWGCODEPAGE, $HANDSEED) and its
+// extents are written anew. A handle that a variable refers to is taken by
+// no new entity and no table record; the current layer, text style and
+// dimension style get table records. A name met twice keeps the later value.
+TEST_F(DxfFile, HeaderVariablesComeBackAsRead) {
+  const std::string header =
+      "  0\nSECTION\n  2\nHEADER\n"
+      "  9\n$ACADVER\n  1\nAC1027\n"
+      "  9\n$DWGCODEPAGE\n  3\nANSI_1251\n"
+      "  9\n$INSBASE\n 10\n5.5\n 20\n-2\n 30\n0\n"
+      "  9\n$EXTMIN\n 10\n-99\n 20\n-99\n 30\n-99\n"
+      "  9\n$INSUNITS\n 70\n     6\n"
+      "  9\n$PDSIZE\n 40\n0.0625000000000000\n"
+      "  9\n$LIMMAX\n 10\n420\n 20\n297\n"
+      "  9\n$CLAYER\n  8\nSURVEY\n"
+      "  9\n$TEXTSTYLE\n  7\nRomans\n"
+      "  9\n$DIMSTYLE\n  2\nISO-25\n"
+      "  9\n$PROJECTNAME\n  1\nH\xc3\xb6he ^J 2\n"
+      "  9\n$CMATERIAL\n347\n9A0\n"
+      "  9\n$ZZCUSTOM\n 70\n1\n 40\n2.5\n  1\nx\n"
+      "  9\n$MEASUREMENT\n 70\n0\n"
+      "  9\n$MEASUREMENT\n 70\n1\n"
+      "  9\n$HANDSEED\n  5\nFFFF\n"
+      "  0\nENDSEC\n";
+  drawing d = open_text("header.dxf", header + r2000_with("  0\nPOINT\n  5\n2A\n  8\n0\n 10\n1\n 20\n2\n 30\n3\n"));
+  EXPECT_EQ(d.header_int("$INSUNITS"), 6);
+  EXPECT_EQ(d.header_int("$PROJECTNAME"), std::nullopt);
+  EXPECT_EQ(d.header_int("$MEASUREMENT"), 1);
+  ASSERT_NE(d.find_header("$PROJECTNAME"), nullptr);
+  EXPECT_EQ(d.find_header("$PROJECTNAME")->groups.front().second, L"H\u00f6he \n 2");
+  // A new entity takes no handle that the header refers to.
+  EXPECT_GT(d.append(make("LINE", {S(8, L"0"), P(10, 0, 0), P(11, 1, 1)})), 0x9A0);
+  drawing back = round_trip(d);
+  std::vector<std::string> names;
+  for (const header_variable& v : back.header) names.push_back(v.name);
+  // $EXTMAX, which the file lacks, comes before the variables read.
+  EXPECT_EQ(names, (std::vector<std::string>{"$ACADVER", "$DWGCODEPAGE", "$EXTMAX", "$INSBASE",
+                                             "$EXTMIN", "$INSUNITS", "$PDSIZE", "$LIMMAX",
+                                             "$CLAYER", "$TEXTSTYLE", "$DIMSTYLE", "$PROJECTNAME",
+                                             "$CMATERIAL", "$ZZCUSTOM", "$MEASUREMENT",
+                                             "$HANDSEED"}));
+  for (const header_variable& v : d.header) {
+    if (v.name == "$ACADVER" || v.name == "$DWGCODEPAGE" || v.name == "$EXTMIN" ||
+        v.name == "$HANDSEED")
+      continue;
+    const header_variable* got = back.find_header(v.name);
+    ASSERT_NE(got, nullptr) << v.name;
+    EXPECT_EQ(*got, v) << v.name;
+  }
+  EXPECT_EQ(back.find_header("$ACADVER")->groups, (decltype(header_variable::groups){{1, L"AC1015"}}));
+  EXPECT_EQ(back.find_header("$DWGCODEPAGE")->groups.front().second, L"ANSI_1252");
+  EXPECT_EQ(back.find_header("$EXTMIN")->groups,
+            (decltype(header_variable::groups){{10, L"0.0"}, {20, L"0.0"}, {30, L"0.0"}}));
+  const std::string text = get(path("trip.dxf"));
+  EXPECT_NE(text.find("  9\n$INSUNITS\n 70\n6\n"), std::string::npos);
+  EXPECT_NE(text.find("  9\n$PROJECTNAME\n  1\nH\xf6he ^J 2\n"), std::string::npos);
+  EXPECT_NE(text.find("  9\n$ZZCUSTOM\n 70\n1\n 40\n2.5\n  1\nx\n"), std::string::npos);
+  // No record of the file takes the handle 9A0; $HANDSEED lies above it.
+  EXPECT_EQ(text.find("\n  5\n9A0\n"), std::string::npos);
+  EXPECT_EQ(text.find("\n105\n9A0\n"), std::string::npos);
+  EXPECT_GT(std::stoll(narrow(back.find_header("$HANDSEED")->groups.at(0).second), nullptr, 16),
+            0x9A0);
+  EXPECT_NE(text.find("AcDbLayerTableRecord\n  2\nSURVEY\n"), std::string::npos);
+  EXPECT_NE(text.find("AcDbTextStyleTableRecord\n  2\nRomans\n"), std::string::npos);
+  EXPECT_NE(text.find("AcDbDimStyleTableRecord\n  2\nISO-25\n"), std::string::npos);
 }
 
 TEST_F(DxfFile, UnknownTypesKeepTheirGroupsAndMarkers) {

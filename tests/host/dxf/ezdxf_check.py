@@ -11,7 +11,10 @@ programs read and write drawings with.
     must come back with the data ezdxf wrote, its handle, its owner, and its
     groups in the order entget shows them. Paper space stays out.
 (c) `dxftool copy` saves what it read of (b) again; ezdxf audits that file
-    too and finds the same data in it.
+    too and finds the same data in it, and every header variable of (b)
+    comes back with its value, as the host and as ezdxf read the copy (but
+    those that describe the file written: version, code page, next handle
+    and extents; and the creation time, which ezdxf sets on opening).
 
 The dump format is described in tests/host/dxf/sampledrawing.h.
 
@@ -73,7 +76,8 @@ def parse_dump(text):
             continue
         f = line.split("\t")
         if f[0] == "header":
-            dump["header"][f[1]] = value_of(f[2], f[3])
+            dump["header"][f[1]] = (tuple(unescape(g) for g in f[3:]) if f[2] == "groups"
+                                    else value_of(f[2], f[3]))
         elif f[0] == "layer":
             dump["layers"][f[1]] = (int(f[2]), f[3], int(f[4]))
         elif f[0] == "block":
@@ -88,6 +92,21 @@ def parse_dump(text):
         else:
             raise ValueError(f"unknown dump line {line!r}")
     return dump
+
+
+def header_names(path):
+    """The names of the header variables a DXF file holds."""
+    with open(path, encoding="cp1252", newline=None) as f:
+        lines = [l.strip() for l in f.read().split("\n")]
+    names, in_header = [], False
+    for code, value in zip(lines[0::2], lines[1::2]):
+        if code == "2" and value == "HEADER":
+            in_header = True
+        elif code == "0" and value == "ENDSEC" and in_header:
+            break
+        elif code == "9" and in_header:
+            names.append(value)
+    return names
 
 
 def run_tool(tool, *args):
@@ -265,7 +284,17 @@ def check_space(dumped, ez_entities, where, handles_kept):
             check_order(c, cw)
 
 
-def check_drawing(dump, doc, where, handles_kept):
+# Header variables that describe the file written (its version, code page
+# and next handle) or its contents (the extents): the host writes them anew.
+WRITTEN_ANEW = {"$ACADVER", "$DWGCODEPAGE", "$HANDSEED", "$EXTMIN", "$EXTMAX"}
+# ezdxf sets the creation time anew whenever it opens a file.
+SET_ON_LOADING = {"$TDCREATE"}
+
+
+def check_drawing(dump, doc, where, handles_kept, host_saved=False):
+    """The dumped drawing against ezdxf's: every header variable of the dump
+    (those the host writes anew left out when it wrote the file), the
+    layers, the blocks and the model space."""
     used = {g[1] for d in dump["model"] for g in d["groups"] if g[0] == 8}
     for b in dump["blocks"].values():
         used |= {g[1] for d in b["entities"] for g in d["groups"] if g[0] == 8}
@@ -294,7 +323,12 @@ def check_drawing(dump, doc, where, handles_kept):
             fail(where, f"block {name} flags {b['flags']}, ezdxf {layout.block.dxf.flags}")
         check_space(b["entities"], layout, f"{where} block {name}", handles_kept)
     for name, v in dump["header"].items():
-        if doc.header.get(name) != v:
+        if (host_saved and name in WRITTEN_ANEW) or name in SET_ON_LOADING:
+            continue
+        got = doc.header.get(name)
+        if isinstance(v, tuple) and got is not None and not isinstance(got, str):
+            got = tuple(got)
+        if got != v:
             fail(where, f"header {name} is {v!r}, ezdxf reads {doc.header.get(name)!r}")
     check_space(dump["model"], doc.modelspace(), f"{where} model space", handles_kept)
 
@@ -319,7 +353,7 @@ def host_to_ezdxf(tool, work):
         fail("host file", f"version {doc.dxfversion}")
     audit(doc, "host file")
     # Block entities of the sample have no handles until saved.
-    check_drawing(dump, doc, "host file", handles_kept=False)
+    check_drawing(dump, doc, "host file", handles_kept=False, host_saved=True)
     types = {d["type"] for d in dump["model"]}
     for b in dump["blocks"].values():
         types |= {d["type"] for d in b["entities"]}
@@ -443,7 +477,16 @@ def ezdxf_to_host(tool, work):
         dump = run_tool(tool, "copy", source, copy)
         doc = ezdxf.readfile(copy)
         audit(doc, where)
-        check_drawing(dump, doc, where, handles_kept=True)
+        check_drawing(dump, doc, where, handles_kept=True, host_saved=True)
+        # Every variable of the source file was read, and the copy holds
+        # each with its value.
+        for name in header_names(source):
+            if name not in dump["header"]:
+                fail(where, f"header {name} of the source was not read")
+        again = run_tool(tool, "dump", copy)["header"]
+        for name, v in dump["header"].items():
+            if name not in WRITTEN_ANEW and again.get(name) != v:
+                fail(where, f"header {name} was {v!r}, the copy holds {again.get(name)!r}")
 
 
 def main():

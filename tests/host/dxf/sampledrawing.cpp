@@ -60,6 +60,29 @@ std::string value_text(const resval_t& v) {
   return "none\t";
 }
 
+// A header variable's line: one value by the kind of its group's code, or
+// a point of groups 10, 20 (and 30); any other shape as "groups" and its
+// CODE=TEXT pairs.
+std::string header_text(const header_variable& v) {
+  std::string out = "header\t" + v.name + "\t";
+  const auto& g = v.groups;
+  const bool point = (g.size() == 2 || g.size() == 3) && g[0].first == 10 && g[1].first == 20 &&
+                     (g.size() == 2 || g[2].first == 30);
+  if (point) {
+    out += "point\t";
+    for (size_t k = 0; k < g.size(); ++k) out += (k ? "," : "") + narrow(g[k].second);
+  } else if (g.size() == 1) {
+    const valuekind kind = kind_of_type(g[0].first);
+    out += kind == valuekind::real      ? "real\t" + narrow(g[0].second)
+           : kind == valuekind::integer ? "int\t" + narrow(g[0].second)
+                                        : "str\t" + escaped(narrow(g[0].second));
+  } else {
+    out += "groups";
+    for (const auto& [code, text] : g) out += "\t" + std::to_string(code) + "=" + escaped(narrow(text));
+  }
+  return out + "\n";
+}
+
 void dump_entities(std::string& out, const std::string& space, const std::vector<entity>& list) {
   for (const entity& e : list) {
     if (e.deleted) continue;
@@ -73,7 +96,12 @@ void dump_entities(std::string& out, const std::string& space, const std::vector
 
 drawing sample_drawing() {
   drawing d;
-  d.header["$LUPREC"] = int32_t(2);
+  // Header variables as a file holds them: numbers, a 2-D point, a name.
+  d.set_header({"$LUPREC", {{70, L"2"}}});
+  d.set_header({"$INSUNITS", {{70, L"6"}}});
+  d.set_header({"$LIMMAX", {{10, L"420.5"}, {20, L"297.25"}}});
+  d.set_header({"$TEXTSIZE", {{40, L"2.5"}}});
+  d.set_header({"$CLAYER", {{8, L"CONTOURS"}}});
   d.layers.push_back(layer{"CONTOURS", 3, "CONTINUOUS", 0});
   d.layers.push_back(layer{"INDEX", 5, "DASHED", 0});
   d.layers.push_back(layer{"HIDDEN", -1, "CONTINUOUS", 0});   // off
@@ -149,7 +177,7 @@ drawing sample_drawing() {
 
 std::string dump(const drawing& d) {
   std::string out;
-  for (const auto& [name, v] : d.header) out += "header\t" + name + "\t" + value_text(v) + "\n";
+  for (const header_variable& v : d.header) out += header_text(v);
   for (const layer& l : d.layers)
     out += "layer\t" + l.name + "\t" + std::to_string(l.color) + "\t" + l.linetype + "\t" +
            std::to_string(l.flags) + "\n";

@@ -23,9 +23,13 @@ drawing sample_drawing();
 // SPACE is *Model_Space or the block's name; HANDLE and OWNER are upper-case
 // hex (OWNER 0 for none). KIND is real, int, point, str or name; reals are
 // the shortest text that reads back as the same double, points are x,y,z,
-// strings are UTF-8 with \\, \t, \n and \r escaped. Block lines with their
-// entities come before the model-space entities; the group lines of an
-// entity follow its entity line. Deleted entities are left out.
+// strings are UTF-8 with \\, \t, \n and \r escaped. A header variable's
+// VALUE is the text the file holds: KIND real, int or str for one group, point
+// (x,y or x,y,z) for groups 10, 20 and 30, and for any other shape "groups"
+// followed by a CODE=TEXT field per group. Header lines come first, in the
+// drawing's order; block lines with their entities come before the
+// model-space entities; the group lines of an entity follow its entity
+// line. Deleted entities are left out.
 std::string dump(const drawing& d);
 
 }  // namespace cadhost::testing

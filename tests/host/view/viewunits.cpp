@@ -223,9 +223,9 @@ TEST(SvgView, PolylineWidthMeshAndLeaderArrow) {
                                 pt(10, 80, 50)}));
   std::string svg = svg_view(d);
   EXPECT_NE(svg.find("style=\"stroke-width:2;vector-effect:none\""), std::string::npos);
-  // Two rows and two columns of the mesh.
+  // Two rows and two columns of the mesh, which is painted first.
   std::smatch s;
-  ASSERT_TRUE(std::regex_search(svg, s, std::regex("<path d=\"(M[^\"]*)\"/>\n<path d=\"(M[^\"]*)\"/>")));
+  ASSERT_TRUE(std::regex_search(svg, s, std::regex("<path d=\"(M[^\"]*)\"/>")));
   EXPECT_EQ(count(s[1], "M"), 4);
   // The arrow: tip at the leader's start, 5 long, filled.
   ASSERT_TRUE(std::regex_search(svg, s, std::regex("<polygon points=\"([^ ]+) ([^ ]+) ([^\"]+)\" style=\"fill:#000000\"")));
@@ -309,5 +309,62 @@ TEST(SvgView, PictureFitsTheWindowWithAScaleBarAndLegibleText) {
     ASSERT_TRUE(std::regex_search(svg, m, std::regex(">([0-9.e+-]+)</text>\n<text [^>]*>drawing units<")));
     double len = std::stod(m[1]), mant = len / std::pow(10.0, std::floor(std::log10(len)));
     EXPECT_TRUE(std::fabs(mant - 1) < 1e-9 || std::fabs(mant - 2) < 1e-9 || std::fabs(mant - 5) < 1e-9) << len;
+  }
+}
+
+// The plan is painted in depths, each in drawing order: faces, meshes and the
+// TIN and mesh layers first, then the contour layers, then other lines, and
+// survey points and labels last, whatever the order of the drawing.
+TEST(SvgView, SurfacesUnderContoursUnderLinesUnderPointsAndLabels) {
+  drawing d;
+  for (const char* name : {"ALIGNMENT", "ZT_Tin", "ZT_Mesh", "ZT_Regcontours", "POINTS", "GROUND"})
+    d.layers.push_back(layer{name, 1});
+  d.append(make("LWPOLYLINE", "ALIGNMENT", {integer(90, 2), pt(10, 0, 0), pt(10, 100, 0)}));
+  d.append(make("TEXT", "ALIGNMENT", {pt(10, 5, 5), real(40, 2), str(1, L"Road")}));
+  d.append(make("3DFACE", "ZT_Tin", {pt(10, 0, 0), pt(11, 10, 0), pt(12, 10, 10), pt(13, 10, 10)}));
+  d.append(make("LINE", "ZT_Mesh", {pt(10, 0, 0), pt(11, 100, 100)}));
+  d.append(make("LINE", "ZT_Regcontours", {pt(10, 0, 50), pt(11, 100, 50)}));
+  int64_t h = d.append(make("INSERT", "POINTS", {str(2, L"ZTNODE"), pt(10, 20, 20)}));
+  entity att = make("ATTRIB", "POINTS", {pt(10, 21, 20), real(40, 1), str(1, L"7")});
+  att.owner = h;
+  d.append(att);
+  d.append(make("3DFACE", "GROUND", {pt(10, 0, 0), pt(11, 5, 0), pt(12, 5, 5), pt(13, 5, 5)}));
+  d.append(make("LEADER", "0", {integer(71, 1), pt(10, 50, 50), pt(10, 60, 60)}));
+  std::string svg = plan(svg_view(d));
+  std::vector<std::string> groups;
+  std::smatch m;
+  std::string rest = svg;
+  for (std::regex g("<g data-layer=\"([^\"]+)\""); std::regex_search(rest, m, g); rest = m.suffix())
+    groups.push_back(m[1]);
+  // The road's label follows the road in the same group: the labels' depth
+  // starts with it.
+  EXPECT_EQ(groups, (std::vector<std::string>{"ZT_Tin", "ZT_Mesh", "GROUND", "ZT_Regcontours",
+                                              "ALIGNMENT", "POINTS", "0"}));
+  EXPECT_LT(svg.find("<g data-layer=\"ZT_Regcontours\""), svg.find(">Road</text>"));
+  // The legend keeps the drawing's order.
+  std::string whole = svg_view(d), legend;
+  rest = whole;
+  for (std::regex row("<line data-layer=\"([^\"]+)\""); std::regex_search(rest, m, row); rest = m.suffix())
+    legend += std::string(m[1]) + " ";
+  EXPECT_EQ(legend, "ALIGNMENT ZT_Tin ZT_Mesh ZT_Regcontours POINTS GROUND 0 ");
+}
+
+// The scale bar names metres or feet when $INSUNITS says so, and drawing
+// units when it says anything else or nothing.
+TEST(SvgView, ScaleBarUnitFromTheDrawingsInsunits) {
+  struct row {
+    const char* insunits;  // nullptr: no such variable
+    const char* unit;
+  };
+  const row rows[] = {{nullptr, "drawing units"}, {"6", "metres"},        {"2", "feet"},
+                      {"21", "US survey feet"},  {"4", "drawing units"}, {"0", "drawing units"},
+                      {"x", "drawing units"}};
+  for (const row& r : rows) {
+    drawing d;
+    d.append(make("LINE", "0", {pt(10, 0, 0), pt(11, 3000, 3300)}));
+    if (r.insunits) d.set_header({"$INSUNITS", {{70, widen(r.insunits)}}});
+    std::string svg = svg_view(d);
+    EXPECT_NE(svg.find("font-size=\"12\">" + std::string(r.unit) + "</text>\n</g>"), std::string::npos)
+        << (r.insunits ? r.insunits : "none");
   }
 }

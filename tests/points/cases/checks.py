@@ -6,9 +6,11 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
-# The LandXML 1.1 schema lives in the shared folder beside the repository.
-SCHEMA = os.path.normpath(os.path.join(REPO, "..", "shared", "data", "landxml",
-                                       "LandXML-1.1.xsd"))
+# The LandXML 1.1 schema: the file that the environment variable
+# LANDXML_SCHEMA names (a relative path from the repository's top folder),
+# else the one in the shared folder beside the repository.
+DEFAULT_SCHEMA = os.path.normpath(os.path.join(REPO, "..", "shared", "data", "landxml",
+                                               "LandXML-1.1.xsd"))
 SURVEY = (500000.0, 4500000.0)  # the survey drawings: the origin ones moved by this
 
 
@@ -20,15 +22,29 @@ def fail(message):
     sys.exit(1)
 
 
-def validate_landxml(path):
-    """The file validates against the LandXML 1.1 schema. Without the schema
-    the check ends the case as skipped."""
-    if not os.path.exists(SCHEMA):
-        print("LandXML schema not found at %s: validation skipped" % SCHEMA)
+def landxml_schema():
+    """The schema file to validate with. A file that LANDXML_SCHEMA names
+    but that is not there fails the check; without LANDXML_SCHEMA and the
+    shared folder's file the check ends the case as skipped."""
+    named = os.environ.get("LANDXML_SCHEMA", "")
+    if named:
+        schema = os.path.normpath(os.path.join(REPO, named))
+        if not os.path.isfile(schema):
+            fail("LANDXML_SCHEMA names %s, which is not a file" % schema)
+        return schema
+    if not os.path.isfile(DEFAULT_SCHEMA):
+        print("LandXML schema not found at %s and LANDXML_SCHEMA not set: validation skipped"
+              % DEFAULT_SCHEMA)
         sys.exit(SKIPPED)
+    return DEFAULT_SCHEMA
+
+
+def validate_landxml(path):
+    """The file validates against the LandXML 1.1 schema (landxml_schema)."""
+    schema = landxml_schema()
     if not shutil.which("xmllint"):
         fail("xmllint not found (Debian package libxml2-utils)")
-    r = subprocess.run(["xmllint", "--noout", "--schema", SCHEMA, path],
+    r = subprocess.run(["xmllint", "--noout", "--schema", schema, path],
                        capture_output=True, text=True)
     if r.returncode != 0:
         fail("%s does not validate:\n%s%s" % (path, r.stdout, r.stderr))
