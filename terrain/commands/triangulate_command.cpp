@@ -1,9 +1,8 @@
 #include "triangulate_command.h"
 
-#include <cstdlib>
-
 #include "hosttypes.h"
 #include "point_sort.h"
+#include "record_check.h"
 #include "tin_pipeline.h"
 
 namespace terrain {
@@ -77,7 +76,7 @@ int buildtin(terrain_host& host, dialog_host& dialogs, terrain_project& p, dialo
   ts.maxe = t.maxe;
   ts.use_faults = s.ufaults == "1";
   ts.faultfile = s.dfaults;
-  ts.fault_dimension = static_cast<int>(std::atof(s.dimfaults.c_str()));
+  ts.fault_dimension = fault_dimension(s.dimfaults);
   ts.use_boundary = s.ubound == "1";
   ts.boundary_file = s.dbndry;
   ts.temp_folder = sort_temp_folder();

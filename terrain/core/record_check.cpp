@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace terrain {
@@ -66,6 +67,11 @@ std::string check_record_file(const std::string& path, const record_rule& rule) 
   std::string text;
   if (!read_whole_file(path, text)) return "";
   return check_records(text, rule);
+}
+
+int fault_dimension(const std::string& dimfaults) {
+  const double d = std::atof(dimfaults.c_str());
+  return d >= 2 && d < 3 ? 2 : 3;
 }
 
 }  // namespace terrain

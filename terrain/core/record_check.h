@@ -31,4 +31,9 @@ inline record_rule fault_records(int dimensions) {
   return {"Fault line file", dimensions == 2 ? 4 : 6};
 }
 
+// The fault records' dimension from the setting dimfaults, read as a number
+// and truncated: 2 (plan pairs) or 3. Every value but those from 2 up to 3
+// means 3, nan and values beyond any integer's range included.
+int fault_dimension(const std::string& dimfaults);
+
 }  // namespace terrain

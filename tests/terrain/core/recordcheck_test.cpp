@@ -74,5 +74,12 @@ TEST(RecordCheck, PointExportsGivenAsPointFilesSayWhichFormIsExpected) {
             "Point file line 1 holds 4 numbers, 3 expected." + ends);
 }
 
+TEST(RecordCheck, FaultDimensionIsTwoOnlyForTwo) {
+  const std::pair<const char*, int> cases[] = {
+      {"2", 2}, {"2.9", 2}, {"3", 3}, {"", 3},     {"x", 3},   {"1.99", 3},
+      {"nan", 3}, {"inf", 3}, {"-inf", 3}, {"1e10", 3}, {"-1e10", 3}};
+  for (const auto& [text, want] : cases) EXPECT_EQ(fault_dimension(text), want) << text;
+}
+
 }  // namespace
 }  // namespace terrain
