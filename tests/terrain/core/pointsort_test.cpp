@@ -281,6 +281,33 @@ TEST(PointSort, InMemoryMatchesTheFilesOnValuesThatRound) {
   }
 }
 
+// Files mixing the forms a value may take (plain, more than six decimals,
+// exponent, plus sign, negative zero) and many repeated positions: the sort
+// in memory, in place, gives what the work files give.
+TEST(PointSort, InMemoryMatchesTheFilesOnMixedForms) {
+  std::mt19937 gen(31);
+  std::uniform_int_distribution<int> cell(0, 9), form(0, 9), count(1, 400);
+  const auto value = [&](int v) -> std::string {
+    switch (form(gen)) {
+      case 0: return v == 0 ? "-0" : std::to_string(v) + ".0000004";
+      case 1: return std::to_string(v) + "e0";
+      case 2: return "+" + std::to_string(v);
+      case 3: return std::to_string(v) + ".25";
+      default: return std::to_string(v);
+    }
+  };
+  for (int round = 0; round < 40; ++round) {
+    std::string points;
+    for (int i = count(gen); i > 0; --i)
+      points += value(cell(gen)) + " " + value(cell(gen)) + " " + value(cell(gen)) + "\n";
+    for (const terrain_variant& v : {srf_variant, srf2000_variant}) {
+      TempFolder dir("sort_mixed");
+      const SortRun run = sort(dir, points, v, round % 2 == 1, "2", "7.25");
+      EXPECT_NE(run.status, status::error) << points;
+    }
+  }
+}
+
 TEST(PointSort, ChunkSortsAgree) {
   std::mt19937 gen(9);
   std::uniform_int_distribution<int> d(0, 5);
