@@ -202,7 +202,7 @@ status point_sorter::run() {
   if (memory_) {
     if (kept_ == 0) return fail(kAllFilteredAlert);
     points.assign(work_points_.begin(), work_points_.end());
-    work_points_ = {};
+    work_points_ = std::vector<point3>();
     eliminate_in_memory(points);
     return status::normal;
   }
@@ -315,7 +315,7 @@ void point_sorter::merge_in_memory(const point3* chunk, std::size_t count) {
   for (const point3& q : sorted_points_)
     if (keep(q)) work_points_.push_back(q);
   kept_ = work_points_.size();
-  sorted_points_ = {};
+  sorted_points_ = std::vector<point3>();
 }
 
 // eliminateduplicates on the vector, in place: a point stays unless it

@@ -504,17 +504,28 @@ triangle_builder::output_order triangle_builder::output() const {
   return out;
 }
 
+namespace {
+
+// Gives a vector's memory back (assigning {} would keep it).
+template <class V>
+void release(V& v) {
+  v = V();
+}
+
+}  // namespace
+
 void triangle_builder::finish() {
+  // What only the insertions use goes first, the slots once the order is made.
+  release(vertex_tri_);
+  release(bands_);
+  release(starts_at_);
+  release(ends_at_);
+  release(cavity_);
+  release(boundary_);
+  release(made_);
   finished_ = output();
-  tris_ = {};
-  free_ = {};
-  vertex_tri_ = {};
-  bands_ = {};
-  starts_at_ = {};
-  ends_at_ = {};
-  cavity_ = {};
-  boundary_ = {};
-  made_ = {};
+  release(tris_);
+  release(free_);
 }
 
 std::vector<triangle> triangle_builder::triangles() const {
