@@ -294,7 +294,7 @@ bool block_lines::next(std::string_view& line) {
       return true;
     }
     pos_ = 0;
-    len_ = std::fread(block_.get(), 1, kBlock, file_);
+    len_ = std::fread(block_.get(), 1, size_, file_);
     if (len_ == 0) {
       done_ = true;
       if (std::ferror(file_)) {
@@ -429,7 +429,11 @@ bool record_reader::open(const std::string& path, const record_rule& rule, std::
   close();
   file_ = open_file(path, false);
   if (!file_) return false;
-  lines_ = std::make_unique<block_lines>(file_);
+  // A MiB at a time, as these files were always read: the readers that load
+  // a whole TIN were measured with it (a block of 64 KiB moved where the C
+  // library puts the arrays loaded after it, and the overlay volumes' peak
+  // memory by 7 %).
+  lines_ = std::make_unique<block_lines>(file_, kChunk);
   rule_ = rule;
   what_ = what.empty() ? std::string(rule.name) : std::move(what);
   line_ = 0;

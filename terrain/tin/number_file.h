@@ -85,8 +85,9 @@ class block_lines {
  public:
   static constexpr std::size_t kBlock = std::size_t{1} << 16;
 
-  // The file stays the caller's to close.
-  explicit block_lines(std::FILE* file) : file_(file), block_(new char[kBlock]) {}
+  // The file stays the caller's to close; block: the bytes read at a time.
+  explicit block_lines(std::FILE* file, std::size_t block = kBlock)
+      : file_(file), block_(new char[block]), size_(block) {}
 
   // The next line; the view lasts until the next call. False at the end of
   // the file, and when reading it failed (then failed()).
@@ -96,6 +97,7 @@ class block_lines {
  private:
   std::FILE* file_;
   std::unique_ptr<char[]> block_;
+  std::size_t size_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
   std::string carry_;  // the start of a line that runs past the block

@@ -129,16 +129,20 @@ TEST(NumberFile, BlockLinesAreTheLinesOfTheText) {
   cases.push_back({"many short lines", many});
   test::TempFolder dir("numberfile_lines");
   for (const auto& [name, text] : cases) {
-    SCOPED_TRACE(name);
     test::write_file(dir.file("l.txt"), text);
-    std::FILE* f = open_for_reading(dir.file("l.txt"));
-    ASSERT_NE(f, nullptr);
-    block_lines lines(f);
-    std::vector<std::string> got;
-    for (std::string_view line; lines.next(line);) got.emplace_back(line);
-    EXPECT_FALSE(lines.failed());
-    std::fclose(f);
-    EXPECT_EQ(got, split_lines(text));
+    // The usual block, the triangle readers' MiB and a tiny one that most
+    // lines run past.
+    for (std::size_t size : {block, std::size_t{1} << 20, std::size_t{7}}) {
+      SCOPED_TRACE(std::string(name) + ", block of " + std::to_string(size));
+      std::FILE* f = open_for_reading(dir.file("l.txt"));
+      ASSERT_NE(f, nullptr);
+      block_lines lines(f, size);
+      std::vector<std::string> got;
+      for (std::string_view line; lines.next(line);) got.emplace_back(line);
+      EXPECT_FALSE(lines.failed());
+      std::fclose(f);
+      EXPECT_EQ(got, split_lines(text));
+    }
   }
 }
 
