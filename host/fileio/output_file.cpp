@@ -52,6 +52,7 @@ bool output_file::open(const std::string& path, write_mode mode) {
   temp_.clear();
   error_ = 0;
   sync_ = false;
+  written_ = sent_ = 0;
 
   struct stat st {};
   const bool exists = ::stat(target_.c_str(), &st) == 0;
@@ -92,6 +93,21 @@ bool output_file::write(std::string_view text) {
   if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
     fail(errno);
   }
+  written_ += static_cast<long long>(text.size());
+#if defined(__linux__)
+  // A replacement is synced before it takes the file's place. Its data goes
+  // to the disk as it comes, some MiB at a time, so that the sync finds
+  // little left to write and a large file is not written twice over in time.
+  constexpr long long kWriteAhead = 8 << 20;
+  if (sync_ && error_ == 0 && written_ - sent_ >= kWriteAhead) {
+    if (std::fflush(file_) != 0) {
+      fail(errno);
+    } else {
+      ::sync_file_range(::fileno(file_), sent_, written_ - sent_, SYNC_FILE_RANGE_WRITE);
+      sent_ = written_;
+    }
+  }
+#endif
   return error_ == 0;
 }
 

@@ -69,6 +69,8 @@ class output_file {
   std::FILE* file_ = nullptr;
   bool sync_ = false;
   int error_ = 0;
+  long long written_ = 0;   // bytes given to write()
+  long long sent_ = 0;      // of them, handed to the disk ahead of the sync
 };
 
 // The C library's wording of an errno value.

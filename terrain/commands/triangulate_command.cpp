@@ -39,8 +39,10 @@ int buildtin(terrain_host& host, dialog_host& dialogs, terrain_project& p, dialo
     return RTERROR;
   }
   // The point file must be read for the elevation presets; when it cannot
-  // be, the alert has said why and nothing else happens.
-  if (elevationrange(host, p.settings.dpoints, t.mine, t.maxe) == status::error) return RTERROR;
+  // be, the alert has said why and nothing else happens. Its records are
+  // kept for the sort, which reads the file again only if it has changed.
+  point_records read;
+  if (elevationrange(host, p.settings.dpoints, t.mine, t.maxe, &read) == status::error) return RTERROR;
   const project_settings& s = p.settings;
   auto preset = [&](void* d) {
     dialogs.set_tile(d, "point_file", s.dpoints);
@@ -80,7 +82,7 @@ int buildtin(terrain_host& host, dialog_host& dialogs, terrain_project& p, dialo
   ts.use_boundary = s.ubound == "1";
   ts.boundary_file = s.dbndry;
   ts.temp_folder = sort_temp_folder();
-  return host_code(build_tin_files(host, variant, ts));
+  return host_code(build_tin_files(host, variant, ts, &read));
 }
 
 }  // namespace terrain

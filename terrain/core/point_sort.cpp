@@ -31,60 +31,39 @@ constexpr const char* kDuplicatesFailedAlert =
 constexpr const char* kWorkFile = "sort work file #1";
 constexpr const char* kSortedFile = "sorted point file";
 
-bool finite(const point3& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
-// A point record that is text, or a number no survey holds (inf, nan), makes
-// the file unusable.
-bool bad_record(number_read_status s, const point3& p, int got) {
-  if (s == number_read_status::bad_text) return true;
-  return got == 3 && !finite(p);
-}
-
-bool stable_before(const point3& a, const point3& b) { return compare3d(a, b) < 0; }
+// compare3d as an ordering the sorts inline.
+constexpr auto before3d = [](const point3& a, const point3& b) { return compare3d(a, b) < 0; };
 
 // A point as a work file's "%lf" line reads back.
 point3 printed(const point3& p) { return {through_lf(p.x), through_lf(p.y), through_lf(p.z)}; }
 
+// Why the records cannot be sorted (the alert), or empty: the first bad
+// line, a field the number reader takes for text, no record at all.
+std::string unusable(const point_records& r) {
+  if (!r.fault.empty()) return r.fault + "\n";
+  if (r.number_text) return kNotNumbersAlert;
+  if (r.points.empty()) return kNoPointsAlert;
+  return "";
+}
+
 }  // namespace
 
 status elevationrange(terrain_host& host, const std::string& point_file, std::string& mine,
-                   std::string& maxe) {
-  number_reader in;
-  if (!in.open(point_file)) {
+                   std::string& maxe, point_records* read) {
+  point_records own;
+  point_records& r = read ? *read : own;
+  if (!read_point_records(point_file, r)) {
     host.alert(kPointFileAlert);
     return status::error;
   }
-  if (std::string bad = check_record_file(point_file, kPointRecords); !bad.empty()) {
-    host.alert(bad + "\n");
+  if (const std::string bad = unusable(r); !bad.empty()) {
+    r = point_records{};
+    host.alert(bad);
     return status::error;
   }
-  point3 p;
-  int got = 0;
-  number_read_status s = in.read_point(p, &got);
-  if (bad_record(s, p, got)) {
-    host.alert(kNotNumbersAlert);
-    return status::error;
-  }
-  if (got < 3) {
-    host.alert(kNoPointsAlert);
-    return status::error;
-  }
-  double lowest = p.z, highest = p.z;
-  // Every read counts, the one that meets the end of the file included: a
-  // read that finds no further number leaves z as it was.
-  while (!in.at_eof()) {
-    s = in.read_point(p, &got);
-    if (bad_record(s, p, got)) {
-      host.alert(kNotNumbersAlert);
-      return status::error;
-    }
-    lowest = std::min(lowest, p.z);
-    highest = std::max(highest, p.z);
-  }
-  mine = preset_text(host, lowest, -1);
-  maxe = preset_text(host, highest, 1);
+  // Every record counts, a last one without its line end included.
+  mine = preset_text(host, r.lowest.z, -1);
+  maxe = preset_text(host, r.highest.z, 1);
   return status::ok;
 }
 
@@ -103,26 +82,37 @@ std::string preset_text(terrain_host& host, double value, int outward) {
 
 namespace {
 
-// One run of the sort, holding its open files. Given `memory`, the work file
-// and the sorted point file are vectors of the values their text would read
-// back as, and the result goes there instead of to the files.
+// One run of the sort. The point file is read once into records; the file's
+// first record starts the points sorted so far, the records after it are
+// taken in chunks of consecutive records, each sorted and merged with the
+// points sorted so far. Given `memory`, the work file and the sorted point
+// file are vectors of the values their text would read back as, and the
+// result goes there instead of to the files.
 class point_sorter {
  public:
   point_sorter(terrain_host& host, const terrain_variant& variant, const sort_settings& settings,
-         sorted_points* memory = nullptr)
+         sorted_points* memory = nullptr, point_records* read = nullptr)
       : host_(host), variant_(variant), settings_(settings),
-        files_(sort_work_files_of(settings.temp_folder)), memory_(memory) {}
+        files_(sort_work_files_of(settings.temp_folder)), memory_(memory), read_(read) {}
 
   status run();
 
  private:
-  bool bounding_box();
-  bool merge_chunk();
+  bool take_records();
+  void sort_one_chunk();
+  bool merge_chunk(const point3* chunk, std::size_t count);
   bool filter();
-  void merge_in_memory();
-  void eliminate_in_memory();
+  void merge_in_memory(const point3* chunk, std::size_t count);
+  void eliminate_in_memory(large_vector<point3>& points);
   bool keep(const point3& p) const {
     return !settings_.use_elevation || (!(p.z < mine_) && !(p.z > maxe_));
+  }
+  // The file's first record goes before the first point of the chunk that
+  // it does not rank after: srf ties on plan position (compare2d), so the
+  // points sorted so far win it; SRFsrf2000 ties only on equal x, y and z
+  // (compare3d), so the lower z comes first.
+  bool work_first(const point3& u, const point3& c) const {
+    return (variant_.merge_order_value == merge_order::plan ? compare2d(u, c) : compare3d(u, c)) <= 0;
   }
   status fail(const std::string& alert) {
     host_.alert(alert);
@@ -139,133 +129,147 @@ class point_sorter {
   sort_work_files files_;
   double mine_ = 0;
   double maxe_ = 0;
-  number_reader points_;
+  point_records records_;
   text_writer sorted_;  // sortedpointfile, open for writing between cycles
-  std::vector<point3> chunk_;
-  point3 lowest_, highest_;
   std::size_t kept_ = 1;  // points in the work file after the last filter
   sorted_points* memory_;
+  point_records* read_;
   std::vector<point3> work_points_, sorted_points_;  // the two files, in memory
 };
+
+// The records of the point file: those elevationrange kept while the file
+// is unchanged, else read now. False after the alert when it cannot be
+// opened or holds a bad line.
+bool point_sorter::take_records() {
+  if (read_ && records_still_current(*read_, settings_.point_file)) {
+    records_ = std::move(*read_);
+    *read_ = point_records{};
+  } else if (!read_point_records(settings_.point_file, records_)) {
+    return failed(kPointFileAlert);
+  }
+  if (!records_.fault.empty()) return failed(records_.fault + "\n");
+  return true;
+}
 
 status point_sorter::run() {
   mine_ = text_to_real(settings_.mine);
   maxe_ = text_to_real(settings_.maxe);
 
-  if (!points_.open(settings_.point_file)) return fail(kPointFileAlert);
-  if (std::string bad = check_record_file(settings_.point_file, kPointRecords); !bad.empty())
-    return fail((bad + "\n").c_str());
+  if (!take_records()) return status::error;
   text_writer work;
   if (!memory_ && !work.open(files_.work)) return fail(kWorkOutputAlert);
   if (!memory_ && !sorted_.open(files_.sorted)) return fail(kSortedOutputAlert);
+  if (const std::string bad = unusable(records_); !bad.empty()) return fail(bad);
 
-  // The chunk buffer grows with the chunk; srf sized it from a counting pass
-  // over the file, so its one chunk takes every record.
+  large_vector<point3>& points = records_.points;
+  const std::size_t n = points.size();
+  // srf sized its chunk from a counting pass over the file, so its one chunk
+  // takes every record after the first.
   const std::size_t chunk_limit = variant_.sort_chunk ? variant_.sort_chunk : SIZE_MAX;
 
-  if (!bounding_box()) return status::error;
-  points_.rewind();
+  if (memory_ && n - 1 <= chunk_limit) {
+    if (variant_.print_optimizing) host_.print("Optimizing\n");
+    sort_one_chunk();
+    if (kept_ == 0) return fail(kAllFilteredAlert);
+    eliminate_in_memory(points);
+    return status::normal;
+  }
 
-  // The file's first record starts the points sorted so far, even when its
-  // read met the end of the file.
-  point3 p;
-  int got = 0;
-  points_.read_point(p, &got);
+  // The file's first record starts the points sorted so far; the chunks
+  // follow, consecutive runs of records sorted by compare3d (any stable sort
+  // gives the order of the builds' merge and bubble sorts).
   if (memory_) {
-    work_points_.assign(1, printed(p));
+    work_points_.assign(1, printed(points[0]));
   } else {
-    work.point(p);
+    work.point(points[0]);
     if (!work.close()) return fail(write_failed_alert(kWorkFile, work.failure()));
   }
-
-  // Every later record counts only when its read ended before the end of the
-  // file. The chunk holding only the second record is merged like any other
-  // (a file of two records keeps its second point).
-  number_read_status s = points_.read_point(p, &got);
-  if (s == number_read_status::complete) chunk_.push_back(p);
   if (variant_.print_optimizing) host_.print("Optimizing\n");
-  if (s == number_read_status::complete) s = points_.read_point(p, &got);
-
-  for (;;) {
-    while (s == number_read_status::complete && chunk_.size() < chunk_limit) {
-      chunk_.push_back(p);
-      s = points_.read_point(p, &got);
+  for (std::size_t first = 1; first < n;) {
+    const std::size_t count = std::min(chunk_limit, n - first);
+    point3* chunk = points.data() + first;
+    std::stable_sort(chunk, chunk + count, before3d);
+    if (memory_) {
+      merge_in_memory(chunk, count);
+    } else {
+      if (!merge_chunk(chunk, count)) return status::error;
+      if (!filter()) return status::error;
+      if (!sorted_.open(files_.sorted)) return fail(kSortedOutputAlert);
     }
-    if (!chunk_.empty()) {
-      // Any stable sort by compare3d gives the order of the builds' merge and
-      // bubble sorts.
-      std::stable_sort(chunk_.begin(), chunk_.end(), stable_before);
-      if (memory_) {
-        merge_in_memory();
-      } else {
-        if (!merge_chunk()) return status::error;
-        if (!filter()) return status::error;
-        if (!sorted_.open(files_.sorted)) return fail(kSortedOutputAlert);
-      }
-      chunk_.clear();
-    }
-    if (s != number_read_status::complete) break;
+    first += count;
   }
 
-  points_.close();
   if (memory_) {
     if (kept_ == 0) return fail(kAllFilteredAlert);
-    eliminate_in_memory();
+    points.assign(work_points_.begin(), work_points_.end());
+    work_points_ = std::vector<point3>();
+    eliminate_in_memory(points);
     return status::normal;
   }
   if (!sorted_.close()) return fail(write_failed_alert(kSortedFile, sorted_.failure()));
   if (kept_ == 0) return fail(kAllFilteredAlert);
-  if (eliminateduplicates(host_, files_, lowest_, highest_) == status::error) {
+  if (eliminateduplicates(host_, files_, records_.lowest, records_.highest) ==
+      status::error) {
     return fail(kDuplicatesFailedAlert);
   }
   return status::normal;
 }
 
-bool point_sorter::bounding_box() {
-  point3 p;
-  int got = 0;
-  number_read_status s = points_.read_point(p, &got);
-  if (bad_record(s, p, got)) return failed(kNotNumbersAlert);
-  if (got < 3) return failed(kNoPointsAlert);
-  lowest_ = highest_ = p;
-  for (;;) {
-    s = points_.read_point(p, &got);
-    if (bad_record(s, p, got)) return failed(kNotNumbersAlert);
-    if (s != number_read_status::complete) break;
-    lowest_.x = std::min(lowest_.x, p.x);
-    lowest_.y = std::min(lowest_.y, p.y);
-    lowest_.z = std::min(lowest_.z, p.z);
-    highest_.x = std::max(highest_.x, p.x);
-    highest_.y = std::max(highest_.y, p.y);
-    highest_.z = std::max(highest_.z, p.z);
+// The whole sort in place when one chunk takes every record after the
+// first: the chunk sorted, the first record put where the merge puts it,
+// every point printed, the elevation filter applied. What the merge and the
+// filter of the cycle give, without the copies.
+void point_sorter::sort_one_chunk() {
+  large_vector<point3>& points = records_.points;
+  const std::size_t n = points.size();
+  const point3 first = records_.as_printed ? points[0] : printed(points[0]);
+  points[0] = first;
+  if (n < 2) return;  // no chunk: nothing is merged or filtered
+  // Records equal by compare3d have the same values, unless one holds a
+  // negative zero where the other a zero: only then does the order among
+  // equals show, and the sort must keep the file's.
+  if (records_.negative_zero) {
+    std::stable_sort(points.begin() + 1, points.end(), before3d);
+  } else {
+    std::sort(points.begin() + 1, points.end(), before3d);
   }
-  return true;
+  // The merge writes the first record before the first chunk point it does
+  // not rank after; the chunk is in compare3d order, so those it ranks
+  // after come first.
+  const auto place = std::partition_point(points.begin() + 1, points.end(),
+                                          [&](const point3& c) { return !work_first(first, c); });
+  std::rotate(points.begin(), points.begin() + 1, place);
+  if (!records_.as_printed) {
+    const auto at = static_cast<std::size_t>(place - points.begin()) - 1;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i != at) points[i] = printed(points[i]);
+    }
+  }
+  if (settings_.use_elevation) {
+    points.erase(std::remove_if(points.begin(), points.end(), [&](const point3& p) { return !keep(p); }),
+                 points.end());
+  }
+  kept_ = points.size();
 }
 
-// The work file merged with the sorted chunk into the sorted point file. On a
-// tie the point of the work file goes first: srf ties on plan position
-// (compare2d), so the points sorted so far win it; SRFsrf2000 ties only on
-// equal x, y and z (compare3d), so the lower z comes first.
-bool point_sorter::merge_chunk() {
+// The work file merged with the sorted chunk into the sorted point file.
+bool point_sorter::merge_chunk(const point3* chunk, std::size_t count) {
   number_reader work;
   if (!work.open(files_.work)) {
     sorted_.close();
     return failed(kWorkReadAlert);
   }
-  const bool plan = variant_.merge_order_value == merge_order::plan;
   point3 u;
   bool u_left = work.read_point(u) == number_read_status::complete;
   std::size_t c = 0;
-  while (u_left || c < chunk_.size()) {
+  while (u_left || c < count) {
     bool take_u = u_left;
-    if (u_left && c < chunk_.size()) {
-      take_u = (plan ? compare2d(u, chunk_[c]) : compare3d(u, chunk_[c])) <= 0;
-    }
+    if (u_left && c < count) take_u = work_first(u, chunk[c]);
     if (take_u) {
       sorted_.point(u);
       u_left = work.read_point(u) == number_read_status::complete;
     } else {
-      sorted_.point(chunk_[c++]);
+      sorted_.point(chunk[c++]);
     }
   }
   work.close();
@@ -294,48 +298,48 @@ bool point_sorter::filter() {
 // merge_chunk and filter on the vectors: the points sorted so far (as read
 // back) merged with the chunk (as read from the point file, each printed on
 // its way out), then those the elevation filter keeps back into the work.
-void point_sorter::merge_in_memory() {
-  const bool plan = variant_.merge_order_value == merge_order::plan;
+void point_sorter::merge_in_memory(const point3* chunk, std::size_t count) {
   sorted_points_.clear();
-  sorted_points_.reserve(work_points_.size() + chunk_.size());
+  sorted_points_.reserve(work_points_.size() + count);
   std::size_t w = 0, c = 0;
-  while (w < work_points_.size() || c < chunk_.size()) {
+  while (w < work_points_.size() || c < count) {
     bool take_u = w < work_points_.size();
-    if (take_u && c < chunk_.size()) {
-      const point3& u = work_points_[w];
-      take_u = (plan ? compare2d(u, chunk_[c]) : compare3d(u, chunk_[c])) <= 0;
-    }
+    if (take_u && c < count) take_u = work_first(work_points_[w], chunk[c]);
     if (take_u) {
       sorted_points_.push_back(work_points_[w++]);
     } else {
-      sorted_points_.push_back(printed(chunk_[c++]));
+      sorted_points_.push_back(printed(chunk[c++]));
     }
   }
   work_points_.clear();
   for (const point3& q : sorted_points_)
     if (keep(q)) work_points_.push_back(q);
   kept_ = work_points_.size();
-  sorted_points_ = {};
+  sorted_points_ = std::vector<point3>();
 }
 
-// eliminateduplicates on the vectors.
-void point_sorter::eliminate_in_memory() {
+// eliminateduplicates on the vector, in place: a point stays unless it
+// repeats the plan position of the point before it.
+void point_sorter::eliminate_in_memory(large_vector<point3>& points) {
   sorted_points& out = *memory_;
-  out.lowest = printed(lowest_);
-  out.highest = printed(highest_);
-  out.points.clear();
-  out.points.reserve(work_points_.size());
-  for (std::size_t i = 0; i < work_points_.size(); ++i)
-    if (i == 0 || compare2d(work_points_[i], work_points_[i - 1]) != 0)
-      out.points.push_back(work_points_[i]);
-  work_points_ = {};
+  out.lowest = printed(records_.lowest);
+  out.highest = printed(records_.highest);
+  std::size_t kept = 0;
+  point3 before;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const point3 p = points[i];
+    if (i == 0 || compare2d(p, before) != 0) points[kept++] = p;
+    before = p;
+  }
+  points.resize(kept);
+  out.points = std::move(points);
 }
 
 }  // namespace
 
 status sort_points_in_memory(terrain_host& host, const terrain_variant& variant,
-                          const sort_settings& settings, sorted_points& out) {
-  point_sorter sorter(host, variant, settings, &out);
+                          const sort_settings& settings, sorted_points& out, point_records* read) {
+  point_sorter sorter(host, variant, settings, &out, read);
   return sorter.run();
 }
 

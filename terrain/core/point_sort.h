@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "large_array.h"
 #include "terrain_host.h"
 #include "project_paths.h"
+#include "record_check.h"
 #include "records.h"
 #include "variant.h"
 #include "status.h"
@@ -35,8 +37,10 @@ struct sort_settings {
 // up at the shown precision, so that presets accepted unchanged keep every
 // point. Every read counts here, also a last record without a line end. Gives
 // 0, or status::error after an alert when the file cannot be read or holds no point.
+// read (optional) receives the file's records, which the sort then takes
+// instead of reading the file again while it is unchanged.
 status elevationrange(terrain_host& host, const std::string& point_file, std::string& mine,
-                   std::string& maxe);
+                   std::string& maxe, point_records* read = nullptr);
 
 // The host's text of a value, moved one unit of its last shown place outward
 // (outward < 0: down, > 0: up) when its rounding went the other way.
@@ -48,16 +52,19 @@ status sortpoints(terrain_host& host, const terrain_variant& variant, const sort
 
 // What the sorted point file holds, as reading it back gives it.
 struct sorted_points {
-  point3 lowest, highest;     // the bounding box
-  std::vector<point3> points;  // the kept points in order
+  point3 lowest, highest;       // the bounding box
+  large_vector<point3> points;  // the kept points in order
 };
 
 // The same sort without files: out receives what sortpoints writes to the
 // sorted point file, value for value (every value as its "%lf" text reads
 // back). Gives status::normal, or status::error after the alert sortpoints
-// gives for the point file.
+// gives for the point file. read (optional): the records elevationrange
+// kept; while the point file is unchanged the sort takes them (and leaves
+// read empty) instead of reading the file again.
 status sort_points_in_memory(terrain_host& host, const terrain_variant& variant,
-                          const sort_settings& settings, sorted_points& out);
+                          const sort_settings& settings, sorted_points& out,
+                          point_records* read = nullptr);
 
 // Writes the sorted point file from the work file: the bounding box, then
 // every point that does not repeat the plan position of the point before it.

@@ -1,5 +1,8 @@
 #include "record_check.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,29 +29,47 @@ bool point_export(std::string_view line) {
   return f.size() == 5 || line.find(',') != std::string_view::npos;
 }
 
+// The message for one line (number from 1), empty when it is blank or one
+// record; values (room for rule.count numbers) then holds the record's.
+std::string line_message(std::string_view line, long number, const record_rule& rule,
+                        double* values, line_check& check) {
+  check = {};
+  if (blank_line(line)) return "";
+  check = check_line(line, rule, values);
+  if (check.fault == line_fault::none) return "";
+  const bool points = rule.count == 3 && rule.separator == ' ';
+  const bool shape = check.fault == line_fault::not_a_number ||
+                     check.fault == line_fault::empty_field || check.fault == line_fault::count;
+  if (points && shape && point_export(line))
+    return std::string(rule.name) + " line " + std::to_string(number) +
+           " holds a PNEZD or PENZD record (point number, coordinates, description); a point "
+           "file holds easting, northing and elevation, three numbers per line.  Command "
+           "terminates.";
+  return line_fault_message(rule.name, number, check, rule);
+}
+
+bool negative_zero(double v) { return v == 0 && std::signbit(v); }
+
+point_records::stamp_type stamp_of(const struct stat& st) {
+  return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+          static_cast<long long>(st.st_size),      static_cast<long long>(st.st_mtim.tv_sec),
+          static_cast<long long>(st.st_mtim.tv_nsec), static_cast<long long>(st.st_ctim.tv_sec),
+          static_cast<long long>(st.st_ctim.tv_nsec)};
+}
+
 }  // namespace
 
 std::string check_records(std::string_view text, const record_rule& rule) {
-  const bool points = rule.count == 3 && rule.separator == ' ';
   std::vector<double> values(static_cast<size_t>(rule.count));
+  line_check check;
   size_t pos = 0;
   long number = 0;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     std::string_view line = text.substr(pos, end == std::string_view::npos ? text.npos : end - pos);
     pos = end == std::string_view::npos ? text.size() : end + 1;
-    ++number;
-    if (blank_line(line)) continue;
-    const line_check check = check_line(line, rule, values.data());
-    if (check.fault == line_fault::none) continue;
-    const bool shape = check.fault == line_fault::not_a_number ||
-                       check.fault == line_fault::empty_field || check.fault == line_fault::count;
-    if (points && shape && point_export(line))
-      return std::string(rule.name) + " line " + std::to_string(number) +
-             " holds a PNEZD or PENZD record (point number, coordinates, description); a point "
-             "file holds easting, northing and elevation, three numbers per line.  Command "
-             "terminates.";
-    return line_fault_message(rule.name, number, check, rule);
+    std::string message = line_message(line, ++number, rule, values.data(), check);
+    if (!message.empty()) return message;
   }
   return "";
 }
@@ -64,9 +85,73 @@ bool read_whole_file(const std::string& path, std::string& text) {
 }
 
 std::string check_record_file(const std::string& path, const record_rule& rule) {
-  std::string text;
-  if (!read_whole_file(path, text)) return "";
-  return check_records(text, rule);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return "";
+  std::vector<double> values(static_cast<size_t>(rule.count));
+  line_check check;
+  block_lines lines(f);
+  std::string_view line;
+  std::string message;
+  long number = 0;
+  while (message.empty() && lines.next(line)) message = line_message(line, ++number, rule, values.data(), check);
+  std::fclose(f);
+  return message;
+}
+
+bool read_point_records(const std::string& path, point_records& out) {
+  out = point_records{};
+  std::FILE* f = open_for_reading(path);
+  if (!f) return false;
+  // Room for as many records as the file could hold ("0 0 0\n" is the
+  // shortest): only what is filled takes memory.
+  out.path = path;
+  struct stat st {};
+  if (::fstat(::fileno(f), &st) == 0) {
+    out.stamp = stamp_of(st);
+    if (st.st_size > 0) out.points.reserve(static_cast<std::size_t>(st.st_size) / 6 + 4);
+  }
+  const record_rule& rule = kPointRecords;
+  block_lines lines(f);
+  std::string_view line;
+  long number = 0;
+  double v[3];
+  line_check check;
+  while (lines.next(line)) {
+    ++number;
+    int decimals = 0;
+    if (plain_record(line, 3, rule.limit, v, decimals)) {
+      if (decimals > 6) out.as_printed = false;
+    } else {
+      out.fault = line_message(line, number, rule, v, check);
+      if (!out.fault.empty()) break;
+      if (check.fault != line_fault::none || blank_line(line)) continue;
+      // Any other form of number: the sort prints the values as the general
+      // case does.
+      out.as_printed = false;
+      each_field(line, ' ', [&](std::string_view field) {
+        if (!number_reader_takes(field)) out.number_text = true;
+        return true;
+      });
+    }
+    const point3 p{v[0], v[1], v[2]};
+    if (negative_zero(p.x) || negative_zero(p.y) || negative_zero(p.z)) out.negative_zero = true;
+    if (out.points.empty()) {
+      out.lowest = out.highest = p;
+    } else {
+      out.lowest = {std::min(out.lowest.x, p.x), std::min(out.lowest.y, p.y), std::min(out.lowest.z, p.z)};
+      out.highest = {std::max(out.highest.x, p.x), std::max(out.highest.y, p.y),
+                     std::max(out.highest.z, p.z)};
+    }
+    out.points.push_back(p);
+  }
+  std::fclose(f);
+  return true;
+}
+
+bool records_still_current(const point_records& records, const std::string& path) {
+  struct stat st {};
+  return !records.path.empty() && records.path == path && records.stamp.size >= 0 &&
+         ::stat(path.c_str(), &st) == 0 && stamp_of(st) == records.stamp;
 }
 
 int fault_dimension(const std::string& dimfaults) {

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "large_array.h"
 #include "number_file.h"
+#include "records.h"
 
 namespace terrain {
 
@@ -24,6 +26,39 @@ std::string check_record_file(const std::string& path, const record_rule& rule);
 
 // The bytes of a whole file; false when it cannot be opened.
 bool read_whole_file(const std::string& path, std::string& text);
+
+// A point file read once, through one block: every line checked as
+// check_records checks it, and the records kept.
+struct point_records {
+  large_vector<point3> points;  // every record, in file order
+  point3 lowest, highest;       // the least and greatest x, y and z of them
+  // Every value is what its "%lf" text reads back as (a plain decimal of at
+  // most six decimals), so the sort's printed values are the values read.
+  bool as_printed = true;
+  // Some x, y or z is a negative zero (equal to zero, printed otherwise).
+  bool negative_zero = false;
+  // A field the number reader stops inside (number_reader_takes): text to
+  // it, so the points are not numbers.
+  bool number_text = false;
+  std::string fault;  // the first bad line's message; empty when none
+
+  // The file read: its path and what identified it then (device, file
+  // number, size, times of change), so a later step can tell whether the
+  // file on disk is still the one read.
+  std::string path;
+  struct stamp_type {
+    unsigned long long device = 0, inode = 0;
+    long long size = -1, modified_s = 0, modified_ns = 0, changed_s = 0, changed_ns = 0;
+    bool operator==(const stamp_type&) const = default;
+  } stamp;
+};
+
+// Reads the point file into out; false when it cannot be opened. At a bad
+// line the reading stops with its message in out.fault.
+bool read_point_records(const std::string& path, point_records& out);
+
+// The records were read from the file at path, and it has not changed since.
+bool records_still_current(const point_records& records, const std::string& path);
 
 inline const record_rule kPointRecords{"Point file", 3};
 inline const record_rule kBoundaryRecords{"Boundary file", 6};

@@ -59,7 +59,7 @@ std::string folder_line(const std::string& stem, int error) {
 }  // namespace
 
 status build_tin_files(terrain_host& host, const terrain_variant& variant,
-                  const triangulate_settings& settings) {
+                  const triangulate_settings& settings, point_records* read) {
   // The fault and boundary files are checked whole before any work: a bad
   // record ends the command with the earlier TIN as it was.
   std::string bad;
@@ -92,7 +92,7 @@ status build_tin_files(terrain_host& host, const terrain_variant& variant,
   const sort_settings sort{settings.point_file, settings.use_elevation, settings.mine, settings.maxe,
                           settings.temp_folder};
   sorted_points sorted;
-  if (sort_points_in_memory(host, variant, sort, sorted) == status::error) return status::error;
+  if (sort_points_in_memory(host, variant, sort, sorted, read) == status::error) return status::error;
 
   host.print("\nCreating Triangulation...");
   const std::string stem = derived_path(settings.point_file, "") + "-";
@@ -101,17 +101,35 @@ status build_tin_files(terrain_host& host, const terrain_variant& variant,
     host.alert("Error opening triangle file." + folder_line(stem, raw.error()));
     return status::error;
   }
-  std::size_t triangles = 0;
-  // A write of the work files that fails names the file they are made for.
-  const status triangulated = triangulatepoints(host, variant, sorted, raw.path(), &triangles, tin);
-  sorted = {};
-  if (triangulated == status::error || triangulated == status::cancel) return triangulated;
   // Fewer than three points, or all on one line: an empty TIN would only
   // take the place of a good one.
-  if (triangles == 0) {
+  const auto no_triangle = [&] {
     host.alert(kNoTriangleAlert);
     return status::error;
+  };
+  // Without fault lines and boundary the .tin would be a copy of the raw
+  // triangles: they go straight into the .tin's replacement instead, which
+  // takes its place only when complete (the raw file stays empty). Where
+  // that replacement cannot be made, the raw file and the copy step say why
+  // as ever.
+  text_writer direct;
+  if (!settings.use_faults && !settings.use_boundary && direct.replace(tin)) {
+    std::size_t triangles = 0;
+    const status triangulated = triangulate_into(host, variant, std::move(sorted), direct, triangles);
+    if (triangulated != status::ok) return triangulated;
+    if (triangles == 0) return no_triangle();
+    if (!direct.close()) {
+      host.alert(write_failed_alert("triangle file", direct.failure()));
+      return status::error;
+    }
+    return status::normal;
   }
+  std::size_t triangles = 0;
+  // A write of the work files that fails names the file they are made for.
+  const status triangulated =
+      triangulatepoints(host, variant, std::move(sorted), raw.path(), &triangles, tin);
+  if (triangulated == status::error || triangulated == status::cancel) return triangulated;
+  if (triangles == 0) return no_triangle();
 
   // Without fault lines the raw triangles go straight to the TIN: the faulted
   // file in between would be a copy of them.

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "record_check.h"
 #include "terrain_host.h"
 #include "variant.h"
 #include "status.h"
@@ -30,15 +31,17 @@ struct triangulate_settings {
 // are sorted in memory (the values the sort's work files would hold); the raw
 // and, with fault lines, the faulted triangle files are written under unique
 // names beside the point file (base-XXXXXX.ttin, .ftin) and deleted on every
-// way out. The .tin is replaced only when it
+// way out; without fault lines and boundary the triangles go straight into
+// the .tin's own replacement. The .tin is replaced only when it
 // is complete: a failure or break leaves an earlier .tin untouched, and so
 // does a triangulation that forms no triangle or a clipping that keeps none.
 // A boundary file without a segment, or with a segment repeated so that a
 // loop is left open, is refused before any work. A failed write of a work
 // file names the .tin it is made for; a work file that cannot be made, its
-// folder and why.
+// folder and why. read (optional): the point file's records as
+// elevationrange kept them for the sort.
 status build_tin_files(terrain_host& host, const terrain_variant& variant,
-                  const triangulate_settings& settings);
+                  const triangulate_settings& settings, point_records* read = nullptr);
 
 // This system's own alert for a faulted or project triangle file that cannot
 // be written.

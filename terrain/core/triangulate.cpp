@@ -215,6 +215,24 @@ bool right_end_bounds(const triangle& t, double& low, double& high) {
 
 triangle_builder::triangle_builder(const triangle& super, circle_rule rule, bool completed_list,
                                  const point3& box_low, const point3& box_high,
+                                 large_vector<point3>&& points)
+    : triangle_builder(super, rule, completed_list, box_low, box_high, std::size_t{0}) {
+  const std::size_t n = points.size();
+  points_ = std::move(points);
+  points_.insert(points_.begin(), super.v, super.v + 3);
+  vertex_tri_.resize(n + 3, -1);
+  starts_at_.assign(n + 3, -1);
+  ends_at_.assign(n + 3, -1);
+  tris_.reserve(2 * n + 8);
+  std::size_t count = 1;
+  while (count * count < n && count < (1u << 16)) ++count;
+  bands_.assign(count, -1);
+  const double height = box_high.y - box_low.y;
+  band_scale_ = height > 0 ? static_cast<double>(count) / height : 0;
+}
+
+triangle_builder::triangle_builder(const triangle& super, circle_rule rule, bool completed_list,
+                                 const point3& box_low, const point3& box_high,
                                  std::size_t expected)
     : rule_(rule), completed_list_(completed_list) {
   // n points make at most 2n + 1 triangles at a time (the super triangle's
@@ -303,7 +321,15 @@ void triangle_builder::insert(const point3& p) {
     starts_at_.resize(points_.size() * 2, -1);
     ends_at_.resize(points_.size() * 2, -1);
   }
+  inserted_ = points_.size();
+  insert_at(pi);
+}
+
+void triangle_builder::insert_next() { insert_at(static_cast<std::int32_t>(inserted_++)); }
+
+void triangle_builder::insert_at(std::int32_t pi) {
   if (degenerate_) return;
+  const point3& p = points_[static_cast<std::size_t>(pi)];
 
   // The triangles to remove: connected to the one holding p, through
   // neighbours that are removed too. A triangle whose circle lies left of p
@@ -478,6 +504,30 @@ triangle_builder::output_order triangle_builder::output() const {
   return out;
 }
 
+namespace {
+
+// Gives a vector's memory back (assigning {} would keep it).
+template <class V>
+void release(V& v) {
+  v = V();
+}
+
+}  // namespace
+
+void triangle_builder::finish() {
+  // What only the insertions use goes first, the slots once the order is made.
+  release(vertex_tri_);
+  release(bands_);
+  release(starts_at_);
+  release(ends_at_);
+  release(cavity_);
+  release(boundary_);
+  release(made_);
+  finished_ = output();
+  release(tris_);
+  release(free_);
+}
+
 std::vector<triangle> triangle_builder::triangles() const {
   const output_order order = output();
   std::vector<triangle> out;
@@ -509,12 +559,41 @@ status triangulatepoints(terrain_host& host, const terrain_variant& variant,
     sorted.lowest = sorted.highest = point3{};
   }
   in.close();
-  return triangulatepoints(host, variant, sorted,
+  return triangulatepoints(host, variant, std::move(sorted),
                            raw_file.empty() ? derived_path(point_file, ".ttin") : raw_file, triangles);
 }
 
+namespace {
+
+// The "%lf %lf %lf" text of every point, each made once: a vertex is written
+// in some six triangles.
+class vertex_texts {
+ public:
+  explicit vertex_texts(const large_vector<point3>& points) : start_(points.size() + 1, 0) {
+    // Room for values within a survey's range (at most 17 characters each),
+    // which the point file's are; the rest grows.
+    text_.reserve(points.size() * 54);
+    char line[kPointTextRoom];
+    for (std::size_t i = 3; i < points.size(); ++i) {
+      start_[i] = text_.size();
+      text_.insert(text_.end(), line, put_point_text(line, points[i]));
+    }
+    start_[points.size()] = text_.size();
+  }
+  std::string_view operator[](std::int32_t i) const {
+    const auto k = static_cast<std::size_t>(i);
+    return {text_.data() + start_[k], static_cast<std::size_t>(start_[k + 1] - start_[k])};
+  }
+
+ private:
+  large_vector<char> text_;
+  large_vector<std::uint64_t> start_;  // by point; the texts of the super vertices are empty
+};
+
+}  // namespace
+
 status triangulatepoints(terrain_host& host, const terrain_variant& variant,
-                         const sorted_points& sorted, const std::string& raw_file,
+                         sorted_points&& sorted, const std::string& raw_file,
                          std::size_t* triangles, const std::string& named_as) {
   if (triangles) *triangles = 0;
   text_writer out;
@@ -522,44 +601,54 @@ status triangulatepoints(terrain_host& host, const terrain_variant& variant,
     host.alert("Error opening triangle file.");
     return status::error;
   }
-  const point3& lowest = sorted.lowest;
-  const point3& highest = sorted.highest;
-  const std::vector<point3>& points = sorted.points;
-  // The meter's divisor counts the read that met the end as well, so the
-  // percentage never reaches 100.
-  const double divisor = static_cast<double>(points.size() + 1);
-
-  triangle_builder builder(super_triangle(lowest, highest, 8000), variant.circumcircle_rule,
-                          variant.completed_list, lowest, highest, points.size());
-  if (variant.progress_meter) {
-    host.print("Triangulating\n");
-    host.progressstart();
-  }
-  std::size_t k = 0;
-  for (const point3& q : points) {
-    if (host.userbreak()) {
-      if (variant.progress_meter) host.progressstop();
-      out.close();
-      return status::cancel;
-    }
-    ++k;
-    if (variant.progress_meter) {
-      host.progresspercent(static_cast<int>(std::trunc(static_cast<double>(k) / divisor * 100)));
-    }
-    builder.insert(q);
-  }
-  if (variant.progress_meter) host.progressstop();
-  host.print("Done\n");
   std::size_t written = 0;
-  builder.each_triangle([&](const triangle& t) {
-    out.tri(t);
-    ++written;
-  });
+  const status done = triangulate_into(host, variant, std::move(sorted), out, written);
+  if (done != status::ok) {
+    out.close();
+    return done;
+  }
   if (!out.close()) {
     host.alert(write_failed_alert("triangle file", out.failure(named_as)));
     return status::error;
   }
   if (triangles) *triangles = written;
+  return status::ok;
+}
+
+status triangulate_into(terrain_host& host, const terrain_variant& variant, sorted_points&& sorted,
+                       text_writer& out, std::size_t& triangles) {
+  triangles = 0;
+  const std::size_t count = sorted.points.size();
+  // The meter's divisor counts the read that met the end as well, so the
+  // percentage never reaches 100.
+  const double divisor = static_cast<double>(count + 1);
+
+  triangle_builder builder(super_triangle(sorted.lowest, sorted.highest, 8000),
+                          variant.circumcircle_rule, variant.completed_list, sorted.lowest,
+                          sorted.highest, std::move(sorted.points));
+  sorted = {};
+  if (variant.progress_meter) {
+    host.print("Triangulating\n");
+    host.progressstart();
+  }
+  for (std::size_t k = 1; k <= count; ++k) {
+    if (host.userbreak()) {
+      if (variant.progress_meter) host.progressstop();
+      return status::cancel;
+    }
+    if (variant.progress_meter) {
+      host.progresspercent(static_cast<int>(std::trunc(static_cast<double>(k) / divisor * 100)));
+    }
+    builder.insert_next();
+  }
+  if (variant.progress_meter) host.progressstop();
+  host.print("Done\n");
+  builder.finish();
+  const vertex_texts text(builder.points());
+  builder.each_output([&](const std::int32_t* v) {
+    out.tri(text[v[0]], text[v[1]], text[v[2]]);
+    ++triangles;
+  });
   return status::ok;
 }
 

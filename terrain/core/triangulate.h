@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "large_array.h"
+#include "number_file.h"
 #include "point_sort.h"
 #include "terrain_host.h"
 #include "records.h"
@@ -113,7 +114,13 @@ class triangle_builder {
   // expected: the number of points to come (sizes the arrays once).
   triangle_builder(const triangle& super, circle_rule rule, bool completed_list,
                   const point3& box_low, const point3& box_high, std::size_t expected);
+  // The points to come given at once and taken over (no copy is made of
+  // them); insert_next() then inserts them in their order.
+  triangle_builder(const triangle& super, circle_rule rule, bool completed_list,
+                  const point3& box_low, const point3& box_high, large_vector<point3>&& points);
   void insert(const point3& p);
+  // The next of the points given at construction.
+  void insert_next();
   // Completed, then open; super-vertex triangles dropped.
   std::vector<triangle> triangles() const;
   // The same triangles, handed one by one in the same order.
@@ -125,6 +132,17 @@ class triangle_builder {
       f(triangle{{points_[v[0]], points_[v[1]], points_[v[2]]}});
     }
   }
+
+  // The end of the insertions: the output order is made once and the
+  // insertion's own arrays are released. Then each_output hands the same
+  // triangles as each_triangle as their vertices' positions in points().
+  void finish();
+  template <class F>
+  void each_output(F&& f) const {
+    for (std::uint32_t i : finished_.order) f(finished_.made[i].v);
+  }
+  // The super vertices (0..2), then every point given.
+  const large_vector<point3>& points() const { return points_; }
 
  private:
   struct tri_slot {
@@ -156,11 +174,14 @@ class triangle_builder {
   };
   std::size_t completion(const std::int32_t* v) const;
   output_order output() const;
+  void insert_at(std::int32_t pi);
 
   circle_rule rule_;
   bool completed_list_;
   bool degenerate_ = false;  // super triangle of no extent: nothing is inserted
   large_vector<point3> points_;  // 0..2 the super vertices, then every point given
+  std::size_t inserted_ = 3;      // points_ before this have been inserted
+  output_order finished_;
   large_vector<tri_slot> tris_;
   std::vector<std::int32_t> free_;
   large_vector<std::int32_t> vertex_tri_;
@@ -199,11 +220,17 @@ status triangulatepoints(terrain_host& host, const terrain_variant& variant,
                       const std::string& point_file, const std::string& sorted_file,
                       const std::string& raw_file = {}, std::size_t* triangles = nullptr);
 
-// The same from the sorted points in memory, into raw_file. A failed write
-// names named_as (the project triangle file the raw one is made for), or
-// raw_file when that is empty.
+// The same from the sorted points in memory (taken over), into raw_file. A
+// failed write names named_as (the project triangle file the raw one is made
+// for), or raw_file when that is empty.
 status triangulatepoints(terrain_host& host, const terrain_variant& variant,
-                         const sorted_points& sorted, const std::string& raw_file,
+                         sorted_points&& sorted, const std::string& raw_file,
                          std::size_t* triangles = nullptr, const std::string& named_as = {});
+
+// The same into a writer the caller has opened and closes: the triangles
+// are handed to out and counted in triangles. Gives 0, or status::cancel
+// after a user break (nothing is then written).
+status triangulate_into(terrain_host& host, const terrain_variant& variant, sorted_points&& sorted,
+                       text_writer& out, std::size_t& triangles);
 
 }  // namespace terrain

@@ -1,5 +1,6 @@
 #include "number_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <charconv>
@@ -79,13 +80,15 @@ char* put_fixed6(char* out, double v) {
 // The usual form of a survey value, [-]digits[.digits] with at most 15
 // digits, converted as N / 10^k: both exact doubles, so the one division
 // rounds correctly and gives what strtod gives. Null for any other form.
-const char* plain_decimal(const char* p, const char* last, double& value) {
+// decimals receives k.
+const char* plain_decimal(const char* p, const char* last, double& value, int& decimals) {
   static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const bool negative = p < last && *p == '-';
   if (negative) ++p;
   std::uint64_t n = 0;
-  int digits = 0, decimals = 0;
+  int digits = 0;
+  decimals = 0;
   bool point = false;
   for (; p < last; ++p) {
     if (*p >= '0' && *p <= '9') {
@@ -107,9 +110,16 @@ const char* plain_decimal(const char* p, const char* last, double& value) {
   return p;
 }
 
+const char* plain_decimal(const char* p, const char* last, double& value) {
+  int decimals = 0;
+  return plain_decimal(p, last, value, decimals);
+}
+
 }  // namespace
 
 void set_file_open_hook(file_open_hook hook) { open_hook() = std::move(hook); }
+
+std::FILE* open_for_reading(const std::string& path) { return open_file(path, false); }
 
 // ---- number_reader ---------------------------------------------------------
 
@@ -258,6 +268,44 @@ bool number_reader::copy_rest(text_writer& out) {
 
 // ---- strict record files ----------------------------------------------------
 
+bool block_lines::next(std::string_view& line) {
+  carry_.clear();
+  for (;;) {
+    if (pos_ < len_) {
+      const char* start = block_.get() + pos_;
+      const std::size_t have = len_ - pos_;
+      if (const void* found = std::memchr(start, '\n', have)) {
+        const auto n = static_cast<std::size_t>(static_cast<const char*>(found) - start);
+        pos_ += n + 1;
+        if (carry_.empty()) {
+          line = {start, n};
+        } else {
+          carry_.append(start, n);
+          line = carry_;
+        }
+        return true;
+      }
+      carry_.append(start, have);
+      pos_ = len_;
+    }
+    if (done_) {
+      if (carry_.empty()) return false;
+      line = carry_;  // the last line, without its line end
+      return true;
+    }
+    pos_ = 0;
+    len_ = std::fread(block_.get(), 1, size_, file_);
+    if (len_ == 0) {
+      done_ = true;
+      if (std::ferror(file_)) {
+        failed_ = true;
+        carry_.clear();
+        return false;
+      }
+    }
+  }
+}
+
 bool blank_line(std::string_view line) {
   for (char c : line)
     if (!blank_char(c)) return false;
@@ -278,6 +326,33 @@ bool number_field(std::string_view field, double& value) {
   char* end = nullptr;
   value = std::strtod(text.c_str(), &end);
   return end == text.c_str() + text.size();
+}
+
+bool number_reader_takes(std::string_view field) {
+  const char* first = field.data();
+  const char* last = first + field.size();
+  const char* start = first < last && *first == '+' ? first + 1 : first;
+  if (start != first && start < last && *start == '-') return false;
+  double v = 0;
+  if (const char* end = plain_decimal(start, last, v)) return end == last;
+  return std::from_chars(start, last, v).ptr == last;
+}
+
+bool plain_record(std::string_view line, int count, double limit, double* values, int& decimals) {
+  const char* p = line.data();
+  const char* last = p + line.size();
+  decimals = 0;
+  for (int i = 0; i < count; ++i) {
+    while (p < last && blank_char(*p)) ++p;
+    int k = 0;
+    const char* end = plain_decimal(p, last, values[i], k);
+    // The number must end at a blank or at the end of the line.
+    if (!end || (end < last && !blank_char(*end)) || std::fabs(values[i]) > limit) return false;
+    decimals = std::max(decimals, k);
+    p = end;
+  }
+  while (p < last && blank_char(*p)) ++p;
+  return p == last;
 }
 
 line_check check_line(std::string_view line, const record_rule& rule, double* values) {
@@ -354,62 +429,28 @@ bool record_reader::open(const std::string& path, const record_rule& rule, std::
   close();
   file_ = open_file(path, false);
   if (!file_) return false;
+  // A MiB at a time, as these files were always read: the readers that load
+  // a whole TIN were measured with it (a block of 64 KiB moved where the C
+  // library puts the arrays loaded after it, and the overlay volumes' peak
+  // memory by 7 %).
+  lines_ = std::make_unique<block_lines>(file_, kChunk);
   rule_ = rule;
   what_ = what.empty() ? std::string(rule.name) : std::move(what);
-  buffer_.resize(kChunk);
-  pos_ = len_ = 0;
-  filedone_ = false;
   line_ = 0;
   fault_.clear();
   return true;
 }
 
 void record_reader::close() {
+  lines_.reset();
   if (file_) std::fclose(file_);
   file_ = nullptr;
-}
-
-bool record_reader::next_line(std::string_view& line) {
-  std::size_t searched = 0;  // bytes of the partial line known to hold no line end
-  for (;;) {
-    const char* start = buffer_.data() + pos_;
-    const std::size_t have = len_ - pos_;
-    if (const void* found = std::memchr(start + searched, '\n', have - searched)) {
-      const char* end = static_cast<const char*>(found);
-      line = {start, static_cast<std::size_t>(end - start)};
-      pos_ += line.size() + 1;
-      return true;
-    }
-    searched = have;
-    if (filedone_) {
-      if (have == 0) return false;
-      line = {start, have};  // the last line, without its line end
-      pos_ = len_;
-      return true;
-    }
-    if (pos_ > 0) {
-      std::memmove(buffer_.data(), start, have);
-      len_ = have;
-      pos_ = 0;
-    }
-    // A line longer than the buffer's free room makes the buffer grow.
-    if (buffer_.size() - len_ < kChunk / 2) buffer_.resize(buffer_.size() * 2);
-    const std::size_t got = std::fread(buffer_.data() + len_, 1, buffer_.size() - len_, file_);
-    if (got == 0) {
-      filedone_ = true;
-      if (std::ferror(file_)) {
-        fault_ = what_ + " could not be read.  Command terminates.";
-        return false;
-      }
-    }
-    len_ += got;
-  }
 }
 
 bool record_reader::next(double* values) {
   if (!file_ || !fault_.empty()) return false;
   std::string_view line;
-  while (next_line(line)) {
+  while (lines_->next(line)) {
     ++line_;
     if (blank_line(line)) continue;
     const line_check check = check_line(line, rule_, values);
@@ -417,6 +458,7 @@ bool record_reader::next(double* values) {
     fault_ = line_fault_message(what_, line_, check, rule_);
     return false;
   }
+  if (lines_->failed()) fault_ = what_ + " could not be read.  Command terminates.";
   return false;
 }
 
@@ -462,6 +504,30 @@ void text_writer::reals(const double* v, int n) {
   }
   buffer_.append(line, p);
   if (buffer_.size() >= kChunk) flush();
+}
+
+void text_writer::tri(std::string_view a, std::string_view b, std::string_view c) {
+  const std::size_t at = buffer_.size();
+  buffer_.resize(at + a.size() + b.size() + c.size() + 3);
+  char* p = buffer_.data() + at;
+  std::memcpy(p, a.data(), a.size());
+  p += a.size();
+  *p++ = ' ';
+  std::memcpy(p, b.data(), b.size());
+  p += b.size();
+  *p++ = ' ';
+  std::memcpy(p, c.data(), c.size());
+  p += c.size();
+  *p = '\n';
+  if (buffer_.size() >= kChunk) flush();
+}
+
+char* put_point_text(char* out, const point3& p) {
+  out = put_fixed6(out, p.x);
+  *out++ = ' ';
+  out = put_fixed6(out, p.y);
+  *out++ = ' ';
+  return put_fixed6(out, p.z);
 }
 
 void text_writer::real(double v) {

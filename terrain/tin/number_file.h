@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,38 @@ class number_reader {
 };
 
 // ---- strict record files -------------------------------------------------
+
+// Opens a file for reading as every reader here does (the test seam of
+// set_file_open_hook included); null when it cannot be opened.
+std::FILE* open_for_reading(const std::string& path);
+
+// The lines of a file, read once through one block of 64 KiB: each line is
+// handed without its line end ("\n"; a CR before it stays in the line), a
+// last line without its line end too. A line that runs past the end of the
+// block is put together in a string of its own.
+class block_lines {
+ public:
+  static constexpr std::size_t kBlock = std::size_t{1} << 16;
+
+  // The file stays the caller's to close; block: the bytes read at a time.
+  explicit block_lines(std::FILE* file, std::size_t block = kBlock)
+      : file_(file), block_(new char[block]), size_(block) {}
+
+  // The next line; the view lasts until the next call. False at the end of
+  // the file, and when reading it failed (then failed()).
+  bool next(std::string_view& line);
+  bool failed() const { return failed_; }
+
+ private:
+  std::FILE* file_;
+  std::unique_ptr<char[]> block_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+  std::string carry_;  // the start of a line that runs past the block
+  bool done_ = false;
+  bool failed_ = false;
+};
 
 // A file of records, one record a line: its name in messages, the count of
 // numbers a record holds and how they are separated.
@@ -138,6 +171,17 @@ bool each_field(std::string_view line, char separator, F f) {
 // it (nan and inf included); false for anything else.
 bool number_field(std::string_view field, double& value);
 
+// The number reader above takes a field that number_field accepts whole,
+// except a few forms (hexadecimal) it stops inside and then finds text.
+bool number_reader_takes(std::string_view field);
+
+// The usual line of a record file: exactly count numbers of the form
+// [-]digits[.digits] (at most 15 digits) between blanks, each within limit
+// of 0. Their values are those check_line gives; decimals receives the most
+// decimals any of them has. False for any other line, which check_line then
+// judges.
+bool plain_record(std::string_view line, int count, double limit, double* values, int& decimals);
+
 // Checks one line (without its line end) against the rule. Faults are
 // looked for in this order: a field that is not a number (the first), the
 // count of numbers, then the first number out of range. When there is no
@@ -171,15 +215,10 @@ class record_reader {
   const std::string& fault() const { return fault_; }
 
  private:
-  bool next_line(std::string_view& line);
-
   std::FILE* file_ = nullptr;
+  std::unique_ptr<block_lines> lines_;
   record_rule rule_{"", 0};
   std::string what_;
-  std::string buffer_;
-  std::size_t pos_ = 0;
-  std::size_t len_ = 0;
-  bool filedone_ = false;
   long line_ = 0;
   std::string fault_;
 };
@@ -212,6 +251,8 @@ class text_writer {
   void real(double v);  // "%lf"
   void point(const point3& p);   // "%lf %lf %lf\n"
   void tri(const triangle& t);   // "%lf %lf %lf %lf %lf %lf %lf %lf %lf\n"
+  // A triangle line from its vertices' texts (put_point_text): "a b c\n".
+  void tri(std::string_view a, std::string_view b, std::string_view c);
 
   const std::string& path() const { return file_.path(); }
   // The file's name and what went wrong: "PATH: No space left on device";
@@ -233,6 +274,11 @@ std::string write_failed_alert(std::string_view what, const std::string& failure
 
 // "%lf" of one real, for messages.
 std::string format_lf(double v);
+
+// "%lf %lf %lf" of a point, without a line end, at out, which has room for
+// kPointTextRoom characters; gives the end.
+inline constexpr std::size_t kPointTextRoom = 3 * 401;
+char* put_point_text(char* out, const point3& p);
 
 // The value that reading back the "%lf" text of v gives: v rounded to six
 // decimals as a number file holds it.

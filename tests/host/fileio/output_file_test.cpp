@@ -37,6 +37,36 @@ TEST(OutputFile, ReplacesTheFileOnlyWhenCommitted) {
   EXPECT_EQ(dir.names(), (std::set<std::string>{"site.tin"}));
 }
 
+// A file of many MiB goes to the disk ahead of its commit: written in
+// pieces and printed lines mixed, it is whole when committed, and given up
+// it leaves the earlier file and no temporary.
+TEST(OutputFile, ALargeFileIsWholeAndInPlaceOnlyWhenCommitted) {
+  folder dir("large");
+  const std::string path = dir.file("site.tin");
+  std::string expected;
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep ? "committed" : "given up");
+    write_text(path, "earlier\n");
+    output_file f(path);
+    ASSERT_TRUE(f.is_open());
+    expected.clear();
+    for (int i = 0; expected.size() < (std::size_t{20} << 20); ++i) {
+      const std::string piece(static_cast<std::size_t>(1 + i * 7919 % 300000), static_cast<char>('a' + i % 26));
+      ASSERT_TRUE(f.write(piece));
+      ASSERT_TRUE(f.print("%d\n", i));
+      expected += piece + std::to_string(i) + "\n";
+    }
+    EXPECT_EQ(read_text(path), "earlier\n");
+    if (keep) {
+      EXPECT_TRUE(f.commit());
+    } else {
+      f.discard();
+    }
+    EXPECT_EQ(read_text(path), keep ? expected : "earlier\n");
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"site.tin"}));
+  }
+}
+
 TEST(OutputFile, AFileGivenUpLeavesTheEarlierOne) {
   folder dir("discard");
   const std::string path = dir.file("site.tin");

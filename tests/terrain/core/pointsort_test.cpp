@@ -281,6 +281,33 @@ TEST(PointSort, InMemoryMatchesTheFilesOnValuesThatRound) {
   }
 }
 
+// Files mixing the forms a value may take (plain, more than six decimals,
+// exponent, plus sign, negative zero) and many repeated positions: the sort
+// in memory, in place, gives what the work files give.
+TEST(PointSort, InMemoryMatchesTheFilesOnMixedForms) {
+  std::mt19937 gen(31);
+  std::uniform_int_distribution<int> cell(0, 9), form(0, 9), count(1, 400);
+  const auto value = [&](int v) -> std::string {
+    switch (form(gen)) {
+      case 0: return v == 0 ? "-0" : std::to_string(v) + ".0000004";
+      case 1: return std::to_string(v) + "e0";
+      case 2: return "+" + std::to_string(v);
+      case 3: return std::to_string(v) + ".25";
+      default: return std::to_string(v);
+    }
+  };
+  for (int round = 0; round < 40; ++round) {
+    std::string points;
+    for (int i = count(gen); i > 0; --i)
+      points += value(cell(gen)) + " " + value(cell(gen)) + " " + value(cell(gen)) + "\n";
+    for (const terrain_variant& v : {srf_variant, srf2000_variant}) {
+      TempFolder dir("sort_mixed");
+      const SortRun run = sort(dir, points, v, round % 2 == 1, "2", "7.25");
+      EXPECT_NE(run.status, status::error) << points;
+    }
+  }
+}
+
 TEST(PointSort, ChunkSortsAgree) {
   std::mt19937 gen(9);
   std::uniform_int_distribution<int> d(0, 5);
@@ -294,6 +321,71 @@ TEST(PointSort, ChunkSortsAgree) {
   for (std::size_t i = 0; i < pts.size(); ++i) {
     EXPECT_EQ(compare3d(a[i], c[i]), 0);
     EXPECT_EQ(compare3d(b[i], c[i]), 0);
+  }
+}
+
+// Equal points that print apart, a zero and a negative zero: the one first
+// in the file survives, as the stable sort of the chunk keeps it.
+TEST(PointSort, ZeroAndNegativeZeroKeepTheFileOrder) {
+  std::mt19937 gen(4);
+  std::uniform_int_distribution<int> d(0, 3);
+  for (const char* first : {"0", "-0"}) {
+    std::string points = "9 9 9\n";
+    points += std::string(first) + " 1 " + first + "\n";
+    for (int i = 0; i < 300; ++i) {
+      const char* z[] = {"0", "-0"};
+      points += std::to_string(d(gen)) + " " + std::to_string(d(gen)) + " " + z[d(gen) % 2] + "\n";
+      points += std::string(z[d(gen) % 2]) + " 1 " + z[d(gen) % 2] + "\n";
+    }
+    for (const terrain_variant& v : {srf_variant, srf2000_variant}) {
+      SCOPED_TRACE(first);
+      TempFolder dir("sort_zeros");
+      const SortRun run = sort(dir, points, v);
+      EXPECT_EQ(run.status, status::normal);
+      const std::string kept = std::string(first[0] == '-' ? "-" : "") + "0.000000 1.000000 " +
+                               (first[0] == '-' ? "-" : "") + "0.000000\n";
+      EXPECT_NE(run.sorted.find(kept), std::string::npos);
+    }
+  }
+}
+
+// The records elevationrange keeps serve the sort while the point file is
+// the one read; a file changed since is read again, with its own alerts.
+TEST(PointSort, KeptRecordsServeTheSortWhileTheFileIsUnchanged) {
+  const std::string first = "5 1 10\n2 7 11\n2 3 12\n9 0 9.5\n5 1 4\n";
+  struct Case {
+    const char* name;
+    const char* then;  // the file written after the presets; null: unchanged
+  } cases[] = {
+      {"unchanged", nullptr},
+      {"rewritten", "1 1 5\n3 3 6\n2 2 7\n"},
+      {"rewritten with a bad line", "1 1 1\n3 x 3\n"},
+  };
+  for (const terrain_variant& v : {srf_variant, srf2000_variant}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      TempFolder dir("sort_kept");
+      const std::string path = dir.file("site.dat");
+      test::write_file(path, first);
+      RecordingHost host;
+      point_records read;
+      std::string mine, maxe;
+      ASSERT_EQ(elevationrange(host, path, mine, maxe, &read), status::ok);
+      EXPECT_EQ(read.points.size(), 5u);
+      if (c.then) test::write_file(path, c.then);
+      const sort_settings s{path, true, "4", "11", dir.path()};
+      sorted_points kept, fresh;
+      RecordingHost fresh_host;
+      const status got = sort_points_in_memory(host, v, s, kept, &read);
+      EXPECT_EQ(got, sort_points_in_memory(fresh_host, v, s, fresh));
+      EXPECT_EQ(host.alerts, fresh_host.alerts);
+      EXPECT_EQ(read.points.empty(), c.then == nullptr);  // taken only when current
+      ASSERT_EQ(kept.points.size(), fresh.points.size());
+      for (std::size_t i = 0; i < kept.points.size(); ++i)
+        EXPECT_EQ(compare3d(kept.points[i], fresh.points[i]), 0);
+      EXPECT_EQ(compare3d(kept.lowest, fresh.lowest), 0);
+      EXPECT_EQ(compare3d(kept.highest, fresh.highest), 0);
+    }
   }
 }
 

@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "fakehost.h"
+
 namespace terrain {
 namespace {
 
@@ -79,6 +86,89 @@ TEST(RecordCheck, FaultDimensionIsTwoOnlyForTwo) {
       {"2", 2}, {"2.9", 2}, {"3", 3}, {"", 3},     {"x", 3},   {"1.99", 3},
       {"nan", 3}, {"inf", 3}, {"-inf", 3}, {"1e10", 3}, {"-1e10", 3}};
   for (const auto& [text, want] : cases) EXPECT_EQ(fault_dimension(text), want) << text;
+}
+
+// The point file read once gives the check's message for it and, when it
+// has none, the records the number reader reads from it, with their box.
+TEST(RecordCheck, PointFileReadOnceAsCheckedAndAsRead) {
+  std::string many;
+  for (int i = 0; many.size() < 3 * block_lines::kBlock; ++i)
+    many += std::to_string(i % 997) + "." + std::to_string(i % 1000) + " " + std::to_string(i) + " 100.25\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool as_printed;
+    bool negative_zero;
+    bool number_text;
+    bool bad = false;  // a line the check refuses
+  } cases[] = {
+      {"empty", "", true, false, false},
+      {"last line without its line end", "1 2 3\n4 5 6", true, false, false},
+      {"CR LF, blank lines, a negative zero", "\n 1 2 3 \r\n\n-0 5.5 7\r\n", true, true, false},
+      {"seven decimals", "1.0000001 2 3\n", false, false, false},
+      {"exponent and plus sign", "1e2 +2 3\n4 5 6\n", false, false, false},
+      {"hexadecimal", "1 2 3\n0x1p3 2 3\n", false, false, true},
+      {"many lines", many, true, false, false},
+      {"a bad line past the first block", many + "4 five 6\n7 8 9\n", true, false, false, true},
+      {"a point export", "1,4059351.435,744405.627,439.742,FENCE\n", true, false, false, true},
+  };
+  test::TempFolder dir("records_once");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file("site.dat");
+    test::write_file(path, c.text);
+    point_records r;
+    ASSERT_TRUE(read_point_records(path, r));
+    EXPECT_EQ(r.fault, check_records(c.text, kPointRecords));
+    EXPECT_EQ(!r.fault.empty(), c.bad);
+    if (!r.fault.empty()) continue;
+    EXPECT_EQ(r.as_printed, c.as_printed);
+    EXPECT_EQ(r.negative_zero, c.negative_zero);
+    EXPECT_EQ(r.number_text, c.number_text);
+    if (c.number_text) continue;
+    number_reader in;
+    ASSERT_TRUE(in.open(path));
+    std::vector<point3> read;
+    point3 p, low, high;
+    while (in.read_point(p) == number_read_status::complete) {
+      if (read.empty()) low = high = p;
+      low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+      read.push_back(p);
+    }
+    ASSERT_EQ(r.points.size(), read.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      ASSERT_EQ(compare3d(r.points[i], read[i]), 0) << i;
+      ASSERT_EQ(std::signbit(r.points[i].x), std::signbit(read[i].x)) << i;
+    }
+    if (!read.empty()) {
+      EXPECT_EQ(compare3d(r.lowest, low), 0);
+      EXPECT_EQ(compare3d(r.highest, high), 0);
+    }
+  }
+  point_records r;
+  EXPECT_FALSE(read_point_records(dir.file("missing.dat"), r));
+}
+
+// Records stay current while the file is the one read: a file rewritten,
+// replaced or removed since is read again.
+TEST(RecordCheck, RecordsStayCurrentOnlyForTheFileRead) {
+  test::TempFolder dir("records_current");
+  const std::string path = dir.file("site.dat");
+  test::write_file(path, "1 2 3\n4 5 6\n");
+  point_records r;
+  ASSERT_TRUE(read_point_records(path, r));
+  EXPECT_TRUE(records_still_current(r, path));
+  EXPECT_FALSE(records_still_current(r, dir.file("other.dat")));
+  test::write_file(path, "1 2 3\n4 5 6\n7 8 9\n");
+  EXPECT_FALSE(records_still_current(r, path));
+  ASSERT_TRUE(read_point_records(path, r));
+  test::write_file(dir.file("new.dat"), "9 9 9\n4 5 6\n7 8 9\n");
+  std::filesystem::rename(dir.file("new.dat"), path);  // the same size, another file
+  EXPECT_FALSE(records_still_current(r, path));
+  std::filesystem::remove(path);
+  EXPECT_FALSE(records_still_current(r, path));
+  EXPECT_FALSE(records_still_current(point_records{}, path));
 }
 
 }  // namespace

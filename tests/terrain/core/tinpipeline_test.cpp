@@ -341,6 +341,26 @@ TEST(TinPipeline, TinThatCannotBeMadeSaysWhy) {
   p.expect_no_intermediate_files();
 }
 
+// A .tin that is a folder cannot be replaced: whether the triangles go to it
+// straight or through the raw and faulted files, the command says so after
+// the triangulation, and no work file remains.
+TEST(TinPipeline, TinThatIsAFolderIsNotReplaced) {
+  for (bool options : {false, true}) {
+    SCOPED_TRACE(options ? "fault lines and boundary" : "no options");
+    terrain_project p("pipeline_tinfolder");
+    std::filesystem::create_directory(p.dir.file("site.tin"));
+    p.settings.use_faults = p.settings.use_boundary = options;
+    EXPECT_EQ(p.run(), status::error);
+    EXPECT_EQ(p.host.alerts, std::vector<std::string>{std::string(kTriangleOutputAlert) +
+                                                      "Cannot write " + p.dir.file("site.tin") +
+                                                      ": Is a directory."});
+    EXPECT_NE(p.host.printed.find("Done\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(p.dir.file("site.tin")));
+    std::filesystem::remove(p.dir.file("site.tin"));
+    p.expect_no_intermediate_files();
+  }
+}
+
 // The work files of a run are its own: files of another run in the same TEMP
 // folder (named as the sort's work files are) are neither read nor touched.
 TEST(TinPipeline, WorkFilesOfAnotherRunAreLeftAlone) {

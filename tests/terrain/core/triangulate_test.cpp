@@ -443,17 +443,25 @@ TEST(TriangulatePoints, OpenFailuresAlert) {
 // write that fails (here on a device that takes nothing, as a full disk
 // does) names the file the user knows, and why.
 TEST(TriangulatePoints, FailedWriteNamesTheFileItIsMadeFor) {
-  const sorted_points sorted{{0, 0, 0}, {1, 1, 4}, {{0, 0, 1}, {0, 1, 2}, {1, 0, 3}, {1, 1, 4}}};
+  // The triangulation takes the points over: each run gets its own.
+  const auto sorted = [] {
+    sorted_points s;
+    s.lowest = {0, 0, 0};
+    s.highest = {1, 1, 4};
+    for (const point3& p : {point3{0, 0, 1}, point3{0, 1, 2}, point3{1, 0, 3}, point3{1, 1, 4}})
+      s.points.push_back(p);
+    return s;
+  };
   RecordingHost named;
   std::size_t count = 9;
-  EXPECT_EQ(triangulatepoints(named, srf_variant, sorted, "/dev/full", &count, "/survey/site.tin"),
+  EXPECT_EQ(triangulatepoints(named, srf_variant, sorted(), "/dev/full", &count, "/survey/site.tin"),
             status::error);
   EXPECT_EQ(named.alerts, (std::vector<std::string>{
                               "Could not write triangle file /survey/site.tin: No space left on "
                               "device.  Command terminates.\n"}));
   EXPECT_EQ(count, 0u);
   RecordingHost unnamed;
-  EXPECT_EQ(triangulatepoints(unnamed, srf_variant, sorted, "/dev/full"), status::error);
+  EXPECT_EQ(triangulatepoints(unnamed, srf_variant, sorted(), "/dev/full"), status::error);
   EXPECT_EQ(unnamed.alerts, (std::vector<std::string>{
                                 "Could not write triangle file /dev/full: No space left on "
                                 "device.  Command terminates.\n"}));
