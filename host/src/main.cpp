@@ -98,6 +98,13 @@ struct failed_call_error : std::exception {
   const char* what() const noexcept override { return "a plug-in call failed"; }
 };
 
+// A call inside an expression (a loop, a defun, (command ...)) that failed
+// ends the whole expression in a script run; the line is named where it
+// started.
+void end_expression_after_failed_call() {
+  if (!S().failed_call.empty() && failures_stop_input()) throw failed_call_error();
+}
+
 void define_host_lisp() {
   auto& env = S().lispenv;
   env.define_builtin("xload", [](auto& a) { return loadapp(a, "xload"); });
@@ -159,7 +166,7 @@ void define_host_lisp() {
     }
     args.push_back(buildarg(RTNONE));
     host_command(args.data(), args.size());
-    if (!S().failed_call.empty() && failures_stop_input()) throw failed_call_error();
+    end_expression_after_failed_call();
     return nullptr;
   });
   // Ctrl-C or a waiting *cancel* line ends a LISP loop, as does a break that
@@ -170,9 +177,7 @@ void define_host_lisp() {
     funcdef* f = S().findfunction(name);
     if (!f) return false;
     auto r = S().invoke(*f, args);
-    // A call inside an expression (a loop, a defun) that failed ends the
-    // whole expression in a script run; the line is named where it started.
-    if (!S().failed_call.empty() && failures_stop_input()) throw failed_call_error();
+    end_expression_after_failed_call();
     result = r ? *r : nullptr;
     return true;
   };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <utility>
 
@@ -19,7 +20,10 @@ bool read_boundary(const std::string& path, std::vector<edge>& segments) {
   return true;
 }
 
-std::string check_repeated_segments(std::string_view text) {
+namespace {
+
+template <class Lines>
+std::string first_repeated_segment(Lines& lines) {
   using plan_point = std::pair<double, double>;
   struct segment {
     plan_point a, b;  // a before b
@@ -29,10 +33,8 @@ std::string check_repeated_segments(std::string_view text) {
   std::map<plan_point, long> ends;  // how many segment ends lie at a point
   double v[6];
   long number = 0;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t end = std::min(text.find('\n', pos), text.size());
-    const std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
+  std::string_view line;
+  while (lines.next(line)) {
     ++number;
     if (blank_line(line) || check_line(line, kBoundaryRecords, v).fault != line_fault::none) continue;
     plan_point a{v[0], v[1]}, b{v[3], v[4]};
@@ -55,10 +57,20 @@ std::string check_repeated_segments(std::string_view text) {
   return "";
 }
 
+}  // namespace
+
+std::string check_repeated_segments(std::string_view text) {
+  text_lines lines(text);
+  return first_repeated_segment(lines);
+}
+
 std::string check_repeated_segment_file(const std::string& path) {
-  std::string text;
-  if (!read_whole_file(path, text)) return "";
-  return check_repeated_segments(text);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return "";
+  block_lines lines(f);
+  std::string message = first_repeated_segment(lines);
+  std::fclose(f);
+  return message;
 }
 
 namespace {

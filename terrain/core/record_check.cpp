@@ -59,41 +59,34 @@ point_records::stamp_type stamp_of(const struct stat& st) {
 
 }  // namespace
 
-std::string check_records(std::string_view text, const record_rule& rule) {
+namespace {
+
+// The first bad line's message among the lines, empty when none.
+template <class Lines>
+std::string first_bad_line(Lines& lines, const record_rule& rule) {
   std::vector<double> values(static_cast<size_t>(rule.count));
   line_check check;
-  size_t pos = 0;
+  std::string_view line;
   long number = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    std::string_view line = text.substr(pos, end == std::string_view::npos ? text.npos : end - pos);
-    pos = end == std::string_view::npos ? text.size() : end + 1;
+  while (lines.next(line)) {
     std::string message = line_message(line, ++number, rule, values.data(), check);
     if (!message.empty()) return message;
   }
   return "";
 }
 
-bool read_whole_file(const std::string& path, std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char block[1 << 16];
-  size_t n;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) text.append(block, n);
-  std::fclose(f);
-  return true;
+}  // namespace
+
+std::string check_records(std::string_view text, const record_rule& rule) {
+  text_lines lines(text);
+  return first_bad_line(lines, rule);
 }
 
 std::string check_record_file(const std::string& path, const record_rule& rule) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return "";
-  std::vector<double> values(static_cast<size_t>(rule.count));
-  line_check check;
   block_lines lines(f);
-  std::string_view line;
-  std::string message;
-  long number = 0;
-  while (message.empty() && lines.next(line)) message = line_message(line, ++number, rule, values.data(), check);
+  std::string message = first_bad_line(lines, rule);
   std::fclose(f);
   return message;
 }

@@ -24,8 +24,6 @@ std::string check_records(std::string_view text, const record_rule& rule);
 // command's own open reports that).
 std::string check_record_file(const std::string& path, const record_rule& rule);
 
-// The bytes of a whole file; false when it cannot be opened.
-bool read_whole_file(const std::string& path, std::string& text);
 
 // A point file read once, through one block: every line checked as
 // check_records checks it, and the records kept.

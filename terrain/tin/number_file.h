@@ -10,6 +10,8 @@
 // Writing uses "%lf": fixed point with six decimals.
 #pragma once
 
+#include <algorithm>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -103,6 +105,25 @@ class block_lines {
   std::string carry_;  // the start of a line that runs past the block
   bool done_ = false;
   bool failed_ = false;
+};
+
+// The lines of a text in memory, as block_lines gives a file's: without
+// their line ends, the last one also without its own, none after a final
+// line end.
+class text_lines {
+ public:
+  explicit text_lines(std::string_view text) : text_(text) {}
+  bool next(std::string_view& line) {
+    if (pos_ >= text_.size()) return false;
+    const std::size_t end = std::min(text_.find('\n', pos_), text_.size());
+    line = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
 };
 
 // A file of records, one record a line: its name in messages, the count of
