@@ -130,6 +130,14 @@ bool stop_input(const std::string& message, const std::string& where) {
 
 bool stop_input(const std::string& message) { return stop_input(message, where_read); }
 
+bool report_line(const std::string& message, const std::string& where) {
+  if (stop_input(message, where)) return true;
+  // A script run with --keep-going names the line as a stopped script does.
+  const bool name_line = keep_going && !interactive() && session_active() && !where.empty();
+  transcript(mark::host, name_line ? where + ": " + message : message);
+  return false;
+}
+
 bool stop_at_failed_call(const std::string& where) {
   std::string name;
   name.swap(S().failed_call);
@@ -137,11 +145,7 @@ bool stop_at_failed_call(const std::string& where) {
   return stop_input(name + " failed.", where);
 }
 
-bool reject_line(const std::string& message) {
-  if (stop_input(message)) return true;
-  transcript(mark::host, message);
-  return false;
-}
+bool reject_line(const std::string& message) { return report_line(message, where_read); }
 
 std::optional<std::string> read_line() {
   std::string line;

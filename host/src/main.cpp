@@ -34,9 +34,9 @@ const char* const usage_text =
     "  --drawing IN.dxf  open this ASCII DXF drawing first; when it cannot be read,\n"
     "                    nothing runs and nothing is saved\n"
     "  --save OUT.dxf    save the drawing there when the input ends (or at `end`)\n"
-    "  --keep-going      report a line that cannot be taken and go on with the next,\n"
-    "                    and go on after a command that failed (without it a script\n"
-    "                    stops there, naming FILE:LINE)\n"
+    "  --keep-going      report a line that cannot be taken, naming FILE:LINE, and go\n"
+    "                    on with the next, and go on after a command that failed\n"
+    "                    (without it a script stops there, naming FILE:LINE)\n"
     "  /b STARTUP.scr    run this script first, then read standard input\n"
     "  -h, --help        show this text\n"
     "\n"
@@ -69,8 +69,10 @@ lisp::value loadapp(const std::vector<lisp::value>& a, const char* fn) {
   if (!ap) {
     // A plug-in that is not there or does not load stops a script; one
     // loaded already is only reported.
-    bool already = S().findapp(name) != nullptr;
-    if (already || !stop_input(err)) transcript(mark::host, err);
+    if (S().findapp(name) != nullptr)
+      transcript(mark::host, err);
+    else
+      report_line(err, input_location());
     return nullptr;
   }
   return lisp::make_string(name);
@@ -203,8 +205,7 @@ void evaluate_text(const std::string& text, bool print_results, const std::strin
     forms = lisp::read_all(text);
   } catch (const lisp::error& e) {
     std::string why = std::string("Cannot read the expression: ") + e.what() + ".";
-    if (stop_input(why, where)) return;
-    transcript(mark::host, why);
+    if (report_line(why, where)) return;
     ++s.errors;
     return;
   }
@@ -234,8 +235,7 @@ void evaluate_text(const std::string& text, bool print_results, const std::strin
       // reported below, naming the failed function
     } catch (const lisp::error& e) {
       std::string why = std::string("error: ") + e.what();
-      if (stop_input(why, where)) return;
-      transcript(mark::host, why);
+      if (report_line(why, where)) return;
     } catch (const lisp::cancelled&) {
       // A break ended a loop; "*Cancel*" is on the command line. The rest
       // of the text is not run and the input goes on with the next line,
@@ -283,8 +283,7 @@ void run() {
     if (l[0] == ')' || !s.hascommand(words[0])) {
       std::string why = l[0] == ')' ? "Cannot read the expression: unexpected \")\"."
                                     : "Unknown command \"" + words[0] + "\".";
-      if (stop_input(why)) break;
-      transcript(mark::host, why);
+      if (report_line(why, where)) break;
       if (l[0] == ')') ++s.errors;
       continue;
     }

@@ -127,6 +127,11 @@ bool input_has_stopped();
 std::string input_location();
 // stop_input naming a line read earlier (an expression read over several lines).
 bool stop_input(const std::string& message, const std::string& where);
+// A line that cannot be taken, named by `where`: stop_input, or else the
+// message on its own "[host]" line, which in a script run with --keep-going
+// starts with "FILE:LINE: " as a stopped script's does. True when the input
+// stopped.
+bool report_line(const std::string& message, const std::string& where);
 // After a command or expression: when a plug-in function it ran failed, a
 // script stops, naming `where` (the line the command or expression began
 // on) and the function. Answers true when the input stopped. The report is

@@ -178,13 +178,13 @@ class family_plan : public plan_services {
 };
 
 // srfvar: the open project's settings as the LISP result, or nil (and the
-// project's alert) when none is open.
+// project's alert) when none is open, which fails the call.
 template <class Family>
 int return_settings(terrain_project& project, terrain_host& host) {
   std::vector<std::string> items;
   if (!project.listsettings(host, items)) {
     Family::retnil();
-    return 1;
+    return RTERROR;
   }
   resbuf* list = join_lists(
       items.size(),

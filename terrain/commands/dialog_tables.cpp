@@ -44,7 +44,39 @@ const field_rule* setting_rule(const std::string& key) {
   return nullptr;
 }
 
+namespace {
+// The settings that take one of a few words: the switches and the fault
+// records' dimension. Anything else was read as off (or as 3-D records),
+// silently; it is refused with the words the setting takes.
+struct choice_rule {
+  const char* key;
+  std::vector<std::string> values;
+  const char* complaint;
+};
+const char* const on_off = "Value must be 0 (off) or 1 (on).";
+const choice_rule* choice_of(const std::string& key) {
+  static const std::vector<choice_rule> rules = {
+      {"ufaults", {"0", "1"}, on_off},
+      {"ubound", {"0", "1"}, on_off},
+      {"uelev", {"0", "1"}, on_off},
+      {"dsk", {"0", "1"}, on_off},
+      {"dcround", {"0", "1"}, on_off},
+      {"dimfaults", {"2", "3"},
+       "Value must be 2 (fault records x1 y1 x2 y2) or 3 (x1 y1 z1 x2 y2 z2)."}};
+  for (auto& r : rules)
+    if (key == r.key) return &r;
+  return nullptr;
+}
+}  // namespace
+
 std::string setting_complaint(dialog_host& host, const std::string& key, const std::string& value) {
+  if (const choice_rule* choice = choice_of(key)) {
+    for (const std::string& v : choice->values)
+      if (value == v) return "";
+    return choice->complaint;
+  }
+  // The point file names the project: a settings file cannot empty it.
+  if (key == "dpoints") return value.empty() ? "Value must name the point file." : "";
   const field_rule* rule = setting_rule(key);
   if (!rule) return "";
   std::string complaint = field_complaint(host, *rule, value);

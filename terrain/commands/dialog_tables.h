@@ -23,8 +23,11 @@ struct dialog_texts {
 // has no value check (toggles, radio buttons, files, which are tested when
 // used).
 const field_rule* setting_rule(const std::string& key);
-// The complaint of a setting's field check about a value, ending in a full
-// stop; empty when the value passes or the setting has no value check.
+// The complaint about a setting's value, ending in a full stop: its dialog
+// field's check, for a switch anything but 0 or 1, for dimfaults anything
+// but 2 or 3, for dpoints an empty path. Empty when the value passes or the
+// setting has no value check (the fault and boundary files, tested when
+// used).
 std::string setting_complaint(dialog_host& host, const std::string& key, const std::string& value);
 
 std::vector<tile_action> triangulate_bindings(dialog_host& host, terrain_project& p, dialog_texts& t,

@@ -23,22 +23,31 @@ int terrain_project::savesettings(terrain_host& host) {
 }
 
 void terrain_project::refuse_bad_values(terrain_host& host, dialog_host& dialogs,
-                                        const std::string& file,
+                                        const std::string& file, const std::string& opened,
                                         const std::vector<const setting_field*>& keys) {
   // A value that its dialog field or srfset would refuse (a width of inf, an
-  // interval of nan or -1) would reach the drawing and the files made from
-  // it: the setting takes its default, as for a new project, and the
-  // message says so. The file itself is not written here.
+  // interval of nan or -1, a switch of "yes") would reach the drawing and the
+  // files made from it, and so would a setting the file leaves empty (a key
+  // it lacks keeps the value of the project open before, empty on the first
+  // project): the setting takes its default, as for a new project, and the
+  // message says so. The point file's default is the path opened. The file
+  // itself is not written here.
   project_settings defaults;
   set_defaults(defaults);
+  defaults.dpoints = opened;
   for (const setting_field& f : setting_fields()) {
-    if (std::find(keys.begin(), keys.end(), &f) == keys.end()) continue;
     std::string& value = settings.*f.field;
     const std::string complaint = setting_complaint(dialogs, f.key, value);
     if (complaint.empty()) continue;
     const std::string& fallback = defaults.*f.field;
-    host.alert("Settings file " + file + ", line " + f.key + "=" + value + ": " + complaint +
-               "  The project uses the default " + f.key + "=" + fallback + ".");
+    const bool in_file = std::find(keys.begin(), keys.end(), &f) != keys.end();
+    const std::string what =
+        in_file ? ", line " + std::string(f.key) + "=" + value
+                : " has no line for " + std::string(f.key) + ", and the project holds " +
+                      (value.empty() ? std::string("no value for it")
+                                     : std::string(f.key) + "=" + value);
+    host.alert("Settings file " + file + what + ": " + complaint + "  The project uses the default " +
+               f.key + "=" + fallback + ".");
     value = fallback;
   }
 }
@@ -85,6 +94,18 @@ int terrain_project::openproject(terrain_host& host, dialog_host& dialogs, int f
                          const std::string& path) {
   if (is_open()) savesettings(host);
   const project_settings before = settings;
+  try {
+    return switchproject(host, dialogs, flag, path, before);
+  } catch (...) {
+    // Nothing half done stays: the project open before keeps its point file
+    // and every setting.
+    settings = before;
+    throw;
+  }
+}
+
+int terrain_project::switchproject(terrain_host& host, dialog_host& dialogs, int flag,
+                                   const std::string& path, const project_settings& before) {
   if (flag == 1) {
     assign_setting(settings, *find_setting("dpoints"), path);
   } else {
@@ -94,25 +115,37 @@ int terrain_project::openproject(terrain_host& host, dialog_host& dialogs, int f
         [&](void*) { return srfopen_bindings(dialogs); });
     if (!accepted) return RTCAN;
   }
+  const std::string opened = settings.dpoints;
   // The file's name as opened: a dpoints line in it may name another point file.
   const std::string settings_file = settings_path();
   std::vector<const setting_field*> keys;
-  settings_read read = read_settings_file(settings_file, settings, variant.encoding, &keys);
-  if (read == settings_read::other_build) {
+  std::string reason;
+  settings_read read =
+      read_settings_file(settings_file, settings, variant.encoding, &keys, &reason);
+  if (read == settings_read::other_build || read == settings_read::unreadable) {
     // Reading it would leave every setting empty and saving it would turn it
-    // into this build's encoding: the file stays as it is, and so does the
-    // project open before.
-    host.alert("Settings file " + settings_path() + " is " +
-               (variant.encoding == settings_encoding::utf16
-                    ? "8-bit text of the AutoCAD 2000 build, not UTF-16 text of this one."
-                    : "UTF-16 text of the IntelliCAD build, not 8-bit text of this one.") +
-               "  The file is left unchanged and the project is not opened.");
+    // into this build's encoding (or write over a file that could not be
+    // read): the file stays as it is, and so does the project open before.
+    const std::string kept = "  The file is left unchanged and the project is not opened.";
+    if (read == settings_read::unreadable) {
+      host.alert("Cannot read the settings file " + settings_file + ": " + reason + "." + kept);
+    } else if (variant.encoding == settings_encoding::utf16) {
+      host.alert("Settings file " + settings_file +
+                 " is 8-bit text of the AutoCAD 2000 build, not UTF-16 text of this one." + kept +
+                 "  To open the project here, save the file as UTF-16 text with a byte-order "
+                 "mark, or delete it to start from the defaults.");
+    } else {
+      host.alert("Settings file " + settings_file +
+                 " is UTF-16 text of the IntelliCAD build, not 8-bit text of this one." + kept +
+                 "  To open the project here, save the file as 8-bit text without a byte-order "
+                 "mark, or delete it to start from the defaults.");
+    }
     settings = before;
     return RTERROR;
   }
   if (read == settings_read::read) {
     settings.open = "Y";
-    refuse_bad_values(host, dialogs, settings_file, keys);
+    refuse_bad_values(host, dialogs, settings_file, opened, keys);
   } else {
     host.alert("Settings file not found.  Creating settings file.");
     set_defaults(settings);
@@ -137,7 +170,7 @@ int terrain_project::setsetting_args(terrain_host& host, dialog_host& dialogs, c
   std::string key, value;
   if (!string_arg(args, 0, key) || !string_arg(args, 1, value)) {
     host.errorline("srfset needs two strings: (srfset \"key\" \"value\").");
-    return 1;
+    return RTERROR;
   }
   return setsetting(host, dialogs, key, value);
 }
@@ -146,17 +179,16 @@ int terrain_project::openproject_args(terrain_host& host, dialog_host& dialogs, 
   std::string path;
   if (!string_arg(args, 0, path) || path.empty()) {
     host.errorline("srfopen needs the point file's path as a string: (srfopen \"path\").");
-    return 0;
+    return RTERROR;
   }
-  openproject(host, dialogs, 1, path);
-  return 0;
+  return openproject(host, dialogs, 1, path) == RTERROR ? RTERROR : 0;
 }
 
 int terrain_project::setsetting(terrain_host& host, dialog_host& dialogs, const std::string& key,
                         const std::string& value) {
   if (!is_open()) {
     host.alert(no_project);
-    return 1;
+    return RTERROR;
   }
   // dpoints and dcround cannot be set this way.
   static const char* keys[] = {"uelev", "dfaults", "dbndry", "ufaults", "ubound", "dimfaults",
@@ -173,7 +205,7 @@ int terrain_project::setsetting(terrain_host& host, dialog_host& dialogs, const 
                      "Nothing changed.");
     else
       host.errorline("srfset: \"" + key + "\" is not a setting.  Nothing changed.");
-    return 1;
+    return RTERROR;
   }
   const setting_field& field = *find_setting(key);
   // The value is checked as the setting would hold it, by the check of its
@@ -183,7 +215,7 @@ int terrain_project::setsetting(terrain_host& host, dialog_host& dialogs, const 
   const std::string complaint = setting_complaint(dialogs, key, trial.*field.field);
   if (!complaint.empty()) {
     host.errorline("srfset " + key + " \"" + value + "\": " + complaint + "  Nothing changed.");
-    return 1;
+    return RTERROR;
   }
   settings.*field.field = trial.*field.field;
   return 0;

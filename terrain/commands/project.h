@@ -39,18 +39,21 @@ struct terrain_project {
   std::string settings_path() const;
 
   // Handler of "c:srfopen" (flag 0: the dialog) and "srfopen" (flag 1: the
-  // path given). RTNORM, or RTCAN when the dialog was not accepted.
+  // path given). RTNORM, RTCAN when the dialog was not accepted, RTERROR
+  // when the settings file is refused (the other build's encoding, or it
+  // cannot be read): the project open before then stays as it was.
   int openproject(terrain_host& host, dialog_host& dialogs, int flag, const std::string& path);
   // 0 after writing, RTERROR when no project is open or the file cannot be
   // written (with an alert).
   int savesettings(terrain_host& host);
-  // (srfset key value): 0, or 1 without an open project or when the key is
-  // not one srfset sets or the value fails its dialog field's check (with a
-  // message on the error line; nothing changes).
+  // (srfset key value): 0, or RTERROR without an open project (with the
+  // alert) or when the key is not one srfset sets or the value fails its
+  // check (with a message on the error line); nothing changes then.
   int setsetting(terrain_host& host, dialog_host& dialogs, const std::string& key,
                  const std::string& value);
   // srfset and srfopen from their LISP argument lists: a clear message on the
-  // error line, and nothing changed, when the strings are missing.
+  // error line, nothing changed and RTERROR, when the strings are missing;
+  // RTERROR as well when the set or the open is refused.
   int setsetting_args(terrain_host& host, dialog_host& dialogs, const resbuf* args);
   int openproject_args(terrain_host& host, dialog_host& dialogs, const resbuf* args);
   // (srfvar): the 36 strings, key then value; false without an open project.
@@ -63,10 +66,16 @@ struct terrain_project {
 
  private:
   void acceptsrfopen(dialog_host& dialogs, void* dialog);
-  // The values just read from the settings file `file` (its keys) that
-  // their field checks refuse: each is reported and takes its default.
+  // openproject after the settings are saved; `before` is the record to go
+  // back to when the settings file is refused.
+  int switchproject(terrain_host& host, dialog_host& dialogs, int flag, const std::string& path,
+                    const project_settings& before);
+  // After the settings file `file` (which set `keys`) was read for the point
+  // file `opened`: every setting its check refuses, read from the file or
+  // left by the project before (empty on the first), is reported and takes
+  // its default.
   void refuse_bad_values(terrain_host& host, dialog_host& dialogs, const std::string& file,
-                         const std::vector<const setting_field*>& keys);
+                         const std::string& opened, const std::vector<const setting_field*>& keys);
 };
 
 }  // namespace terrain

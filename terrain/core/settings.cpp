@@ -1,9 +1,12 @@
 #include "settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "wide_text.h"
 #include "output_file.h"
@@ -163,11 +166,51 @@ void apply_settings_text(const std::wstring& raw, project_settings& s,
   }
 }
 
+namespace {
+
+// The whole file's bytes. `missing` when there is no file of that name;
+// `unreadable`, with the system's reason, when it cannot be opened or read
+// (no permission, a folder, a read error).
+settings_read read_bytes(const std::string& path, std::string& bytes, std::string* reason) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int error = 0;
+  if (fd < 0) {
+    if (errno == ENOENT) return settings_read::missing;
+    error = errno;
+  } else {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      error = errno;
+    } else if (S_ISDIR(st.st_mode)) {
+      error = EISDIR;
+    } else {
+      char block[65536];
+      for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n > 0) {
+          bytes.append(block, static_cast<size_t>(n));
+        } else if (n == 0) {
+          break;
+        } else if (errno != EINTR) {
+          error = errno;
+          break;
+        }
+      }
+    }
+    ::close(fd);
+  }
+  if (error == 0) return settings_read::read;
+  if (reason) *reason = fileio::error_text(error);
+  return settings_read::unreadable;
+}
+
+}  // namespace
+
 settings_read read_settings_file(const std::string& path, project_settings& s, settings_encoding enc,
-                                 std::vector<const setting_field*>* keys) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return settings_read::missing;
-  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+                                 std::vector<const setting_field*>* keys, std::string* reason) {
+  std::string bytes;
+  const settings_read got = read_bytes(path, bytes, reason);
+  if (got != settings_read::read) return got;
   auto starts_with = [&](const char* mark) { return bytes.compare(0, std::strlen(mark), mark) == 0; };
   bool utf16_mark = starts_with("\xFF\xFE") || starts_with("\xFE\xFF");
   std::wstring text;

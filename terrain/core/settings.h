@@ -51,15 +51,18 @@ bool write_settings_file(const std::string& path, const project_settings& s, set
                        std::string* reason = nullptr);
 
 // Reads a settings file into the record: only the keys found replace their
-// settings. `missing` when the file cannot be opened; `other_build` (and the
-// record unchanged) when the file is plainly in the other build's encoding:
-// a UTF-16 byte-order mark met by the 8-bit reader, or 8-bit text (no mark
-// and no zero byte) met by the UTF-16 reader.
+// settings. `missing` when there is no file of that name; `unreadable` (and
+// the record unchanged, reason saying why) when it cannot be opened or read:
+// no permission, a folder, a read error; `other_build` (and the record
+// unchanged) when the file is plainly in the other build's encoding: a UTF-16
+// byte-order mark met by the 8-bit reader, or 8-bit text (no mark and no zero
+// byte) met by the UTF-16 reader.
 // keys (optional) receives the settings the file set, each once, in the
 // order of their first line.
-enum class settings_read { read, missing, other_build };
+enum class settings_read { read, missing, unreadable, other_build };
 settings_read read_settings_file(const std::string& path, project_settings& s, settings_encoding enc,
-                                 std::vector<const setting_field*>* keys = nullptr);
+                                 std::vector<const setting_field*>* keys = nullptr,
+                                 std::string* reason = nullptr);
 
 // Applies the text of a settings file already decoded to wide characters (the
 // reading rules: pieces of at most 511 characters, a piece that reached the

@@ -53,6 +53,8 @@ expect("a stopped script names its line", 's.scr:2: Unknown command "nosuch".' i
 expect("a stopped script runs nothing after the line", "(setq a 2)" not in out)
 rc, out, _ = run(["--keep-going"], script)
 expect("--keep-going runs the rest", rc == 0 and "(setq a 2)" in out)
+expect("--keep-going names the line as a stopped script does",
+       '[host] s.scr:2: Unknown command "nosuch".' in out)
 rc, out, _ = run([], "(setq a 1)\n\n(setq a 2)\n")
 expect("a script that runs as written exits 0", rc == 0)
 rc, out, _ = run(["missing.scr"])

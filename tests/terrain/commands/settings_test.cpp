@@ -169,33 +169,45 @@ TEST_F(SettingsFile, EncodingIsTakenFromTheByteOrderMark) {
             settings_read::missing);
 }
 
-// Values of a settings file pass the checks of their dialog fields, in both
-// builds' encodings: a refused one is named with the file, its key and its
-// value, the project uses the default, and the file is not written.
+// Values of a settings file pass the checks of their dialog fields (the
+// switches take 0 or 1, dimfaults 2 or 3), in both builds' encodings: a
+// refused one is named with the file, its key and its value, a setting the
+// file leaves empty on the first project is named with the file and its key,
+// the project uses the default, and the file is not written.
 TEST_F(SettingsFile, RefusedValuesTakeTheirDefaults) {
   struct Case {
-    std::string line;   // as the file holds it
+    std::string key;
+    std::string line;   // as the file holds it; empty: the file has no line for the key
     std::string value;  // what the project uses
     std::string complaint;  // empty when the value is taken
   };
+  const std::string on_off = "Value must be 0 (off) or 1 (on).";
   // In the order of the record, which the messages keep.
   const Case cases[] = {
-      // No field checks these two: they are tested where they are used.
-      {"ufaults=yes", "yes", ""},
-      {"dimfaults=nan", "nan", ""},
-      {"dcw=inf", "0", "Value must be a nonnegative number."},
-      {"diw=nan", "0", "Value must be a nonnegative number."},
-      {"dii=-1", "5", "Value must be a positive number."},
-      {"dcln=", "ZT_Regcontours", "Value must be non-blank."},
-      {"diln=Index Lines", "ZT_Indxcontours", "Value must contain A-Z,a-z,0-9,-,_,$ only."},
-      {"dxi=0", "1", "Value must be positive."},
-      {"dzi=1e999", "1", "Value must be numeric."},
-      {"dbe=-12.5", "-12.5", ""},
-      {"dmln=Mesh-2", "Mesh-2", ""},
+      // The files are tested where they are used; a missing one stays empty.
+      {"dfaults", "", "", ""},
+      {"dbndry", "dbndry=site.bnd", "site.bnd", ""},
+      {"ufaults", "ufaults=yes", "0", on_off},
+      {"ubound", "", "0", on_off},
+      {"dimfaults", "dimfaults=nan", "3",
+       "Value must be 2 (fault records x1 y1 x2 y2) or 3 (x1 y1 z1 x2 y2 z2)."},
+      {"uelev", "uelev=1", "1", ""},
+      {"dcw", "dcw=inf", "0", "Value must be a nonnegative number."},
+      {"diw", "diw=nan", "0", "Value must be a nonnegative number."},
+      {"dii", "dii=-1", "5", "Value must be a positive number."},
+      {"dcln", "dcln=", "ZT_Regcontours", "Value must be non-blank."},
+      {"diln", "diln=Index Lines", "ZT_Indxcontours", "Value must contain A-Z,a-z,0-9,-,_,$ only."},
+      {"dcround", "", "0", on_off},
+      {"dxi", "dxi=0", "1", "Value must be positive."},
+      {"dzi", "dzi=1e999", "1", "Value must be numeric."},
+      {"dbe", "dbe=-12.5", "-12.5", ""},
+      {"dsk", "dsk=q", "0", on_off},
+      {"dmln", "dmln=Mesh-2", "Mesh-2", ""},
   };
   // A later line with the same key wins, and only its value is checked.
   std::string text = "dpoints=" + dir + "/site.dat\r\ndci=nan\r\n";
-  for (const Case& c : cases) text += c.line + "\r\n";
+  for (const Case& c : cases)
+    if (!c.line.empty()) text += c.line + "\r\n";
   text += "dci=2.5\r\n";
   for (const auto& [variant, bytes] :
        {std::pair{srf_project, "\xFF\xFE" + utf16(text)}, std::pair{srf2000_project, text}}) {
@@ -206,15 +218,156 @@ TEST_F(SettingsFile, RefusedValuesTakeTheirDefaults) {
     ASSERT_EQ(p.openproject(host, srf::dialogs(), 1, dir + "/site.dat"), RTNORM);
     std::vector<std::string> alerts;
     for (const Case& c : cases) {
-      const std::string key = c.line.substr(0, c.line.find('='));
-      EXPECT_EQ(p.settings.*(find_setting(key)->field), c.value) << c.line;
-      if (!c.complaint.empty())
-        alerts.push_back("Settings file " + path + ", line " + c.line + ": " + c.complaint +
-                         "  The project uses the default " + key + "=" + c.value + ".");
+      EXPECT_EQ(p.settings.*(find_setting(c.key)->field), c.value) << c.key;
+      if (c.complaint.empty()) continue;
+      const std::string what = c.line.empty()
+                                   ? " has no line for " + c.key + ", and the project holds no value for it"
+                                   : ", line " + c.line;
+      alerts.push_back("Settings file " + path + what + ": " + c.complaint +
+                       "  The project uses the default " + c.key + "=" + c.value + ".");
     }
     EXPECT_EQ(p.settings.dci, "2.5");
     EXPECT_EQ(host.alerts, alerts);
     EXPECT_EQ(read_bytes(path), bytes);
+  }
+}
+
+// A key the file lacks keeps the value of the project open before when that
+// value passes its check, without a word; an empty dpoints line leaves the
+// path the project was opened with.
+TEST_F(SettingsFile, MissingKeysKeepTheEarlierProjectsValues) {
+  project_settings first;
+  first.dpoints = dir + "/first.dat";
+  set_defaults(first);
+  first.dci = "2";
+  first.dcln = "Contours-2";
+  first.ufaults = "1";
+  ASSERT_TRUE(write_settings_file(dir + "/first.set", first, settings_encoding::utf16));
+  write_bytes(path, "\xFF\xFE" + utf16("dpoints=\r\ndii=10\r\n"));
+  terrain_project p;
+  test::RecordingHost host;
+  ASSERT_EQ(p.openproject(host, srf::dialogs(), 1, dir + "/first.dat"), RTNORM);
+  ASSERT_EQ(p.openproject(host, srf::dialogs(), 1, dir + "/site.dat"), RTNORM);
+  EXPECT_EQ(p.settings.dpoints, dir + "/site.dat");
+  EXPECT_EQ(p.settings.dci, "2");
+  EXPECT_EQ(p.settings.dcln, "Contours-2");
+  EXPECT_EQ(p.settings.ufaults, "1");
+  EXPECT_EQ(p.settings.dii, "10");
+  EXPECT_EQ(host.alerts, std::vector<std::string>{"Settings file " + path +
+                                                  ", line dpoints=: Value must name the point "
+                                                  "file.  The project uses the default dpoints=" +
+                                                  dir + "/site.dat."});
+}
+
+// A settings file that is refused (the other build's encoding, or one that
+// cannot be read) fails the open and leaves the project open before as it
+// was, its point file and every setting, and the file as it was.
+TEST_F(SettingsFile, RefusedOpenKeepsTheProjectOpenBefore) {
+  const std::string kept = "  The file is left unchanged and the project is not opened.";
+  struct Case {
+    const char* name;
+    project_variant variant;
+    std::string bytes;  // the refused file; empty: a folder of that name
+    std::string alert;
+  };
+  const Case cases[] = {
+      {"8-bit text met by srf", srf_project, "dci=7\n",
+       "Settings file " + path +
+           " is 8-bit text of the AutoCAD 2000 build, not UTF-16 text of this one." + kept +
+           "  To open the project here, save the file as UTF-16 text with a byte-order mark, or "
+           "delete it to start from the defaults."},
+      {"UTF-16 text met by SRFsrf2000", srf2000_project, "\xFF\xFE" + utf16("dci=7\r\n"),
+       "Settings file " + path +
+           " is UTF-16 text of the IntelliCAD build, not 8-bit text of this one." + kept +
+           "  To open the project here, save the file as 8-bit text without a byte-order mark, "
+           "or delete it to start from the defaults."},
+      {"a folder met by srf", srf_project, "",
+       "Cannot read the settings file " + path + ": Is a directory." + kept},
+      {"a folder met by SRFsrf2000", srf2000_project, "",
+       "Cannot read the settings file " + path + ": Is a directory." + kept},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(path);
+    terrain_project p;
+    p.variant = c.variant;
+    test::RecordingHost host;
+    ASSERT_EQ(p.openproject(host, srf::dialogs(), 1, dir + "/first.dat"), RTNORM) << c.name;
+    ASSERT_EQ(p.setsetting(host, srf::dialogs(), "dci", "3"), 0) << c.name;
+    const project_settings before = p.settings;
+    const std::string first_file = read_bytes(dir + "/first.set");
+    if (c.bytes.empty())
+      fs::create_directory(path);
+    else
+      write_bytes(path, c.bytes);
+    host.alerts.clear();
+    EXPECT_EQ(p.openproject(host, srf::dialogs(), 1, dir + "/site.dat"), RTERROR) << c.name;
+    EXPECT_EQ(host.alerts, std::vector<std::string>{c.alert}) << c.name;
+    EXPECT_EQ(settings_text(p.settings), settings_text(before)) << c.name;
+    EXPECT_TRUE(p.is_open()) << c.name;
+    if (c.bytes.empty())
+      EXPECT_TRUE(fs::is_directory(path)) << c.name;
+    else
+      EXPECT_EQ(read_bytes(path), c.bytes) << c.name;
+    fs::remove(dir + "/first.set");
+  }
+  // The reading itself: a folder is unreadable, with the reason, and
+  // changes nothing; a name with nothing there is missing.
+  fs::remove_all(path);
+  fs::create_directory(path);
+  project_settings s;
+  s.dci = "1";
+  std::string reason;
+  EXPECT_EQ(read_settings_file(path, s, settings_encoding::utf16, nullptr, &reason),
+            settings_read::unreadable);
+  EXPECT_EQ(reason, "Is a directory");
+  EXPECT_EQ(s.dci, "1");
+  EXPECT_EQ(read_settings_file(dir + "/no/such/folder/site.set", s, settings_encoding::bytes),
+            settings_read::missing);
+}
+
+// srfset refuses, and fails, what it cannot set: a value its check refuses
+// (the switches only 0 or 1, dimfaults 2 or 3), a key that is no setting it
+// sets, and any key without an open project. Nothing changes then.
+TEST_F(SettingsFile, SrfsetRefusals) {
+  struct Case {
+    const char* key;
+    const char* value;
+    std::string error;  // on the error line; empty: taken
+  };
+  const std::string on_off = "Value must be 0 (off) or 1 (on).  Nothing changed.";
+  const Case cases[] = {
+      {"ufaults", "1", ""},
+      {"ufaults", "yes", "srfset ufaults \"yes\": " + on_off},
+      {"ubound", "2", "srfset ubound \"2\": " + on_off},
+      {"uelev", "", "srfset uelev \"\": " + on_off},
+      {"dsk", "q", "srfset dsk \"q\": " + on_off},
+      {"dsk", "0", ""},
+      {"dimfaults", "2", ""},
+      {"dimfaults", "7",
+       "srfset dimfaults \"7\": Value must be 2 (fault records x1 y1 x2 y2) or 3 (x1 y1 z1 x2 y2 "
+       "z2).  Nothing changed."},
+      {"dci", "0", "srfset dci \"0\": Value must be a positive number.  Nothing changed."},
+      {"dfaults", "", ""},
+      {"nosuchkey", "1", "srfset: \"nosuchkey\" is not a setting.  Nothing changed."},
+  };
+  terrain_project p;
+  test::RecordingHost host;
+  EXPECT_EQ(p.setsetting(host, srf::dialogs(), "dci", "2"), RTERROR);
+  EXPECT_EQ(host.alerts, std::vector<std::string>{terrain_project::no_project});
+  ASSERT_EQ(p.openproject(host, srf::dialogs(), 1, dir + "/site.dat"), RTNORM);
+  for (const Case& c : cases) {
+    const project_settings before = p.settings;
+    host.errors.clear();
+    const int rc = p.setsetting(host, srf::dialogs(), c.key, c.value);
+    if (c.error.empty()) {
+      EXPECT_EQ(rc, 0) << c.key << "=" << c.value;
+      EXPECT_EQ(p.settings.*(find_setting(c.key)->field), c.value);
+      EXPECT_TRUE(host.errors.empty()) << c.key << "=" << c.value;
+    } else {
+      EXPECT_EQ(rc, RTERROR) << c.key << "=" << c.value;
+      EXPECT_EQ(settings_text(p.settings), settings_text(before)) << c.key << "=" << c.value;
+      EXPECT_EQ(host.errors, std::vector<std::string>{c.error});
+    }
   }
 }
 
