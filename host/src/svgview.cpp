@@ -8,32 +8,44 @@
 // northings of 4,500,000) keep their precision in viewers that hold SVG
 // numbers as single floats, and y grows upwards as in the drawing. Lines keep
 // their width in pixels whatever the zoom (non-scaling stroke): one pixel,
-// heavier for index contours and lighter for the dense TIN and mesh; only
+// heavier for index contours and lighter for the dense TIN and mesh, and
+// heavier again than the index contours for the lines read over them (an
+// alignment, a boundary: the lines painted at the third depth below); only
 // polylines with a width wider than a pixel are drawn with their width in
 // drawing units.
 //
-// Each layer drawn gets its own colour: its colour index, darkened where it
-// would show too faintly on the background (white becomes black, as CAD
-// programs do on a light screen), or the next colour of a fixed palette
-// where an earlier layer already shows in the same or a close colour.
-//
 // The plan is painted in four depths, each in drawing order: the surfaces
 // (3DFACEs, polygon and polyface meshes, and everything on a layer whose
-// name marks a TIN or a mesh), then the contours (layers whose name holds
-// CONTOUR), then every other line (an alignment, a boundary), and on top the
-// survey points and the labels (inserts and their attributes, points, text,
-// leaders). So the dense TIN and mesh never bury what is read over them.
+// name marks a TIN, as a word of its own, or a mesh), then the contours
+// (layers whose name holds CONTOUR), then every other line (an alignment, a
+// boundary), and on top the survey points and the labels (inserts and their
+// attributes, points, text, leaders). So the dense TIN and mesh never bury
+// what is read over them.
+//
+// Each layer drawn gets its own colour: its colour index, darkened where it
+// would show too faintly on the background (white becomes black, as CAD
+// programs do on a light screen), or the first colour of a fixed palette,
+// then of the colour indices' hue wheel, that stands apart from the colours
+// of the layers chosen before it. The layers painted over the others (lines
+// and labels) choose first, then those of contours, then those of surfaces,
+// each in drawing order. Apart means far enough in RGB from every layer
+// chosen before, and, between a layer with something painted over the
+// contours and one with something painted at or under them, far enough as a
+// person sees colours (CIEDE2000), so that a road reads over a TIN of any
+// colour. Where no colour is apart the one nearest to it is taken.
 //
 // The scale bar names its unit from the drawing's $INSUNITS: metres, feet or
 // US survey feet, and "drawing units" for any other value or none.
 #include "svgview.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <numbers>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -56,6 +68,8 @@ constexpr double kTextLeast = 9;      // least font size of drawing text, pixels
 constexpr double kLegendRow = 22;     // pixels between legend rows
 constexpr double kContrast = 4.5;     // least contrast of a colour to the background
 constexpr double kDistinct = 100;      // least RGB distance between layer colours
+constexpr double kApart = 30;         // least CIEDE2000 from over to under a layer
+constexpr double kLineWeight = 3;     // pixels: lines read over the contours
 constexpr unsigned kBackground = 0xFFFFFF;
 constexpr unsigned kInk = 0x222222;   // the panel's own text and lines
 
@@ -67,6 +81,18 @@ struct weightrule {
   double pixels;
 };
 constexpr weightrule kWeights[] = {{"INDX", 2.2}, {"INDEX", 2.2}, {"TIN", 0.5}, {"MESH", 0.6}};
+
+// Whether an upper-case layer name holds the part. TIN counts only as a word
+// of its own (ZT_Tin, TIN-2), not inside one (EXISTING, SETTING OUT).
+bool holds(const std::string& up, std::string_view part) {
+  const bool word = part == "TIN";
+  for (size_t at = up.find(part); at != std::string::npos; at = up.find(part, at + 1)) {
+    auto letter = [&](size_t i) { return std::isalpha(static_cast<unsigned char>(up[i])) != 0; };
+    if (!word || ((at == 0 || !letter(at - 1)) && (at + part.size() == up.size() || !letter(at + part.size()))))
+      return true;
+  }
+  return false;
+}
 
 // Depths the plan is painted in, the lowest first.
 enum depth : unsigned char { surface, contour, linework, label, depths };
@@ -110,15 +136,15 @@ std::string upper_name(const std::string& name) {
 double layer_weight(const std::string& name) {
   const std::string up = upper_name(name);
   for (const weightrule& w : kWeights)
-    if (up.find(w.part) != std::string::npos) return w.pixels;
+    if (holds(up, w.part)) return w.pixels;
   return 1;
 }
 
 // The depth of what lies on a layer, by its name.
 depth layer_depth(const std::string& name) {
   const std::string up = upper_name(name);
-  if (up.find("TIN") != std::string::npos || up.find("MESH") != std::string::npos) return surface;
-  if (up.find("CONTOUR") != std::string::npos) return contour;
+  if (holds(up, "TIN") || holds(up, "MESH")) return surface;
+  if (holds(up, "CONTOUR")) return contour;
   return linework;
 }
 
@@ -225,9 +251,14 @@ std::vector<std::wstring> mtext_lines(const std::wstring& s) {
 struct layerlook {
   bool shown = true;
   unsigned rgb = 0;      // as drawn on the background
-  double weight = 1;     // line weight, pixels
+  double weight = 1;     // line weight by its name, pixels
   depth at = linework;   // depth of its lines
   bool used = false;     // something on it is drawn: it has a legend row
+  bool lines = false;    // lines of it are painted at the linework depth
+  // The lowest and the highest depth something of it is painted at.
+  unsigned char low = depths, top = surface;
+  bool over() const { return top >= linework; }  // read over the contours
+  bool under() const { return low < linework; }  // a surface or contours
 };
 
 class painter {
@@ -245,29 +276,22 @@ class painter {
       const entity& e = d.entities[i];
       if (e.owner != 0 && !e.deleted) subs_[e.owner].push_back(i);
     }
-    // Layers in the drawing's order of their first entity; one whose colour
-    // is taken already, or close to one, gets the next free palette colour.
-    std::vector<unsigned> taken;
+    // Layers in the drawing's order of their first entity, with the depths
+    // their entities are painted at.
     for (const entity& e : d.entities) {
       if (!drawn(e)) continue;
       size_t i = 0;
-      if (!look(e, &i) || looks_[i].used || !looks_[i].shown) continue;
+      if (!look(e, &i) || !looks_[i].shown) continue;
       layerlook& k = looks_[i];
+      const depth at = depth_of(e);
+      k.low = std::min<unsigned char>(k.low, at);
+      k.top = std::max<unsigned char>(k.top, at);
+      k.lines = k.lines || at == linework;
+      if (k.used) continue;
       k.used = true;
       order_.push_back(i);
-      auto close = [&](unsigned rgb) {
-        for (unsigned t : taken)
-          if (distance(t, rgb) < kDistinct) return true;
-        return false;
-      };
-      if (close(k.rgb))
-        for (unsigned p : kPalette)
-          if (!close(p)) {
-            k.rgb = p;
-            break;
-          }
-      taken.push_back(k.rgb);
     }
+    colours();
     frame();
   }
 
@@ -276,9 +300,11 @@ class painter {
     std::vector<unsigned char> at(d_.entities.size(), depths);
     for (size_t i = 0; i < d_.entities.size(); ++i)
       if (drawn(d_.entities[i])) at[i] = depth_of(d_.entities[i]);
-    for (unsigned char pass = surface; pass < depths; ++pass)
+    for (unsigned char pass = surface; pass < depths; ++pass) {
+      pass_ = static_cast<depth>(pass);
       for (size_t i = 0; i < d_.entities.size(); ++i)
         if (at[i] == pass) entity_(d_.entities[i]);
+    }
     if (open_) out_ += "</g>\n";
     out_ += "</svg>\n";
     panel();
@@ -292,15 +318,73 @@ class painter {
   std::vector<size_t> order_;  // layers with a legend row, in drawing order
   std::unordered_map<int64_t, std::vector<size_t>> subs_;  // head -> sub-entities
   std::string out_;
+  depth pass_ = surface;  // the depth being painted
   bool open_ = false;
   std::string layer_;
   unsigned layerrgb_ = 0;
+  double layerweight_ = 1;
   // The frame: left and top of the framed box, its size with the margin,
   // pixels per drawing unit, decimals written.
   double left_ = 0, top_ = 0, w_ = 1, h_ = 1, scale_ = 1;
   int planw_ = 1, planh_ = 1, picth_ = 1;  // pixels: the plan, the picture's height
   int decimals_ = 2;
   hostpoint lo_{0, 0, 0}, hi_{0, 0, 0};
+
+  // The colours a layer may take instead of its own: the palette, then the
+  // colour indices of the hue wheel (10 to 249) as drawn on the background.
+  static const std::vector<unsigned>& choices() {
+    static const std::vector<unsigned> all = [] {
+      std::vector<unsigned> c(std::begin(kPalette), std::end(kPalette));
+      for (int aci = 10; aci <= 249; ++aci) {
+        unsigned rgb = on_background(aci_rgb(aci));
+        if (std::find(c.begin(), c.end(), rgb) == c.end()) c.push_back(rgb);
+      }
+      return c;
+    }();
+    return all;
+  }
+
+  // Chooses the layers' colours: the layers painted over the others first,
+  // then those of contours, then those of surfaces, each in drawing order.
+  // A layer keeps its own colour, or takes the first of the palette and then
+  // of the hue wheel, that is apart from those chosen before it; failing
+  // all, of these colours the one that comes nearest to being apart.
+  void colours() {
+    auto rank = [&](size_t i) {
+      const layerlook& k = looks_[i];
+      return k.over() ? 0 : k.top == contour ? 1 : 2;
+    };
+    std::vector<size_t> choosing = order_;
+    std::stable_sort(choosing.begin(), choosing.end(), [&](size_t a, size_t b) { return rank(a) < rank(b); });
+    std::vector<size_t> chosen;
+    for (size_t i : choosing) {
+      layerlook& k = looks_[i];
+      // How far a colour is from those chosen: in RGB from all, and as seen
+      // from the layers painted on the other side of the contours' top.
+      auto apart = [&](unsigned rgb) {
+        std::pair<double, double> least{kApart, 1e9};
+        for (size_t j : chosen) {
+          const layerlook& o = looks_[j];
+          if ((k.over() && o.under()) || (k.under() && o.over()))
+            least.first = std::min(least.first, colour_difference(o.rgb, rgb));
+          least.second = std::min(least.second, distance(o.rgb, rgb));
+        }
+        return least;
+      };
+      unsigned best = k.rgb;
+      std::pair<double, double> farthest = apart(best);
+      for (unsigned p : choices()) {
+        if (farthest.first >= kApart && farthest.second >= kDistinct) break;
+        std::pair<double, double> a = apart(p);
+        if (a > farthest) {
+          best = p;
+          farthest = a;
+        }
+      }
+      k.rgb = best;
+      chosen.push_back(i);
+    }
+  }
 
   void frame() {
     bool any = d_.zoom.set;
@@ -406,11 +490,12 @@ class painter {
       double y = 84 + kLegendRow * static_cast<double>(rows);
       if (y > bottom) break;
       const layerlook& k = looks_[i];
+      const double weight = k.lines ? std::max(k.weight, kLineWeight) : k.weight;
       std::snprintf(b, sizeof b,
                     "<line data-layer=\"%s\" x1=\"%g\" y1=\"%g\" x2=\"%g\" y2=\"%g\" stroke=\"%s\" "
                     "stroke-width=\"%g\"/>\n",
                     xml(widen(d_.layers[i].name)).c_str(), x0, y - 4, x0 + 34, y - 4, hex(k.rgb).c_str(),
-                    std::max(k.weight, 1.5) + 1);
+                    std::max(weight, 1.5) + 1);
       out_ += b;
       std::snprintf(b, sizeof b, "<text x=\"%g\" y=\"%g\" font-size=\"13\">", x0 + 44, y);
       out_ += b + xml(widen(d_.layers[i].name)) + "</text>\n";
@@ -505,16 +590,22 @@ class painter {
     return k ? k->rgb : on_background(aci_rgb(7));
   }
 
-  // Opens the group of the entity's layer when it changes; answers the
-  // stroke attribute an element needs when its colour is not the layer's.
-  std::string begin(const entity& e, unsigned rgb) {
+  // Opens the group of the entity's layer when it changes, or when the
+  // weight of its lines at the depth being painted does (text, drawn without
+  // a stroke, stays in the group open for its layer); answers the stroke
+  // attribute an element needs when its colour is not the layer's.
+  std::string begin(const entity& e, unsigned rgb, bool stroked = true) {
     std::string name = e.layer();
-    if (!open_ || !symbol_name_equal(name, layer_)) {
+    const layerlook* k = look(e);
+    double weight = k ? k->weight : 1.0;
+    if (pass_ == linework) weight = std::max(weight, kLineWeight);
+    bool same = open_ && symbol_name_equal(name, layer_);
+    if (!same || (stroked && weight != layerweight_)) {
       if (open_) out_ += "</g>\n";
-      const layerlook* k = look(e);
       layerrgb_ = k ? k->rgb : on_background(aci_rgb(7));
+      layerweight_ = weight;
       char w[32];
-      std::snprintf(w, sizeof w, "%g", k ? k->weight : 1.0);
+      std::snprintf(w, sizeof w, "%g", weight);
       out_ += "<g data-layer=\"" + xml(widen(name)) + "\" stroke=\"" + hex(layerrgb_) +
               "\" stroke-width=\"" + w + "\">\n";
       open_ = true;
@@ -738,7 +829,7 @@ class painter {
                 const char* anchor, const std::wstring& s) {
     if (s.empty() || !(height > 0)) return;
     std::string c = hex(colour(e));
-    begin(e, 0);
+    begin(e, 0, false);
     const double size = std::max(height * kCapToEm, kTextLeast / scale_);
     if (const entity* head = e.owner ? owner(e) : nullptr; head && size > height * kCapToEm)
       if (auto at = point(*head, 10)) {
@@ -856,6 +947,61 @@ unsigned on_background(unsigned rgb) {
 
 double contrast_on_background(unsigned rgb) {
   return (luminance(kBackground) + 0.05) / (luminance(rgb & 0xFFFFFFu) + 0.05);
+}
+
+cielab to_cielab(unsigned rgb) {
+  auto lin = [](unsigned c) {
+    double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  const double r = lin(rgb >> 16 & 0xFF), g = lin(rgb >> 8 & 0xFF), b = lin(rgb & 0xFF);
+  // CIE XYZ over the D65 white's.
+  const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
+  const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
+  const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
+  auto f = [](double t) {
+    constexpr double d = 6.0 / 29;
+    return t > d * d * d ? std::cbrt(t) : t / (3 * d * d) + 4.0 / 29;
+  };
+  return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+double ciede2000(const cielab& x, const cielab& y) {
+  const double k = std::numbers::pi / 180;
+  auto pow7 = [](double v) { return std::pow(v, 7); };
+  const double c1 = std::hypot(x.a, x.b), c2 = std::hypot(y.a, y.b);
+  const double cmean = (c1 + c2) / 2;
+  const double g = 0.5 * (1 - std::sqrt(pow7(cmean) / (pow7(cmean) + pow7(25))));
+  const double a1 = (1 + g) * x.a, a2 = (1 + g) * y.a;
+  const double cp1 = std::hypot(a1, x.b), cp2 = std::hypot(a2, y.b);
+  auto hue = [&](double b, double a) {
+    if (a == 0 && b == 0) return 0.0;
+    double h = std::atan2(b, a) / k;
+    return h < 0 ? h + 360 : h;
+  };
+  const double h1 = hue(x.b, a1), h2 = hue(y.b, a2);
+  const bool grey = cp1 * cp2 == 0;
+  double dh = grey ? 0 : h2 - h1;
+  if (dh > 180) dh -= 360;
+  if (dh < -180) dh += 360;
+  const double dL = y.L - x.L, dC = cp2 - cp1;
+  const double dH = 2 * std::sqrt(cp1 * cp2) * std::sin(dh / 2 * k);
+  const double lmean = (x.L + y.L) / 2, cpmean = (cp1 + cp2) / 2;
+  double hmean = h1 + h2;
+  if (!grey) hmean = std::fabs(h1 - h2) <= 180 ? hmean / 2 : hmean < 360 ? (hmean + 360) / 2 : (hmean - 360) / 2;
+  const double t = 1 - 0.17 * std::cos((hmean - 30) * k) + 0.24 * std::cos(2 * hmean * k) +
+                   0.32 * std::cos((3 * hmean + 6) * k) - 0.20 * std::cos((4 * hmean - 63) * k);
+  const double turn = 30 * std::exp(-std::pow((hmean - 275) / 25, 2));
+  const double rc = 2 * std::sqrt(pow7(cpmean) / (pow7(cpmean) + pow7(25)));
+  const double sl = 1 + 0.015 * (lmean - 50) * (lmean - 50) / std::sqrt(20 + (lmean - 50) * (lmean - 50));
+  const double sc = 1 + 0.045 * cpmean, sh = 1 + 0.015 * cpmean * t;
+  const double rt = -std::sin(2 * turn * k) * rc;
+  const double l = dL / sl, c = dC / sc, h = dH / sh;
+  return std::sqrt(l * l + c * c + h * h + rt * c * h);
+}
+
+double colour_difference(unsigned rgb1, unsigned rgb2) {
+  return ciede2000(to_cielab(rgb1 & 0xFFFFFFu), to_cielab(rgb2 & 0xFFFFFFu));
 }
 
 unsigned aci_rgb(int aci) {

@@ -30,4 +30,14 @@ unsigned on_background(unsigned rgb);
 // The contrast ratio (1 to 21) of a colour to the view's background.
 double contrast_on_background(unsigned rgb);
 
+// A colour in CIE L*a*b* (D65 white), as a person sees it.
+struct cielab {
+  double L, a, b;
+};
+cielab to_cielab(unsigned rgb);  // of an sRGB colour 0xRRGGBB
+// The CIEDE2000 colour difference: 0 for the same colour, about 2 for a
+// just noticeable one, 100 between black and white.
+double ciede2000(const cielab& x, const cielab& y);
+double colour_difference(unsigned rgb1, unsigned rgb2);
+
 }  // namespace cadhost

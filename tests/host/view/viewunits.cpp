@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -287,6 +288,145 @@ TEST(SvgView, LegendRowsAndDistinctLayerColours) {
   EXPECT_LT(weight("ZT_Tin"), weight("ZT_Regcontours"));
   EXPECT_EQ(weight("ZT_Regcontours"), 1);
   EXPECT_NE(svg.find("<g id=\"north\">"), std::string::npos);
+}
+
+// CIEDE2000 of reference pairs (Sharma, Wu and Dalal's test data), and of
+// sRGB colours through their L*a*b*: 100 from black to white.
+TEST(ViewColour, Ciede2000OfReferencePairs) {
+  struct row {
+    cielab x, y;
+    double de;
+  };
+  const row rows[] = {{{50, 2.6772, -79.7751}, {50, 0, -82.7485}, 2.0425},
+                      {{50, 3.1571, -77.2803}, {50, 0, -82.7485}, 2.8615},
+                      {{50, 0, 0}, {50, -1, 2}, 2.3669},
+                      {{50, 2.5, 0}, {73, 25, -18}, 27.1492},
+                      {{50, 2.5, 0}, {61, -5, 29}, 22.8977},
+                      {{50, 2.5, 0}, {56, -27, -3}, 31.9030},
+                      {{50, 2.5, 0}, {58, 24, 15}, 19.4535},
+                      {{60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}, 1.2644}};
+  for (const row& r : rows) {
+    EXPECT_NEAR(ciede2000(r.x, r.y), r.de, 1e-4) << r.de;
+    EXPECT_NEAR(ciede2000(r.y, r.x), r.de, 1e-4) << r.de;
+  }
+  const cielab red = to_cielab(0xFF0000);
+  EXPECT_NEAR(red.L, 53.24, 0.01);
+  EXPECT_NEAR(red.a, 80.09, 0.01);
+  EXPECT_NEAR(red.b, 67.20, 0.01);
+  EXPECT_NEAR(colour_difference(0x000000, 0xFFFFFF), 100, 1e-3);
+  EXPECT_EQ(colour_difference(0xA0522D, 0xA0522D), 0);
+  // Far apart in RGB, yet a red line and a brown one look much alike.
+  EXPECT_LT(colour_difference(0xEB0000, 0xA0522D), 20);
+}
+
+namespace {
+
+// The colour and weight of each group of a layer in the plan.
+struct stroke {
+  unsigned rgb;
+  double weight;
+};
+std::map<std::string, std::vector<stroke>> strokes(const std::string& svg) {
+  std::map<std::string, std::vector<stroke>> out;
+  std::string rest = plan(svg);
+  std::smatch m;
+  std::regex g("<g data-layer=\"([^\"]+)\" stroke=\"#([0-9a-f]{6})\" stroke-width=\"([0-9.]+)\">");
+  for (; std::regex_search(rest, m, g); rest = m.suffix())
+    out[m[1]].push_back({static_cast<unsigned>(std::stoul(m[2], nullptr, 16)), std::stod(m[3])});
+  return out;
+}
+
+// The weight of a layer's legend row.
+double legend_weight(const std::string& svg, const std::string& layer) {
+  std::smatch m;
+  std::regex r("<line data-layer=\"" + layer + "\"[^>]* stroke-width=\"([0-9.]+)\"/>");
+  return std::regex_search(svg, m, r) ? std::stod(m[1]) : -1.0;
+}
+
+// A site as the suite draws it: a road, survey points, regular and index
+// contours, a grid mesh, a TIN of faces and a leader on layer 0; the road
+// drawn first or last.
+drawing site(const std::string& road, int road_aci, const std::string& tin, int tin_aci, bool road_last) {
+  drawing d;
+  d.layers.push_back(layer{road, road_aci});
+  for (auto [name, aci] : {std::pair{"POINTS", 3}, {"ZT_Regcontours", 3}, {"ZT_Indxcontours", 5}, {"ZT_Mesh", 3}})
+    d.layers.push_back(layer{name, aci});
+  d.layers.push_back(layer{tin, tin_aci});
+  entity r = make("LWPOLYLINE", road, {integer(90, 3), pt(10, 0, 0), pt(10, 60, 40), real(42, 0.2), pt(10, 100, 100)});
+  if (!road_last) d.append(r);
+  d.append(make("INSERT", "POINTS", {str(2, L"ZTNODE"), pt(10, 20, 20)}));
+  d.append(make("POLYLINE", "ZT_Regcontours", {integer(66, 1), integer(70, 8), pt(10, 0, 0)}));
+  d.append(make("LINE", "ZT_Regcontours", {pt(10, 0, 30), pt(11, 100, 35)}));
+  d.append(make("LINE", "ZT_Indxcontours", {pt(10, 0, 50), pt(11, 100, 55)}));
+  d.append(make("LINE", "ZT_Mesh", {pt(10, 0, 90), pt(11, 100, 90)}));
+  d.append(make("3DFACE", tin, {pt(10, 0, 0), pt(11, 100, 0), pt(12, 100, 100), pt(13, 100, 100)}));
+  d.append(make("LEADER", "0", {integer(71, 1), pt(10, 50, 50), pt(10, 60, 60)}));
+  if (road_last) d.append(r);
+  return d;
+}
+
+}  // namespace
+
+// Lines read over the surfaces (a road, whatever its layer is named) are
+// drawn heavier than the index contours, and in a colour that stands apart
+// (CIEDE2000 30 or more) from those of the TIN, the mesh and the contours,
+// whichever colours their layers have and whichever is drawn first; labels
+// on the road's layer keep the thin line.
+TEST(SvgView, RoadOverTheSurfacesStandsApartAndHeavier) {
+  struct row {
+    const char* road;
+    int road_aci;
+    const char* tin;
+    int tin_aci;
+    bool road_last;
+  };
+  const row rows[] = {
+      {"ALIGNMENT", 1, "ZT_Tin", 5, false},   // the sample site
+      {"ALIGNMENT", 1, "ZT_Tin", 5, true},
+      {"ALIGNMENT", 1, "ZT_Tin", 1, true},    // the TIN in the road's own colour, drawn first
+      {"C-ROAD", 30, "ZT_Tin", 32, false},    // an orange road on a brown TIN
+      {"C-ROAD", 30, "ZT_Tin", 32, true},
+      {"EXISTING ROAD", 1, "GROUND", 14, true},  // TIN inside a word; a TIN of faces on any layer
+      {"SETTING-OUT", 5, "EG_TIN", 5, false},    // blue road, TIN and index contours
+      {"CL", 7, "TIN", 7, true},                 // black road and TIN, black leader
+      {"CL", 8, "TIN", 8, false},
+  };
+  for (const row& r : rows) {
+    const std::string what = std::string(r.road) + " " + std::to_string(r.road_aci) + " over " + r.tin + " " +
+                             std::to_string(r.tin_aci) + (r.road_last ? ", road last" : ", road first");
+    drawing d = site(r.road, r.road_aci, r.tin, r.tin_aci, r.road_last);
+    d.append(make("INSERT", r.road, {str(2, L"STATION"), pt(10, 60, 40)}));
+    std::string svg = svg_view(d);
+    auto s = strokes(svg);
+    ASSERT_EQ(s[r.road].size(), 2u) << what;  // the road, then its label
+    const stroke road = s[r.road][0];
+    EXPECT_EQ(s[r.road][1].rgb, road.rgb) << what;
+    EXPECT_EQ(s[r.road][1].weight, 1) << what;
+    for (const std::string& under : {std::string(r.tin), std::string("ZT_Mesh"), std::string("ZT_Regcontours"),
+                                    std::string("ZT_Indxcontours")}) {
+      ASSERT_FALSE(s[under].empty()) << what << ": " << under;
+      for (const stroke& u : s[under]) {
+        EXPECT_GE(colour_difference(road.rgb, u.rgb), 30) << what << ": " << under << " " << hexof(u.rgb)
+                                                          << " under " << hexof(road.rgb);
+        EXPECT_GT(road.weight, u.weight) << what << ": " << under;
+      }
+    }
+    EXPECT_GT(legend_weight(svg, r.road), legend_weight(svg, "ZT_Indxcontours")) << what;
+    EXPECT_EQ(legend_weight(svg, "POINTS"), 2.5) << what;  // points only: no line of its own
+  }
+}
+
+// The road in each colour index, drawn before or after the rest of the
+// site, stands apart from the TIN, the mesh and the contours.
+TEST(SvgView, RoadOfEveryColourStandsApart) {
+  for (int aci = 1; aci <= 255; ++aci)
+    for (bool last : {false, true}) {
+      auto s = strokes(svg_view(site("ALIGNMENT", aci, "ZT_Tin", 5, last)));
+      ASSERT_EQ(s["ALIGNMENT"].size(), 1u);
+      for (const char* under : {"ZT_Tin", "ZT_Mesh", "ZT_Regcontours", "ZT_Indxcontours"})
+        EXPECT_GE(colour_difference(s["ALIGNMENT"][0].rgb, s[under][0].rgb), 30)
+            << "ACI " << aci << (last ? ", road last: " : ", road first: ") << under;
+    }
 }
 
 // The picture fits a 1400 by 1000 window whatever the frame's shape, the
