@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "output_file.h"
 #include "overlay.h"
 #include "sds.h"
 #include "triangle_file.h"
@@ -26,8 +26,8 @@ int choose_tin(const wchar_t* title, std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "r");
   if (!f) {
     const int why = errno;
-    sds_fail(widen("Cannot open triangle file " + path + ": " + std::strerror(why) +
-                   ".  Command terminates.")
+    sds_fail(widen(fileio::failure_line("open", "triangle file", path, why) +
+                   "  Command terminates.")
                  .c_str());
     return RTERROR;
   }

@@ -4,6 +4,7 @@
 // name without an extension. Its section definition file (.exd) holds one
 // line "left distance,station,left x,left y,right x,right y" per section;
 // the sections are written to its section output file (.exs).
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -54,18 +55,24 @@ int cross_sections() {
              L"\"C:/jobs/road\"). Command Terminates.");
     return RTERROR;
   }
-  file exd(std::fopen((base + ".exd").c_str(), "r"));
-  if (!exd) {
-    sds_fail(L"\nCan't open existing section data. Command Terminates.");
+  // A file that cannot be opened or made: the message, then the line that
+  // names it and says why.
+  const auto cannot = [](const wchar_t* message, std::string_view doing, std::string_view what,
+                         const std::string& path, int error) {
+    sds_fail((message + widen("\n" + fileio::failure_line(doing, what, path, error))).c_str());
     return RTERROR;
-  }
+  };
+  const std::string exd_path = base + ".exd";
+  file exd(std::fopen(exd_path.c_str(), "r"));
+  if (!exd)
+    return cannot(L"\nCan't open existing section data. Command Terminates.", "open",
+                  "section data file", exd_path, errno);
   // The sections go to a file of their own beside the .exs, which takes the
   // .exs's place only when written whole.
   fileio::output_file exs;
-  if (!exs.open(base + ".exs")) {
-    sds_fail(L"\nCan't open existing sections. Command Terminates.");
-    return RTERROR;
-  }
+  if (!exs.open(base + ".exs"))
+    return cannot(L"\nCan't open existing sections. Command Terminates.", "create",
+                  "sections file", exs.path(), exs.error());
   const auto cannot_write = [&exs] {
     sds_fail(widen("\nCan't write existing sections " + exs.path() + ": " + exs.reason() +
                    ". Command Terminates.")

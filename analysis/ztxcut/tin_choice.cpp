@@ -12,12 +12,8 @@ std::optional<int> choose_tin(profile::tin_store& tin, const std::function<bool(
   if (sds_getfiled(L"Select a TIN file", L"", L"tin", 4, &rb) != RTNORM) return RTNORM;
   profile::read_result r = profile::readtriangles(narrow(rb.wstr()), tin, userbreak);
   if (r.status == profile::read_status::userbreak) return RTCAN;
-  if (r.status == profile::read_status::cannot_open) {
-    sds_printf(L"\nCan't open point file. Command Terminates.");
-    return RTERROR;
-  }
   if (!r.ok()) {
-    sds_printf(L"\n%ls", widen(r.fault).c_str());
+    sds_printf(L"%ls", widen(profile::read_failure_message(r)).c_str());
     return RTERROR;
   }
   return std::nullopt;

@@ -39,6 +39,13 @@ mode_t new_file_mode() {
 
 std::string error_text(int error) { return std::strerror(error); }
 
+std::string failure_line(std::string_view doing, std::string_view what, std::string_view path,
+                         int error) {
+  std::string line = "Cannot ";
+  line.append(doing).append(" ").append(what).append(" ").append(path);
+  return line + ": " + error_text(error) + ".";
+}
+
 std::string output_file::reason() const { return error_text(error_); }
 
 void output_file::fail(int error) {

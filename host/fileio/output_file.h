@@ -76,4 +76,10 @@ class output_file {
 // The C library's wording of an errno value.
 std::string error_text(int error);
 
+// The line that follows a message naming neither the file nor why it failed:
+// "Cannot <doing> <what> <path>: <reason>.", as in "Cannot open boundary file
+// site.bnd: No such file or directory." (the path as the user gave it).
+std::string failure_line(std::string_view doing, std::string_view what, std::string_view path,
+                         int error);
+
 }  // namespace fileio

@@ -24,19 +24,13 @@ enum class tin_reading {
 
 namespace profilecommand {
 
-inline const char* const cant_open = "\nCan't open point file. Command Terminates.";
-
 // The edge store of the triangle file and its triangles. Answers RTNORM, or
 // RTERROR after its message.
 inline int readtin(profile::profile_host& host, const std::string& path,
                    profile::tin_store& tin, profile::edge_store& edges) {
   profile::read_result r = profile::readtriangles(path, tin);
-  if (r.status == profile::read_status::cannot_open) {
-    host.print(cant_open);
-    return RTERROR;
-  }
   if (!r.ok()) {
-    host.print("\n" + r.fault);
+    host.print(profile::read_failure_message(r));
     return RTERROR;
   }
   profile::buildedges(host, tin, edges);
@@ -47,9 +41,11 @@ inline int readtin(profile::profile_host& host, const std::string& path,
 
 // Asks for the alignment, the start station and the triangle file, then
 // walks the alignment over the TIN's edges and writes the profile file.
-// Answers RTERROR when the triangle file cannot be opened or holds text that
-// is not numbers, RTNORM in every other case (nothing picked, not a
-// polyline, a dialog dismissed, no crossing, the profile written).
+// Answers the status of profile::command_status's rule: RTERROR when the
+// triangle file cannot be opened or holds text that is not numbers, or the
+// profile file cannot be created or written; RTNORM in every other case
+// (nothing picked, not a polyline, a dialog dismissed, no crossing, the
+// profile written).
 inline int extractprofile(profile::profile_host& host, tin_reading reading) {
   int64_t ent[2] = {0, 0};
   double picked[3] = {0, 0, 0};
@@ -76,9 +72,8 @@ inline int extractprofile(profile::profile_host& host, tin_reading reading) {
   profile::edge_store edges;
   if (int rc = profilecommand::readtin(host, path, tin, edges); rc != RTNORM)
     return rc;
-  profile::profile_alignment(host, ent, start_station, edges,
-                            reading == tin_reading::triangles ? &tin : nullptr);
-  return RTNORM;
+  return profile::command_status(profile::profile_alignment(
+      host, ent, start_station, edges, reading == tin_reading::triangles ? &tin : nullptr));
 }
 
 }  // namespace points

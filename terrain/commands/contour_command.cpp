@@ -77,7 +77,10 @@ int makecontours(terrain_host& host, dialog_host& dialogs, contour_sink& sink,
   request.end = t.contour_end;
   request.settings = &s;
   int rc = host_code(draw_contours(host, sink, plan, variant, tin, request));
-  if (rc == RTNORM && variant.savesettings) p.savesettings(host);
+  // The settings the run used are kept with the project; a file that cannot
+  // be written (the alert says which and why) fails the command, the
+  // contours drawn staying in the drawing.
+  if (rc == RTNORM && variant.savesettings && p.savesettings(host) == RTERROR) rc = RTERROR;
   return rc;
 }
 

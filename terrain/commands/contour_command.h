@@ -11,7 +11,8 @@
 
 namespace terrain {
 
-// RTNORM, RTERROR after a message, RTCAN after Cancel or a break.
+// RTNORM, RTERROR after a message (a settings file that cannot be written
+// after the contours are drawn included), RTCAN after Cancel or a break.
 int makecontours(terrain_host& host, dialog_host& dialogs, contour_sink& sink,
                  const plan_services& plan, terrain_project& project, dialog_texts& texts,
                  const contour_variant& variant, const std::function<void()>& buildtin);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,9 +31,10 @@ bool point_export(std::string_view line) {
 }
 
 // The message for one line (number from 1), empty when it is blank or one
-// record; values (room for rule.count numbers) then holds the record's.
+// record; values (room for rule.count numbers) then holds the record's. what:
+// the file as the message names it.
 std::string line_message(std::string_view line, long number, const record_rule& rule,
-                        double* values, line_check& check) {
+                        std::string_view what, double* values, line_check& check) {
   check = {};
   if (blank_line(line)) return "";
   check = check_line(line, rule, values);
@@ -41,11 +43,11 @@ std::string line_message(std::string_view line, long number, const record_rule& 
   const bool shape = check.fault == line_fault::not_a_number ||
                      check.fault == line_fault::empty_field || check.fault == line_fault::count;
   if (points && shape && point_export(line))
-    return std::string(rule.name) + " line " + std::to_string(number) +
+    return std::string(what) + " line " + std::to_string(number) +
            " holds a PNEZD or PENZD record (point number, coordinates, description); a point "
            "file holds easting, northing and elevation, three numbers per line.  Command "
            "terminates.";
-  return line_fault_message(rule.name, number, check, rule);
+  return line_fault_message(what, number, check, rule);
 }
 
 bool negative_zero(double v) { return v == 0 && std::signbit(v); }
@@ -69,7 +71,7 @@ std::string first_bad_line(Lines& lines, const record_rule& rule) {
   std::string_view line;
   long number = 0;
   while (lines.next(line)) {
-    std::string message = line_message(line, ++number, rule, values.data(), check);
+    std::string message = line_message(line, ++number, rule, rule.name, values.data(), check);
     if (!message.empty()) return message;
   }
   return "";
@@ -82,11 +84,18 @@ std::string check_records(std::string_view text, const record_rule& rule) {
   return first_bad_line(lines, rule);
 }
 
-std::string check_record_file(const std::string& path, const record_rule& rule) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return "";
+std::string check_record_file(const std::string& path, const record_rule& rule,
+                              std::string* unreadable) {
+  if (unreadable) unreadable->clear();
+  std::FILE* f = open_for_reading(path);
+  if (!f) {
+    if (unreadable) *unreadable = record_file_failure(rule, "open", path, errno);
+    return "";
+  }
   block_lines lines(f);
   std::string message = first_bad_line(lines, rule);
+  if (lines.failed() && unreadable)
+    *unreadable = record_file_failure(rule, "read", path, lines.error());
   std::fclose(f);
   return message;
 }
@@ -104,6 +113,7 @@ bool read_point_records(const std::string& path, point_records& out) {
     if (st.st_size > 0) out.points.reserve(static_cast<std::size_t>(st.st_size) / 6 + 4);
   }
   const record_rule& rule = kPointRecords;
+  const std::string what = std::string(rule.name) + " " + path;
   block_lines lines(f);
   std::string_view line;
   long number = 0;
@@ -115,7 +125,7 @@ bool read_point_records(const std::string& path, point_records& out) {
     if (plain_record(line, 3, rule.limit, v, decimals)) {
       if (decimals > 6) out.as_printed = false;
     } else {
-      out.fault = line_message(line, number, rule, v, check);
+      out.fault = line_message(line, number, rule, what, v, check);
       if (!out.fault.empty()) break;
       if (check.fault != line_fault::none || blank_line(line)) continue;
       // Any other form of number: the sort prints the values as the general

@@ -20,9 +20,12 @@ namespace terrain {
 // its line end are accepted.
 std::string check_records(std::string_view text, const record_rule& rule);
 
-// The same for a file; empty also when the file cannot be opened (the
-// command's own open reports that).
-std::string check_record_file(const std::string& path, const record_rule& rule);
+// The same for a file. Empty also when the file cannot be opened or read;
+// unreadable (optional) then receives the line that names the file and says
+// why ("Cannot open fault line file site.flt: No such file or directory.")
+// and is emptied otherwise.
+std::string check_record_file(const std::string& path, const record_rule& rule,
+                              std::string* unreadable = nullptr);
 
 
 // A point file read once, through one block: every line checked as
@@ -52,7 +55,8 @@ struct point_records {
 };
 
 // Reads the point file into out; false when it cannot be opened. At a bad
-// line the reading stops with its message in out.fault.
+// line the reading stops with its message in out.fault, which names the file
+// by its path as given ("Point file jobs/site.dat line 4 holds ...").
 bool read_point_records(const std::string& path, point_records& out);
 
 // The records were read from the file at path, and it has not changed since.

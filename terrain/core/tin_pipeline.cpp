@@ -60,13 +60,18 @@ std::string folder_line(const std::string& stem, int error) {
 
 status build_tin_files(terrain_host& host, const terrain_variant& variant,
                   const triangulate_settings& settings, point_records* read) {
-  // The fault and boundary files are checked whole before any work: a bad
-  // record ends the command with the earlier TIN as it was.
-  std::string bad;
-  if (settings.use_faults)
-    bad = check_record_file(settings.faultfile, fault_records(settings.fault_dimension));
-  if (bad.empty() && settings.use_boundary)
-    bad = check_record_file(settings.boundary_file, kBoundaryRecords);
+  // The fault and boundary files are checked whole before any work: one
+  // that cannot be opened or read, or a bad record, ends the command with
+  // the earlier TIN as it was.
+  std::string bad, unreadable;
+  if (settings.use_faults) {
+    bad = check_record_file(settings.faultfile, fault_records(settings.fault_dimension), &unreadable);
+    if (!unreadable.empty()) bad = "Error opening fault line file.\n" + unreadable;
+  }
+  if (bad.empty() && settings.use_boundary) {
+    bad = check_record_file(settings.boundary_file, kBoundaryRecords, &unreadable);
+    if (!unreadable.empty()) bad = "Could not open boundary file.\n" + unreadable;
+  }
   if (bad.empty() && settings.use_boundary)
     bad = check_repeated_segment_file(settings.boundary_file);
   if (!bad.empty()) {

@@ -83,9 +83,18 @@ using read_status = terrain::tin_read;
 
 struct read_result {
   read_status status = read_status::read;
-  std::string fault;  // "Triangle file p.tin line 5 holds ...  Command terminates."
+  // bad_record: "Triangle file p.tin line 5 holds ...  Command terminates.";
+  // cannot_open: "Cannot open triangle file p.tin: No such file or directory."
+  std::string fault;
   bool ok() const { return status == read_status::read; }
 };
+
+// What the profile commands print when a triangle or edge file could not be
+// read: "\nCan't open point file. Command Terminates." and the line naming
+// the file and why, for a file that cannot be opened; the bad line's
+// message, for one that holds a line that is no record. The command then
+// ends failed (RTERROR), as command_status says.
+std::string read_failure_message(const read_result& r);
 
 // The triangles of a triangle file in file order.
 struct tin_store {
@@ -282,8 +291,16 @@ enum class write_status {
   written,       // the profile file holds the profile
   no_profile,     // no crossing: "\nUnable to extract profile!"
   dismissed,     // the file dialog was not answered with a file
-  cannot_create,  // the chosen file could not be created (message shown)
+  cannot_create,  // the chosen file could not be created or written (message shown)
 };
+
+// The host status a profile command ends with, one rule for all of them: a
+// command fails (RTERROR) when a file it reads cannot be opened or holds a
+// line that is no record, or when the profile file cannot be created or
+// written. Anything the user answered or the drawing holds (nothing
+// selected, no polyline, a dismissed dialog, no crossing after every input
+// was read) is no failure (RTNORM).
+int command_status(write_status s);
 
 // writeprofile: no points gives "\nUnable to extract profile!"; otherwise
 // the file dialog "Name of PROFILE file to create" (pfl, flags 5) and the
@@ -305,8 +322,11 @@ write_status profile_alignment(profile_host& host, const int64_t ent[2],
 // ztexsec of srf: cuts a profile along a picked polyline from the TIN edge
 // file zttin.asc in the drawing's folder and replaces that file with a
 // one-line marker once it is read. Messages and prompts go through the host;
-// the LISP result (nil) is the binding's.
-void cut_profile(profile_host& host);
+// the LISP result (nil) is the binding's. Answers the host status of
+// command_status's rule: RTERROR when the edge file cannot be opened or read
+// (a bad line, the marker of an earlier cut) or the profile file cannot be
+// made; RTNORM otherwise.
+int cut_profile(profile_host& host);
 
 // The line left in zttin.asc once it is read (no line end).
 extern const char* const edge_file_marker;

@@ -17,8 +17,6 @@ const char* const edge_file_marker = "This file was created by Profile Cutter an
 
 namespace {
 
-const char* const cant_open = "\nCan't open point file. Command Terminates.";
-
 // True when the file starts with the marker line of an earlier cut.
 bool holds_marker(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "r");
@@ -30,17 +28,19 @@ bool holds_marker(const std::string& path) {
   return marked;
 }
 
-void report_bad_record(profile_host& host, const std::string& path, const std::string& fault) {
-  if (holds_marker(path))
+// A file that cannot be opened or holds a bad line; the marker of an
+// earlier cut gets a message of its own.
+void report_unread(profile_host& host, const std::string& path, const read_result& r) {
+  if (r.status == read_status::bad_record && holds_marker(path))
     host.print("\nThe edge file zttin.asc was used by an earlier cut: write a fresh one. "
                "Command Terminates.");
   else
-    host.print("\n" + fault);
+    host.print(read_failure_message(r));
 }
 
 }  // namespace
 
-void cut_profile(profile_host& host) {
+int cut_profile(profile_host& host) {
   std::string folder;
   if (host.getvar("DWGPREFIX", folder) != RTNORM) folder.clear();
   std::string path = folder + "zttin.asc";
@@ -49,14 +49,14 @@ void cut_profile(profile_host& host) {
   double picked[3];
   if (host.entsel("\nSelect a polyline to cut a section: ", ent, picked) != RTNORM) {
     host.print("\nNothing selected!");
-    return;
+    return RTNORM;
   }
   {
     entity_data d(host, ent);
     std::string type = entity_type(d.list());
     if (type != "LWPOLYLINE" && type != "POLYLINE") {
       host.print("\nYou must select a polyline!");
-      return;
+      return RTNORM;
     }
   }
   double start_station = 0;
@@ -67,13 +67,9 @@ void cut_profile(profile_host& host) {
   // and the file left as it is.
   edge_store edges;
   read_result r = read_edge_file(path, edges);
-  if (r.status == read_status::cannot_open) {
-    host.print(cant_open);
-    return;
-  }
   if (!r.ok()) {
-    report_bad_record(host, path, r.fault);
-    return;
+    report_unread(host, path, r);
+    return RTERROR;
   }
   host.print("\nGetting elevations ....");
   host.print(".... Done!");
@@ -83,7 +79,7 @@ void cut_profile(profile_host& host) {
   fileio::output_file marker;
   if (marker.open(path) && marker.write(edge_file_marker)) marker.commit();
 
-  profile_alignment(host, ent, start_station, edges, nullptr);
+  return command_status(profile_alignment(host, ent, start_station, edges, nullptr));
 }
 
 }  // namespace profile

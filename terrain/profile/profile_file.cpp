@@ -114,7 +114,8 @@ write_status writeprofile(profile_host& host, const std::vector<profilepoint>& p
   // The earlier file stays until the new one is complete.
   fileio::output_file f;
   if (!f.open(path)) {
-    host.print("\nCan't create profile file. Command Terminates.");
+    host.print("\nCan't create profile file. Command Terminates.\n" +
+               fileio::failure_line("create", "profile file", path, f.error()));
     return write_status::cannot_create;
   }
   std::string text;
@@ -129,6 +130,10 @@ write_status writeprofile(profile_host& host, const std::vector<profilepoint>& p
     return write_status::cannot_create;
   }
   return write_status::written;
+}
+
+int command_status(write_status s) {
+  return s == write_status::cannot_create ? RTERROR : RTNORM;
 }
 
 write_status profile_alignment(profile_host& host, const int64_t ent[2],

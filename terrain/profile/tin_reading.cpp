@@ -19,6 +19,12 @@ read_result readtriangles(const std::string& path, tin_store& tin,
   return r;
 }
 
+std::string read_failure_message(const read_result& r) {
+  if (r.status == read_status::cannot_open)
+    return "\nCan't open point file. Command Terminates.\n" + r.fault;
+  return "\n" + r.fault;
+}
+
 bool buildedges(profile_host& host, const tin_store& tin, edge_store& edges,
                 const std::function<bool()>& userbreak) {
   host.print("\nReading TIN ....");
@@ -46,6 +52,7 @@ read_result read_edge_file(const std::string& path, edge_store& edges) {
   read_result r;
   if (!in.open(path)) {
     r.status = read_status::cannot_open;
+    r.fault = in.open_fault(path);
     return r;
   }
   terrain::edge e;

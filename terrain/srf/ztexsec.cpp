@@ -7,8 +7,7 @@ namespace srf {
 
 int cutprofile() {
   profile::family_profile_host<plugin_shell::irx_family> host;
-  profile::cut_profile(host);
-  return RTNORM;
+  return profile::cut_profile(host);
 }
 
 }  // namespace srf

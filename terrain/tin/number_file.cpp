@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <charconv>
 #include <cstdint>
@@ -17,8 +19,13 @@ file_open_hook& open_hook() {
   return hook;
 }
 
+// Null, with errno set, when the file cannot be opened; the test hook's
+// refusal reads as one the system gave.
 std::FILE* open_file(const std::string& path, bool for_writing) {
-  if (open_hook() && !open_hook()(path, for_writing)) return nullptr;
+  if (open_hook() && !open_hook()(path, for_writing)) {
+    errno = EACCES;
+    return nullptr;
+  }
   return std::fopen(path.c_str(), for_writing ? "wb" : "rb");
 }
 
@@ -299,6 +306,7 @@ bool block_lines::next(std::string_view& line) {
       done_ = true;
       if (std::ferror(file_)) {
         failed_ = true;
+        error_ = errno != 0 ? errno : EIO;
         carry_.clear();
         return false;
       }
@@ -400,6 +408,13 @@ std::string count_of(std::size_t n) {
 
 }  // namespace
 
+std::string record_file_failure(const record_rule& rule, std::string_view doing,
+                                const std::string& path, int error) {
+  std::string what = rule.name;
+  if (!what.empty()) what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
+  return fileio::failure_line(doing, what, path, error);
+}
+
 std::string line_fault_message(std::string_view what, long line, const line_check& check,
                              const record_rule& rule) {
   std::string text = std::string(what) + " line " + std::to_string(line) + " holds ";
@@ -427,8 +442,12 @@ std::string line_fault_message(std::string_view what, long line, const line_chec
 
 bool record_reader::open(const std::string& path, const record_rule& rule, std::string what) {
   close();
+  open_error_ = 0;
   file_ = open_file(path, false);
-  if (!file_) return false;
+  if (!file_) {
+    open_error_ = errno;
+    return false;
+  }
   // A MiB at a time, as these files were always read: the readers that load
   // a whole TIN were measured with it (a block of 64 KiB moved where the C
   // library puts the arrays loaded after it, and the overlay volumes' peak
@@ -458,7 +477,9 @@ bool record_reader::next(double* values) {
     fault_ = line_fault_message(what_, line_, check, rule_);
     return false;
   }
-  if (lines_->failed()) fault_ = what_ + " could not be read.  Command terminates.";
+  if (lines_->failed())
+    fault_ = what_ + " could not be read: " + fileio::error_text(lines_->error()) +
+             ".  Command terminates.";
   return false;
 }
 

@@ -95,6 +95,8 @@ class block_lines {
   // the file, and when reading it failed (then failed()).
   bool next(std::string_view& line);
   bool failed() const { return failed_; }
+  // errno of the failed read.
+  int error() const { return error_; }
 
  private:
   std::FILE* file_;
@@ -105,6 +107,7 @@ class block_lines {
   std::string carry_;  // the start of a line that runs past the block
   bool done_ = false;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 // The lines of a text in memory, as block_lines gives a file's: without
@@ -209,6 +212,12 @@ bool plain_record(std::string_view line, int count, double limit, double* values
 // fault, values (room for rule.count numbers) holds the record.
 line_check check_line(std::string_view line, const record_rule& rule, double* values);
 
+// The line that says why a file of the rule's kind could not be used:
+// "Cannot open fault line file site.flt: No such file or directory."
+// (doing "open"; the path as given).
+std::string record_file_failure(const record_rule& rule, std::string_view doing,
+                                const std::string& path, int error);
+
 // "<what> line <line> holds 2 numbers, 9 expected.  Command terminates." and
 // the like for the line's fault.
 std::string line_fault_message(std::string_view what, long line, const line_check& check,
@@ -224,9 +233,10 @@ class record_reader {
   record_reader& operator=(const record_reader&) = delete;
   ~record_reader() { close(); }
 
-  // False when the file cannot be opened for reading. what: the file as the
-  // messages name it (the rule's name when empty).
+  // False when the file cannot be opened for reading (open_error() says
+  // why). what: the file as the messages name it (the rule's name when empty).
   bool open(const std::string& path, const record_rule& rule, std::string what = {});
+  int open_error() const { return open_error_; }
   void close();
   // The next record's numbers (rule.count of them) into values; false at the
   // end of the file or at a bad line (then failed()).
@@ -242,6 +252,7 @@ class record_reader {
   std::string what_;
   long line_ = 0;
   std::string fault_;
+  int open_error_ = 0;
 };
 
 // Writes a text file of numbers. Every write is checked: close() tells

@@ -28,6 +28,12 @@ bool tin_record_reader<Record>::open(const std::string& path) {
 }
 
 template <class Record>
+std::string tin_record_reader<Record>::open_fault(const std::string& path) const {
+  return record_file_failure(rule_of(static_cast<const Record*>(nullptr)), "open", path,
+                             in_.open_error());
+}
+
+template <class Record>
 bool tin_record_reader<Record>::next(Record& r) {
   double v[9];
   if (!in_.next(v)) return false;
@@ -41,7 +47,10 @@ template class tin_record_reader<edge>;
 tin_read read_triangle_file(const std::string& path, std::vector<triangle>& triangles,
                          std::string* fault, const std::function<bool()>& userbreak) {
   triangle_reader in;
-  if (!in.open(path)) return tin_read::cannot_open;
+  if (!in.open(path)) {
+    if (fault) *fault = in.open_fault(path);
+    return tin_read::cannot_open;
+  }
   triangle t;
   while (in.next(t)) {
     if (userbreak && userbreak()) {

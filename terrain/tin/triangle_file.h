@@ -29,12 +29,14 @@ inline const record_rule kEdgeRecords{"Edge file", 6};
 template <class Record>
 class tin_record_reader {
  public:
-  // False when the file cannot be opened.
+  // False when the file cannot be opened; open_fault() then says which and why.
   bool open(const std::string& path);
   // False at the end of the file or at a bad line (then failed()).
   bool next(Record& r);
   bool failed() const { return in_.failed(); }
   const std::string& fault() const { return in_.fault(); }
+  // "Cannot open triangle file p.tin: No such file or directory."
+  std::string open_fault(const std::string& path) const;
 
  private:
   record_reader in_;
@@ -51,7 +53,9 @@ enum class tin_read {
 };
 
 // Every triangle of the file, in file order. At a bad line the triangles
-// are emptied and fault (optional) receives the message. userbreak
+// are emptied and fault (optional) receives the message; a file that cannot
+// be opened gives it the line that names the file and says why
+// (tin_record_reader::open_fault). userbreak
 // (optional) is polled once for each triangle read, and a true answer ends
 // the reading with the triangles emptied.
 tin_read read_triangle_file(const std::string& path, std::vector<triangle>& triangles,

@@ -149,6 +149,18 @@ TEST(OutputFile, AFolderThatCannotTakeTheFileFailsTheOpen) {
   EXPECT_FALSE(f.commit());
 }
 
+// The line that follows a message naming neither the file nor why: the
+// file as it was given, and the C library's words for the failure.
+TEST(OutputFile, FailureLineNamesTheFileAndWhy) {
+  folder dir("failureline");
+  output_file f(dir.file("missing/out.pfl"));
+  EXPECT_EQ(failure_line("create", "profile file", f.path(), f.error()),
+            "Cannot create profile file " + dir.file("missing/out.pfl") +
+                ": No such file or directory.");
+  EXPECT_EQ(failure_line("open", "boundary file", "site.bnd", EACCES),
+            "Cannot open boundary file site.bnd: Permission denied.");
+}
+
 TEST(OutputFile, AReadOnlyFolderKeepsItsFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   folder dir("readonly");

@@ -187,6 +187,8 @@ TEST(PointSort, ElevationPresetsRoundOutward) {
   EXPECT_EQ(kept.sorted, all.sorted);
 }
 
+// A bad line's alert names the point file by its path as given (here
+// DIR/site.dat).
 TEST(PointSort, UnusablePointFilesAlert) {
   struct Case {
     const char* name;
@@ -195,22 +197,27 @@ TEST(PointSort, UnusablePointFilesAlert) {
   } cases[] = {
       {"empty", "", kNoPointsAlert},
       {"no complete record", "1 2\n",
-       "Point file line 1 holds 2 numbers, 3 expected.  Command terminates.\n"},
+       "Point file DIR/site.dat line 1 holds 2 numbers, 3 expected.  Command terminates.\n"},
       {"text", "1 2 3\n4 five 6\n",
-       "Point file line 2 holds \"five\", which is not a number.  Command terminates.\n"},
+       "Point file DIR/site.dat line 2 holds \"five\", which is not a number.  Command "
+       "terminates.\n"},
       {"not a finite number", "1 2 3\n4 nan 6\n",
-       "Point file line 2 holds \"nan\", which is not a finite number.  Command terminates.\n"},
+       "Point file DIR/site.dat line 2 holds \"nan\", which is not a finite number.  Command "
+       "terminates.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder dir("sort_unusable");
+    std::string alert = c.alert;
+    if (const std::size_t at = alert.find("DIR"); at != std::string::npos)
+      alert.replace(at, 3, dir.path());
     const SortRun run = sort(dir, c.points, srf_variant);
     EXPECT_EQ(run.status, status::error);
-    EXPECT_EQ(run.host.alerts, std::vector<std::string>{c.alert});
+    EXPECT_EQ(run.host.alerts, std::vector<std::string>{alert});
     RecordingHost host;
     std::string mine = "old", maxe = "old";
     EXPECT_EQ(elevationrange(host, dir.file("site.dat"), mine, maxe), status::error);
-    EXPECT_EQ(host.alerts, std::vector<std::string>{c.alert});
+    EXPECT_EQ(host.alerts, std::vector<std::string>{alert});
     EXPECT_EQ(mine, "old");
   }
   TempFolder dir("sort_filtered");

@@ -88,8 +88,9 @@ TEST(RecordCheck, FaultDimensionIsTwoOnlyForTwo) {
   for (const auto& [text, want] : cases) EXPECT_EQ(fault_dimension(text), want) << text;
 }
 
-// The point file read once gives the check's message for it and, when it
-// has none, the records the number reader reads from it, with their box.
+// The point file read once gives the check's message for it, naming the file
+// by its path, and, when it has none, the records the number reader reads
+// from it, with their box.
 TEST(RecordCheck, PointFileReadOnceAsCheckedAndAsRead) {
   std::string many;
   for (int i = 0; many.size() < 3 * block_lines::kBlock; ++i)
@@ -119,7 +120,9 @@ TEST(RecordCheck, PointFileReadOnceAsCheckedAndAsRead) {
     test::write_file(path, c.text);
     point_records r;
     ASSERT_TRUE(read_point_records(path, r));
-    EXPECT_EQ(r.fault, check_records(c.text, kPointRecords));
+    std::string named = check_records(c.text, kPointRecords);
+    if (!named.empty()) named.insert(std::string_view("Point file").size(), " " + path);
+    EXPECT_EQ(r.fault, named);
     EXPECT_EQ(!r.fault.empty(), c.bad);
     if (!r.fault.empty()) continue;
     EXPECT_EQ(r.as_printed, c.as_printed);
@@ -148,6 +151,33 @@ TEST(RecordCheck, PointFileReadOnceAsCheckedAndAsRead) {
   }
   point_records r;
   EXPECT_FALSE(read_point_records(dir.file("missing.dat"), r));
+}
+
+// A fault or boundary file that cannot be opened or read is no file of bad
+// records: the check says so in a line of its own, naming the file as given
+// and why; a file it reads whole leaves that line empty.
+TEST(RecordCheck, FileThatCannotBeReadIsNamedWithTheReason) {
+  test::TempFolder dir("records_unreadable");
+  std::filesystem::create_directory(dir.file("folder.bnd"));
+  test::write_file(dir.file("site.flt"), "1 2 3 4\n");
+  struct Case {
+    const char* name;
+    std::string path;
+    record_rule rule;
+    std::string line;
+  } cases[] = {
+      {"missing", dir.file("missing.flt"), fault_records(3),
+       "Cannot open fault line file " + dir.file("missing.flt") + ": No such file or directory."},
+      {"a folder", dir.file("folder.bnd"), kBoundaryRecords,
+       "Cannot read boundary file " + dir.file("folder.bnd") + ": Is a directory."},
+      {"read whole", dir.file("site.flt"), fault_records(2), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string unreadable = "earlier";
+    EXPECT_EQ(check_record_file(c.path, c.rule, &unreadable), "");
+    EXPECT_EQ(unreadable, c.line);
+  }
 }
 
 // Records stay current while the file is the one read: a file rewritten,

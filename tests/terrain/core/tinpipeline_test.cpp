@@ -210,7 +210,16 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
          p.settings.use_boundary = true;
          p.settings.boundary_file = p.dir.file("missing.bnd");
        },
-       status::error, {"Could not open boundary file."}},
+       status::error,
+       {"Could not open boundary file.\nCannot open boundary file DIR/missing.bnd: No such file or "
+        "directory.\n"}},
+      {"boundary file that is a folder",
+       [](terrain_project& p) {
+         p.settings.use_boundary = true;
+         p.settings.boundary_file = p.dir.file("temp");
+       },
+       status::error,
+       {"Could not open boundary file.\nCannot read boundary file DIR/temp: Is a directory.\n"}},
       {"break during the triangulation", [](terrain_project& p) { p.host.break_after = 10; }, status::cancel, {}},
       {"break in the fault step",
        [](terrain_project& p) {
@@ -223,7 +232,9 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
          p.settings.use_faults = true;
          p.settings.faultfile = p.dir.file("missing.flt");
        },
-       status::error, {"Error opening fault line file.\n"}},
+       status::error,
+       {"Error opening fault line file.\nCannot open fault line file DIR/missing.flt: No such file "
+        "or directory.\n"}},
       {"fault file with a typo",
        [](terrain_project& p) {
          p.settings.use_faults = true;
@@ -238,7 +249,8 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
        },
        status::error, {"Boundary file line 2 holds 5 numbers, 6 expected.  Command terminates.\n"}},
       {"point file holding text", [](terrain_project& p) { test::write_file(p.settings.point_file, "1 2 x\n"); },
-       status::error, {"Point file line 1 holds \"x\", which is not a number.  Command terminates.\n"}},
+       status::error,
+       {"Point file DIR/site.dat line 1 holds \"x\", which is not a number.  Command terminates.\n"}},
       {"three points on one line",
        [](terrain_project& p) { test::write_file(p.settings.point_file, "0 0 1\n5 5 2\n10 10 3\n"); },
        status::error, {kNoTriangleAlert}},
@@ -307,6 +319,24 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
     }
     EXPECT_EQ(alerts, c.alerts);
     EXPECT_EQ(test::read_file(p.dir.file("site.tin")), earlier);
+    p.expect_no_intermediate_files();
+  }
+}
+
+// A fault or boundary file that cannot be opened ends the command before any
+// work: nothing is sorted or triangulated, and no break is polled.
+TEST(TinPipeline, UnopenedFaultOrBoundaryFileEndsBeforeAnyWork) {
+  for (bool faults : {true, false}) {
+    SCOPED_TRACE(faults ? "fault line file" : "boundary file");
+    terrain_project p("pipeline_unopened");
+    p.settings.use_faults = p.settings.use_boundary = true;
+    (faults ? p.settings.faultfile : p.settings.boundary_file) = p.dir.file("missing.txt");
+    EXPECT_EQ(p.run(), status::error);
+    ASSERT_EQ(p.host.alerts.size(), 1u);
+    EXPECT_NE(p.host.alerts[0].find("missing.txt: No such file or directory."), std::string::npos);
+    EXPECT_EQ(p.host.printed, "");
+    EXPECT_EQ(p.host.polls, 0);
+    EXPECT_FALSE(std::filesystem::exists(p.dir.file("site.tin")));
     p.expect_no_intermediate_files();
   }
 }

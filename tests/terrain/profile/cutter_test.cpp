@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -57,9 +58,10 @@ struct cutter {
   void station(double s) { host.reals.push_back({RTNORM, s, 0, ""}); }
   void choose_file() { host.files.push_back({RTNORM, 0, 0, profilefile()}); }
   bool wrote_profile() const { return std::ifstream(profilefile()).good(); }
-  void run() {
-    profile::cut_profile(host.services());
+  int run() {
+    const int status = profile::cut_profile(host.services());
     EXPECT_EQ(host.gets, host.releases);
+    return status;
   }
 };
 
@@ -89,7 +91,7 @@ TEST_P(CutProfileGolden, LinesAndArcsFromTheEdgeFile) {
                       : c.host.addpolyline(mixed_alignment()));
   c.station(10);
   c.choose_file();
-  c.run();
+  EXPECT_EQ(c.run(), RTNORM);
   EXPECT_EQ(c.host.transcript, std::string(select_prompt) + station_prompt + reading + dialog);
   EXPECT_EQ(fake::read_file(c.profilefile()), golden("mixed.pfl"));
   EXPECT_EQ(fake::read_file(c.edges()), profile::edge_file_marker);
@@ -114,13 +116,16 @@ TEST(CutProfile, StartStationNotEnteredCountsFromZero) {
   EXPECT_EQ(fake::read_file(c.profilefile()), "4.000000 5.000000\n4.000000 5.000000\n");
 }
 
-// The failure table: what is printed after the prompts, whether the edge
-// file is replaced by the marker, whether a profile is written.
+// The table of ends without a profile: what is printed after the prompts,
+// whether the edge file is replaced by the marker, and the status: a file
+// that cannot be read or made fails the command (RTERROR); what the user
+// answered or the drawing holds does not (RTNORM). No profile is written.
 struct fail_case {
   const char* name;
   std::function<void(cutter&)> setup;
   std::string transcript;
   bool marker;
+  int status;
 };
 
 class CutProfileFails : public testing::TestWithParam<fail_case> {};
@@ -132,8 +137,12 @@ TEST_P(CutProfileFails, MessageAndEdgeFile) {
   c.write_edges(original);
   f.setup(c);
   std::string before = std::ifstream(c.edges()).good() ? fake::read_file(c.edges()) : "";
-  c.run();
-  EXPECT_EQ(c.host.transcript, f.transcript);
+  EXPECT_EQ(c.run(), f.status);
+  // The drawing's folder, a temporary one, reads FOLDER/.
+  std::string transcript = c.host.transcript;
+  for (std::size_t at; (at = transcript.find(c.folder)) != std::string::npos;)
+    transcript.replace(at, c.folder.size(), "FOLDER/");
+  EXPECT_EQ(transcript, f.transcript);
   if (std::ifstream(c.edges()).good()) {
     EXPECT_EQ(fake::read_file(c.edges()), f.marker ? profile::edge_file_marker : before);
   }
@@ -146,26 +155,39 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CutProfileFails,
     testing::Values(
         fail_case{"NothingSelected", [](cutter&) {},
-                 std::string(select_prompt) + "\nNothing selected!", false},
+                 std::string(select_prompt) + "\nNothing selected!", false, RTNORM},
         fail_case{"NotAPolyline",
                  [](cutter& c) {
                    c.pick(c.host.add({{0, std::wstring(L"LINE")}, {10, hostpoint{0, 0, 0}}}));
                  },
-                 std::string(select_prompt) + "\nYou must select a polyline!", false},
+                 std::string(select_prompt) + "\nYou must select a polyline!", false, RTNORM},
         fail_case{"EdgeFileMissing",
                  [](cutter& c) {
                    std::remove(c.edges().c_str());
                    c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
                    c.station(0);
                  },
-                 after("\nCan't open point file. Command Terminates."), false},
+                 after("\nCan't open point file. Command Terminates.\nCannot open edge file "
+                       "FOLDER/zttin.asc: No such file or directory."),
+                 false, RTERROR},
+        fail_case{"EdgeFileIsAFolder",
+                 [](cutter& c) {
+                   std::remove(c.edges().c_str());
+                   std::filesystem::create_directory(c.edges());
+                   c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
+                   c.station(0);
+                 },
+                 after("\nEdge file zttin.asc could not be read: Is a directory.  Command "
+                       "terminates."),
+                 false,
+                 RTERROR},
         fail_case{"NoCrossing",
                  [](cutter& c) {
                    c.pick(c.host.addlwpolyline({{0, 10, 0}, {10, 10, 0}}));
                    c.station(0);
                    c.choose_file();
                  },
-                 after(std::string(reading) + "\nUnable to extract profile!"), true},
+                 after(std::string(reading) + "\nUnable to extract profile!"), true, RTNORM},
         fail_case{"PolylineWithoutVertex",
                  [](cutter& c) {
                    c.pick(c.host.add({{0, std::wstring(L"POLYLINE")}, {66, int32_t(1)}}));
@@ -173,14 +195,24 @@ INSTANTIATE_TEST_SUITE_P(
                    c.station(0);
                    c.choose_file();
                  },
-                 after(std::string(reading) + "\nUnable to extract profile!"), true},
+                 after(std::string(reading) + "\nUnable to extract profile!"), true, RTNORM},
         fail_case{"DialogDismissed",
                  [](cutter& c) {
                    c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
                    c.station(0);
                    c.host.files.push_back({RTCAN});
                  },
-                 after(std::string(reading) + dialog), true},
+                 after(std::string(reading) + dialog), true, RTNORM},
+        fail_case{"ProfileFileCannotBeCreated",
+                 [](cutter& c) {
+                   c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
+                   c.station(0);
+                   c.host.files.push_back({RTNORM, 0, 0, c.folder + "none/cut.pfl"});
+                 },
+                 after(std::string(reading) + dialog +
+                       "\nCan't create profile file. Command Terminates.\nCannot create "
+                       "profile file FOLDER/none/cut.pfl: No such file or directory."),
+                 true, RTERROR},
         fail_case{"SecondCallMeetsTheMarker",
                  [](cutter& c) {
                    c.write_edges(profile::edge_file_marker);
@@ -189,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  after("\nThe edge file zttin.asc was used by an earlier cut: write a fresh "
                        "one. Command Terminates."),
-                 false},
+                 false, RTERROR},
         fail_case{"TextThatIsNotNumbers",
                  [](cutter& c) {
                    c.write_edges("4 -5 0 4 5 10\n4 -5 0 4 5 ten\n");
@@ -198,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  after("\nEdge file zttin.asc line 2 holds \"ten\", which is not a number.  "
                        "Command terminates."),
-                 false},
+                 false, RTERROR},
         fail_case{"NotAFiniteNumber",
                  [](cutter& c) {
                    c.write_edges("nan 0 1 10 0 2\n");
@@ -207,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  after("\nEdge file zttin.asc line 1 holds \"nan\", which is not a finite "
                        "number.  Command terminates."),
-                 false}),
+                 false, RTERROR}),
     testcases::ByName());
 
 TEST(CutProfile, EmptyEdgeFileFindsNoCrossing) {
@@ -215,7 +247,7 @@ TEST(CutProfile, EmptyEdgeFileFindsNoCrossing) {
   c.write_edges("");
   c.pick(c.host.addlwpolyline({{0, 0, 0}, {10, 0, 0}}));
   c.station(0);
-  c.run();
+  EXPECT_EQ(c.run(), RTNORM);
   EXPECT_EQ(c.host.transcript, after(std::string(reading) + "\nUnable to extract profile!"));
   EXPECT_EQ(fake::read_file(c.edges()), profile::edge_file_marker);
 }

@@ -122,14 +122,27 @@ TEST(WriteProfile, DismissedDialogWritesNothing) {
   EXPECT_EQ(h.transcript, "[getfiled Name of PROFILE file to create||pfl|5]");
 }
 
+// The message names neither the file nor why: a line of its own follows that
+// does.
 TEST(WriteProfile, FileThatCannotBeCreated) {
   fake::host h;
-  h.files.push_back({RTNORM, 0, 0, fake::temp_folder() + "missing/out.pfl"});
+  const std::string path = fake::temp_folder() + "missing/out.pfl";
+  h.files.push_back({RTNORM, 0, 0, path});
   EXPECT_EQ(profile::writeprofile(h.services(), {{1, 2}}, nullptr),
             profile::write_status::cannot_create);
   EXPECT_EQ(h.transcript,
             "[getfiled Name of PROFILE file to create||pfl|5]"
-            "\nCan't create profile file. Command Terminates.");
+            "\nCan't create profile file. Command Terminates.\nCannot create profile file " +
+                path + ": No such file or directory.");
+}
+
+// One rule for every profile command: only a profile file that could not be
+// made or written fails it; no crossing and a dismissed dialog do not.
+TEST(WriteProfile, OnlyAFileThatCannotBeMadeFailsTheCommand) {
+  EXPECT_EQ(profile::command_status(profile::write_status::written), RTNORM);
+  EXPECT_EQ(profile::command_status(profile::write_status::no_profile), RTNORM);
+  EXPECT_EQ(profile::command_status(profile::write_status::dismissed), RTNORM);
+  EXPECT_EQ(profile::command_status(profile::write_status::cannot_create), RTERROR);
 }
 
 TEST(WriteProfile, OneCrossingIsWrittenTwice) {

@@ -126,6 +126,29 @@ TEST(ReadEdgeFile, ABadLineIsNamed) {
             "terminates.");
 }
 
+// A triangle or edge file that cannot be opened: the message the commands
+// print names no file, so the line after it names the file, as it was given,
+// and why.
+TEST(ReadFailureMessage, AFileThatCannotBeOpenedIsNamedWithTheReason) {
+  const std::string folder = fake::temp_folder();
+  profile::tin_store tin;
+  profile::read_result r = profile::readtriangles(folder + "missing.tin", tin);
+  EXPECT_EQ(r.status, profile::read_status::cannot_open);
+  EXPECT_EQ(profile::read_failure_message(r),
+            "\nCan't open point file. Command Terminates.\nCannot open triangle file " + folder +
+                "missing.tin: No such file or directory.");
+  profile::edge_store edges;
+  r = profile::read_edge_file(folder + "none/zttin.asc", edges);
+  EXPECT_EQ(r.status, profile::read_status::cannot_open);
+  EXPECT_EQ(profile::read_failure_message(r),
+            "\nCan't open point file. Command Terminates.\nCannot open edge file " + folder +
+                "none/zttin.asc: No such file or directory.");
+  // A bad line's message names the file and the line already.
+  r = profile::read_edge_file(file("0 0 1 10 0\n"), edges);
+  EXPECT_EQ(profile::read_failure_message(r),
+            "\nEdge file f.txt line 1 holds 5 numbers, 6 expected.  Command terminates.");
+}
+
 TEST(SameEdge, ExactPointsInEitherDirection) {
   terrain::edge a{{1, 2, 3}, {4, 5, 6}};
   EXPECT_TRUE(profile::sameedge(a, {{1, 2, 3}, {4, 5, 6}}));
