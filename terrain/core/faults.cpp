@@ -628,7 +628,7 @@ status applyfaults(terrain_host& host, const terrain_variant& variant, const fau
   }
   std::vector<triangle> list;
   std::string fault;
-  switch (read_triangle_file(settings.raw_file, list, &fault)) {
+  switch (read_triangle_file(settings.raw_file, list, &fault, [&] { return host.userbreak(); })) {
     case tin_read::read:
       break;
     case tin_read::cannot_open:
@@ -637,7 +637,7 @@ status applyfaults(terrain_host& host, const terrain_variant& variant, const fau
     case tin_read::bad_record:
       host.alert(fault + "\n");
       return status::error;
-    case tin_read::userbreak:  // not polled here
+    case tin_read::userbreak:
       return status::cancel;
   }
   number_reader faults;
@@ -667,7 +667,7 @@ status applyfaults(terrain_host& host, const terrain_variant& variant, const fau
     }
     if (s != number_read_status::complete) break;
     if (host.userbreak()) {
-      out.close();
+      give_up_emptied(out);
       return status::cancel;
     }
     ++ordinal;
@@ -677,12 +677,18 @@ status applyfaults(terrain_host& host, const terrain_variant& variant, const fau
     });
     if (along_boundary) continue;
     if (insertfault(host, grid, f, ordinal, variant.circumcircle_rule, held) == status::cancel) {
-      out.close();
+      give_up_emptied(out);
       return status::cancel;
     }
   }
   host.print("Done\n");
-  for (const triangle& t : grid.triangles()) out.tri(t);
+  for (const triangle& t : grid.triangles()) {
+    if (host.userbreak()) {
+      give_up_emptied(out);
+      return status::cancel;
+    }
+    out.tri(t);
+  }
   if (!out.close()) {
     host.alert(write_failed_alert("triangle file", out.failure(named_as)));
     return status::error;

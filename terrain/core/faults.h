@@ -81,8 +81,9 @@ struct fault_settings {
 // Reads the raw triangle file, forces in every fault of the fault file and
 // writes the faulted triangle file (faulted_file, or when that is empty the
 // .ftin named from the .ttin). Gives 0, status::error after an alert (also when the
-// .ftin could not be written whole), status::cancel after a user break (the .ftin left
-// empty). A failed write names named_as (the project triangle file the
+// .ftin could not be written whole), status::cancel after a user break, polled
+// once a triangle read, once a fault and once a triangle written (the .ftin
+// left empty, or not made when the break came while the .ttin was read). A failed write names named_as (the project triangle file the
 // faulted one is made for), or the faulted file when that is empty.
 status applyfaults(terrain_host& host, const terrain_variant& variant, const fault_settings& settings,
                 const std::string& faulted_file = {}, const std::string& named_as = {});

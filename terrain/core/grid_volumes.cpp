@@ -26,23 +26,28 @@ bool surface_z(const triangle_search& search, const std::vector<triangle>& tin, 
   return true;
 }
 
-bool load_surface(terrain_host& host, const std::string& path, const char* missing,
-                 std::vector<triangle>& tin) {
+// A surface's triangles, the break polled once a triangle read: status::ok,
+// status::error after an alert or status::cancel.
+status load_surface(terrain_host& host, const std::string& path, const char* missing,
+                  std::vector<triangle>& tin) {
   std::string fault;
-  switch (load_plane_triangles(derived_path(path, ".tin"), tin, &fault)) {
+  switch (load_plane_triangles(derived_path(path, ".tin"), tin, &fault,
+                               [&] { return host.userbreak(); })) {
     case load_status::loaded:
-      return true;
+      return status::ok;
+    case load_status::userbreak:
+      return status::cancel;
     case load_status::cannot_open:
       host.alert(missing);
-      return false;
+      return status::error;
     case load_status::bad_record:
       host.alert(fault + "\n");
-      return false;
+      return status::error;
     case load_status::no_memory:
       break;
   }
   host.alert("Not enough memory for the surfaces.  Command terminates.\n");
-  return false;
+  return status::error;
 }
 
 enum class walk_outcome { done, cancelled };
@@ -164,16 +169,18 @@ status compute_grid_volumes(terrain_host& host, const volume_settings& settings,
     return status::error;
   }
   std::vector<triangle> existing, proposed;
-  if (!load_surface(host, settings.existing,
-                   "Existing Surface does not exist.\nTry creating the surface first, or\n"
-                   "check the path and filename.\n",
-                   existing))
-    return status::error;
-  if (!load_surface(host, settings.proposed,
-                   "Proposed Surface does not exist.\nTry creating the surface first, or\n"
-                   "check the path and filename.\n",
-                   proposed))
-    return status::error;
+  if (const status rc = load_surface(host, settings.existing,
+                                   "Existing Surface does not exist.\nTry creating the surface "
+                                   "first, or\ncheck the path and filename.\n",
+                                   existing);
+      rc != status::ok)
+    return rc;
+  if (const status rc = load_surface(host, settings.proposed,
+                                   "Proposed Surface does not exist.\nTry creating the surface "
+                                   "first, or\ncheck the path and filename.\n",
+                                   proposed);
+      rc != status::ok)
+    return rc;
 
   host.print("\nCalculating Volume...");
   volume_totals sums;

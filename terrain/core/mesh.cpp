@@ -167,17 +167,19 @@ status load_mesh_tin(terrain_host& host, const std::string& point_file,
                 const std::function<void()>& buildtin, mesh_tin& tin) {
   const std::string path = derived_path(point_file, ".tin");
   std::string fault;
-  load_status status = load_plane_triangles(path, tin.triangles, &fault);
+  const auto userbreak = [&] { return host.userbreak(); };
+  load_status status = load_plane_triangles(path, tin.triangles, &fault, userbreak);
   if (status == load_status::cannot_open) {
     host.alert(
         "Triangle file does not exist.  You will automatically be taken to triangulation.\n");
     if (buildtin) buildtin();
-    status = load_plane_triangles(path, tin.triangles, &fault);
+    status = load_plane_triangles(path, tin.triangles, &fault, userbreak);
     if (status == load_status::cannot_open) {
       host.alert("Could not open triangle file.  Command terminates.\n");
       return status::error;
     }
   }
+  if (status == load_status::userbreak) return status::cancel;
   if (status == load_status::no_memory) {
     host.alert(kNoTinMemory);
     return status::error;

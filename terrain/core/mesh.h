@@ -33,7 +33,8 @@ struct mesh_tin {
 // triangulate command), then one more try; when that fails too, the alert
 // "Could not open triangle file.  Command terminates.\n". Returns 0, or
 // status::error after its alert (also for a file without any triangle, which has no
-// extents to walk).
+// extents to walk), or status::cancel after a user break, polled once a
+// triangle read.
 status load_mesh_tin(terrain_host& host, const std::string& point_file,
                 const std::function<void()>& buildtin, mesh_tin& tin);
 

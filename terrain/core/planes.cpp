@@ -94,13 +94,19 @@ void widen_extents(tin_extents& e, const std::vector<triangle>& tin) {
 }
 
 load_status load_plane_triangles(const std::string& path, std::vector<planetriangle>& tin,
-                                 std::string* fault) {
+                                 std::string* fault, const std::function<bool()>& userbreak) {
   tin.clear();
   triangle_reader in;
   if (!in.open(path)) return load_status::cannot_open;
   try {
     triangle t;
-    while (in.next(t)) tin.push_back(t);
+    while (in.next(t)) {
+      if (userbreak && userbreak()) {
+        tin = {};
+        return load_status::userbreak;
+      }
+      tin.push_back(t);
+    }
   } catch (const std::bad_alloc&) {
     tin = {};
     return load_status::no_memory;

@@ -9,6 +9,7 @@
 // edge shared by two triangles qualifies for both and the file order decides.
 #pragma once
 
+#include <functional>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -75,13 +76,15 @@ tin_extents extents_of(const std::vector<triangle>& tin);
 // Widens e by every vertex of the triangles.
 void widen_extents(tin_extents& e, const std::vector<triangle>& tin);
 
-enum class load_status { loaded, cannot_open, no_memory, bad_record };
+enum class load_status { loaded, cannot_open, no_memory, bad_record, userbreak };
 
 // Reads every triangle of the file, in file order (tin is replaced). At a
 // line that is no triangle tin is emptied and fault (optional) receives the
-// message that names the line.
+// message that names the line. userbreak (optional) is polled once a
+// triangle; a true answer ends the reading with tin emptied.
 load_status load_plane_triangles(const std::string& path, std::vector<planetriangle>& tin,
-                                 std::string* fault = nullptr);
+                                 std::string* fault = nullptr,
+                                 const std::function<bool()>& userbreak = {});
 
 // ---- finding the qualifying triangle ---------------------------------------
 

@@ -19,31 +19,34 @@ namespace terrain {
 namespace {
 
 // A copy step of the pipeline; the source was written by the step before.
-// none_kept: the message when keep() accepts no triangle.
-bool copy_step(terrain_host& host, const std::string& source, const std::string& target,
-              const std::function<bool(const triangle&)>& keep, fileio::write_mode mode,
-              const std::string& none_kept = {}) {
+// none_kept: the message when keep() accepts no triangle. The break is
+// polled once a triangle: a break leaves the target as it was.
+status copy_step(terrain_host& host, const std::string& source, const std::string& target,
+                const std::function<bool(const triangle&)>& keep, fileio::write_mode mode,
+                const std::string& none_kept = {}) {
   std::string failure;
-  switch (copy_triangle_file(source, target, keep, mode, &failure)) {
+  const auto failed = [&](const std::string& alert) {
+    host.alert(alert);
+    return status::error;
+  };
+  switch (copy_triangle_file(source, target, keep, mode, &failure,
+                             [&] { return host.userbreak(); })) {
     case copy_result::done:
-      return true;
+      return status::normal;
+    case copy_result::userbreak:
+      return status::cancel;
     case copy_result::source_missing:
-      host.alert("Error opening triangle file.");
-      return false;
+      return failed("Error opening triangle file.");
     case copy_result::bad_record:
-      host.alert(failure + "\n");
-      return false;
+      return failed(failure + "\n");
     case copy_result::target_failed:
-      host.alert(std::string(kTriangleOutputAlert) + "Cannot write " + failure + ".");
-      return false;
+      return failed(std::string(kTriangleOutputAlert) + "Cannot write " + failure + ".");
     case copy_result::write_failed:
-      host.alert(write_failed_alert("triangle file", failure));
-      return false;
+      return failed(write_failed_alert("triangle file", failure));
     case copy_result::none_kept:
-      host.alert(none_kept);
-      return false;
+      return failed(none_kept);
   }
-  return false;
+  return status::error;
 }
 
 // The line that follows the message of a work file that could not be made
@@ -164,12 +167,9 @@ status build_tin_files(terrain_host& host, const terrain_variant& variant,
                                   "of boundary file " + settings.boundary_file +
                                   ".  The triangle file " + tin +
                                   " is left as it was.  Command terminates.\n";
-    if (!copy_step(host, last, tin, keep, fileio::write_mode::replace, none_kept))
-      return status::error;
-  } else if (!copy_step(host, last, tin, {}, fileio::write_mode::replace)) {
-    return status::error;
+    return copy_step(host, last, tin, keep, fileio::write_mode::replace, none_kept);
   }
-  return status::normal;
+  return copy_step(host, last, tin, {}, fileio::write_mode::replace);
 }
 
 }  // namespace terrain

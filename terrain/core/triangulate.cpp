@@ -604,7 +604,9 @@ status triangulatepoints(terrain_host& host, const terrain_variant& variant,
   std::size_t written = 0;
   const status done = triangulate_into(host, variant, std::move(sorted), out, written);
   if (done != status::ok) {
-    out.close();
+    // A break while the triangles were written leaves the file empty, as one
+    // during the insertions does.
+    give_up_emptied(out);
     return done;
   }
   if (!out.close()) {
@@ -643,13 +645,17 @@ status triangulate_into(terrain_host& host, const terrain_variant& variant, sort
   }
   if (variant.progress_meter) host.progressstop();
   host.print("Done\n");
+  // The writing polls the break as the insertions did, once a triangle.
   builder.finish();
+  if (host.userbreak()) return status::cancel;
   const vertex_texts text(builder.points());
-  builder.each_output([&](const std::int32_t* v) {
+  const bool written = builder.each_output([&](const std::int32_t* v) {
+    if (host.userbreak()) return false;
     out.tri(text[v[0]], text[v[1]], text[v[2]]);
     ++triangles;
+    return true;
   });
-  return status::ok;
+  return written ? status::ok : status::cancel;
 }
 
 }  // namespace terrain

@@ -135,11 +135,15 @@ class triangle_builder {
 
   // The end of the insertions: the output order is made once and the
   // insertion's own arrays are released. Then each_output hands the same
-  // triangles as each_triangle as their vertices' positions in points().
+  // triangles as each_triangle as their vertices' positions in points(),
+  // until f answers false; false when f ended the handing.
   void finish();
   template <class F>
-  void each_output(F&& f) const {
-    for (std::uint32_t i : finished_.order) f(finished_.made[i].v);
+  bool each_output(F&& f) const {
+    for (std::uint32_t i : finished_.order) {
+      if (!f(finished_.made[i].v)) return false;
+    }
+    return true;
   }
   // The super vertices (0..2), then every point given.
   const large_vector<point3>& points() const { return points_; }
@@ -229,7 +233,8 @@ status triangulatepoints(terrain_host& host, const terrain_variant& variant,
 
 // The same into a writer the caller has opened and closes: the triangles
 // are handed to out and counted in triangles. Gives 0, or status::cancel
-// after a user break (nothing is then written).
+// after a user break, polled once a point inserted and once a triangle
+// written (what was written is then to be given up).
 status triangulate_into(terrain_host& host, const terrain_variant& variant, sorted_points&& sorted,
                        text_writer& out, std::size_t& triangles);
 

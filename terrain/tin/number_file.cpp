@@ -262,9 +262,14 @@ number_read_status number_reader::read_edge(edge& e) {
   return s;
 }
 
-bool number_reader::copy_rest(text_writer& out) {
+bool number_reader::copy_rest(text_writer& out, const std::function<bool()>& userbreak,
+                              bool* broken) {
   if (!file_) return false;
   for (;;) {
+    if (userbreak && userbreak()) {
+      if (broken) *broken = true;
+      return true;
+    }
     if (pos_ < len_) out.text(std::string_view(buffer_.data() + pos_, len_ - pos_));
     pos_ = len_ = 0;
     if (!fill()) break;
@@ -584,5 +589,12 @@ double through_lf(double v) {
 double text_to_real(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
 void remove_file(const std::string& path) { std::remove(path.c_str()); }
+
+void give_up_emptied(text_writer& out) {
+  const std::string path = out.path();
+  out.close();
+  text_writer emptied;
+  if (emptied.open(path)) emptied.close();
+}
 
 }  // namespace terrain

@@ -56,8 +56,10 @@ class number_reader {
   bool at_eof() const { return eof_; }
 
   // The rest of the file, byte for byte, to out; false when reading the file
-  // failed.
-  bool copy_rest(class text_writer& out);
+  // failed. userbreak (optional) is polled before each block of the file; a
+  // true answer ends the copy there and sets broken.
+  bool copy_rest(class text_writer& out, const std::function<bool()>& userbreak = {},
+                 bool* broken = nullptr);
 
  private:
   number_read_status read_points(point3* points, int count, int* got);  // count <= 3
@@ -322,6 +324,10 @@ double text_to_real(const std::string& text);
 
 // Deletes a file; a missing file is no failure.
 void remove_file(const std::string& path);
+
+// Ends the writing of a work file of one's own (opened with open()) with the
+// file left empty: a break's end, which keeps no part of the file.
+void give_up_emptied(text_writer& out);
 
 // Test seam: when set, it is asked before the core opens any file and a false
 // answer makes that open fail, so tests can reach the open failures of every

@@ -76,7 +76,9 @@ bool write_triangle_file(const std::string& path, const std::vector<triangle>& t
 
 copy_result copy_triangle_file(const std::string& source, const std::string& target,
                             const std::function<bool(const triangle&)>& keep,
-                            fileio::write_mode mode, std::string* failure) {
+                            fileio::write_mode mode, std::string* failure,
+                            const std::function<bool()>& userbreak) {
+  // Given up unclosed, the writer leaves the target as it was.
   text_writer out;
   const auto start = [&] {
     return mode == fileio::write_mode::replace ? out.replace(target) : out.open(target);
@@ -92,7 +94,9 @@ copy_result copy_triangle_file(const std::string& source, const std::string& tar
     number_reader in;
     if (!in.open(source)) return copy_result::source_missing;
     if (!start()) return target_failed();
-    if (!in.copy_rest(out)) return copy_result::source_missing;
+    bool broken = false;
+    if (!in.copy_rest(out, userbreak, &broken)) return copy_result::source_missing;
+    if (broken) return copy_result::userbreak;
   } else {
     triangle_reader in;
     if (!in.open(source)) return copy_result::source_missing;
@@ -100,6 +104,7 @@ copy_result copy_triangle_file(const std::string& source, const std::string& tar
     triangle t;
     bool kept = false;
     while (in.next(t)) {
+      if (userbreak && userbreak()) return copy_result::userbreak;
       if (keep(t)) {
         out.tri(t);
         kept = true;
@@ -109,7 +114,6 @@ copy_result copy_triangle_file(const std::string& source, const std::string& tar
       if (failure) *failure = in.fault();
       return copy_result::bad_record;
     }
-    // Given up unclosed, the writer leaves the target as it was.
     if (!kept) return copy_result::none_kept;
   }
   if (!out.close()) {

@@ -73,6 +73,7 @@ enum class copy_result {
   target_failed,   // the target cannot be opened; failure names the file and why
   write_failed,    // writing the target failed; failure names the file and why
   none_kept,       // keep() accepted no triangle: the target is left as it was
+  userbreak,       // the user's break ended the copy: the target is left as it was
 };
 
 // Streams the source to the target triangle by triangle, keeping each
@@ -81,9 +82,12 @@ enum class copy_result {
 // wrote, whose values reprint as the same text. The target is replaced only
 // when complete (mode replace) or is a work file of one's own written in
 // place; with keep() it is not written at all when no triangle is kept.
+// userbreak (optional) is polled once a triangle read (once a block when the
+// bytes are copied as they are); a true answer ends the copy unfinished.
 copy_result copy_triangle_file(const std::string& source, const std::string& target,
                             const std::function<bool(const triangle&)>& keep = {},
                             fileio::write_mode mode = fileio::write_mode::replace,
-                            std::string* failure = nullptr);
+                            std::string* failure = nullptr,
+                            const std::function<bool()>& userbreak = {});
 
 }  // namespace terrain

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 
 #include "fakehost.h"
@@ -338,15 +339,28 @@ TEST(FaultStep, FaultAlongABoundarySegmentIsPassedOver) {
   EXPECT_FALSE(has_edge(out, {0, 0, 0}, {1, 1, 0}));
 }
 
+// The break is polled once a triangle read, once a fault and once a
+// triangle written: a break at any poll ends the step with the faulted file
+// empty or not made.
 TEST(FaultStep, BreakLeavesTheFaultedFileEmpty) {
   TempFolder dir("faults_break");
-  write_triangle_file(dir.file("site.ttin"), tinof(kSquare));
+  const std::vector<triangle> tin = tinof(kSquare);
+  write_triangle_file(dir.file("site.ttin"), tin);
   test::write_file(dir.file("faults.txt"), "0 0 0 1 1 0\n");
-  RecordingHost host;
-  host.break_after = 0;
-  EXPECT_EQ(applyfaults(host, srf_variant, {dir.file("site.ttin"), dir.file("faults.txt"), 3, false, ""}),
-            status::cancel);
-  EXPECT_EQ(test::read_file(dir.file("site.ftin")), "");
+  const fault_settings settings{dir.file("site.ttin"), dir.file("faults.txt"), 3, false, ""};
+  RecordingHost unbroken;
+  ASSERT_EQ(applyfaults(unbroken, srf_variant, settings), status::ok);
+  ASSERT_NE(test::read_file(dir.file("site.ftin")), "");
+  EXPECT_GE(unbroken.polls, int(2 * tin.size()) + 1);
+  for (int at = 0; at < unbroken.polls; ++at) {
+    SCOPED_TRACE("break at poll " + std::to_string(at));
+    std::filesystem::remove(dir.file("site.ftin"));
+    RecordingHost host;
+    host.break_after = at;
+    EXPECT_EQ(applyfaults(host, srf_variant, settings), status::cancel);
+    EXPECT_EQ(host.polls, at + 1);
+    EXPECT_EQ(test::read_file(dir.file("site.ftin")), "");
+  }
 }
 
 TEST(FaultStep, OpenFailuresAlert) {

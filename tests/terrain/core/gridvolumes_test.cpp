@@ -177,14 +177,31 @@ TEST(GridVolumes, AGridBeyondReasonIsRefusedBeforeTheWalk) {
   EXPECT_EQ(count_name(1234567), "1,234,567");
 }
 
+// The break is polled once a triangle of each surface read, then once a
+// cell: a break at any poll ends the command without a report, one while the
+// surfaces load before the walk begins.
 TEST(GridVolumes, UserBreakPrintsNoReport) {
   TempFolder folder("volumes_break");
-  VolumeRun run;
-  run.host.break_after = 5;
-  run_volumes(run, folder, rectangle(0, 0, 10, 10, level(10)), rectangle(0, 0, 10, 10, level(11)),
-             1);
-  EXPECT_EQ(run.rc, status::cancel);
-  EXPECT_EQ(run.host.printed, "\nCalculating Volume...");
+  const auto existing = rectangle(0, 0, 10, 10, level(10));
+  const auto proposed = rectangle(0, 0, 10, 10, level(11));
+  for (const bool plain_scan : {false, true}) {
+    SCOPED_TRACE(plain_scan ? "plain scan" : "index");
+    VolumeRun unbroken;
+    run_volumes(unbroken, folder, existing, proposed, 1, 1, false, plain_scan);
+    ASSERT_EQ(unbroken.rc, status::normal);
+    const int loading = int(existing.size() + proposed.size());
+    ASSERT_EQ(unbroken.host.polls, loading + 100);
+    for (int at = 0; at < unbroken.host.polls; ++at) {
+      SCOPED_TRACE("break at poll " + std::to_string(at));
+      VolumeRun run;
+      run.host.break_after = at;
+      run_volumes(run, folder, existing, proposed, 1, 1, false, plain_scan);
+      EXPECT_EQ(run.rc, status::cancel);
+      EXPECT_EQ(run.host.polls, at + 1);
+      EXPECT_EQ(run.host.printed, at < loading ? "" : "\nCalculating Volume...");
+      EXPECT_TRUE(run.host.alerts.empty());
+    }
+  }
 }
 
 TEST(GridVolumes, SurfaceWithoutTrianglesLeavesEveryCellOut) {

@@ -395,6 +395,31 @@ TEST(MeshPreparation, ReadsEveryRecordAndRefusesAnEmptyTin) {
             std::vector<std::string>{"Triangle file holds no triangles.  Command terminates.\n"});
 }
 
+// The break is polled once a triangle read, also in the reading after the
+// triangulation ran: a break ends the command before the dialog, with no
+// triangle kept and no message.
+TEST(MeshPreparation, ABreakWhileTheTinLoadsEndsTheCommand) {
+  TempFolder folder("mesh_load_break");
+  write_file(folder.file("a.tin"), "0 0 3 0 10 4 10 10 5\n0 0 3 10 10 5 10 0 1\n");
+  for (int at : {0, 1}) {
+    SCOPED_TRACE("break at poll " + std::to_string(at));
+    RecordingHost host;
+    host.break_after = at;
+    mesh_tin tin;
+    EXPECT_EQ(load_mesh_tin(host, folder.file("a.txt"), nullptr, tin), status::cancel);
+    EXPECT_TRUE(tin.triangles.empty());
+    EXPECT_TRUE(host.alerts.empty());
+  }
+  RecordingHost host;
+  host.break_after = 1;
+  mesh_tin tin;
+  EXPECT_EQ(load_mesh_tin(host, folder.file("b.txt"), [&] {
+    write_file(folder.file("b.tin"), read_file(folder.file("a.tin")));
+  }, tin), status::cancel);
+  EXPECT_EQ(host.alerts.size(), 1u);  // the tin was missing; nothing after the break
+  EXPECT_TRUE(tin.triangles.empty());
+}
+
 TEST(MeshPreparation, RefusesALineThatIsNoTriangle) {
   TempFolder folder("mesh_badline");
   RecordingHost host;

@@ -221,7 +221,7 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
        status::error,
        {"Could not open boundary file.\nCannot read boundary file DIR/temp: Is a directory.\n"}},
       {"break during the triangulation", [](terrain_project& p) { p.host.break_after = 10; }, status::cancel, {}},
-      {"break in the fault step",
+      {"break after the insertions, with fault lines",
        [](terrain_project& p) {
          p.settings.use_faults = true;
          p.host.break_after = 42;  // the first poll after the 42 points' polls
@@ -320,6 +320,54 @@ TEST(TinPipeline, FailuresAndBreakLeaveTheEarlierTin) {
     EXPECT_EQ(alerts, c.alerts);
     EXPECT_EQ(test::read_file(p.dir.file("site.tin")), earlier);
     p.expect_no_intermediate_files();
+  }
+}
+
+// The break is polled in every step: once a point inserted, once a raw
+// triangle written, once a triangle the fault step reads and writes, once a
+// triangle the boundary clips and once a block of the last copy. A break at
+// any poll ends the run there, the earlier TIN byte for byte and no work file
+// left.
+TEST(TinPipeline, ABreakAtAnyPollLeavesTheEarlierTin) {
+  const std::string earlier =
+      "1.000000 1.000000 1.000000 1.000000 2.000000 1.000000 2.000000 1.000000 1.000000\n";
+  struct Case {
+    const char* name;
+    bool faults, boundary;
+  } cases[] = {
+      {"no option", false, false},
+      {"fault lines", true, false},
+      {"boundary", false, true},
+      {"fault lines and boundary", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int polls = 0;
+    std::size_t triangles = 0;
+    {
+      terrain_project p("pipeline_every_break");
+      p.settings.use_faults = c.faults;
+      p.settings.use_boundary = c.boundary;
+      ASSERT_EQ(p.run(), status::normal);
+      polls = p.host.polls;
+      triangles = p.tin().size();
+    }
+    // Each step after the insertions polls at least once a triangle.
+    const int steps = 1 + (c.faults ? 2 : 0) + (c.boundary ? 1 : 0);
+    EXPECT_GT(polls, 42 + steps * int(triangles));
+    for (int at = 0; at < polls; ++at) {
+      SCOPED_TRACE("break at poll " + std::to_string(at));
+      terrain_project p("pipeline_every_break");
+      p.settings.use_faults = c.faults;
+      p.settings.use_boundary = c.boundary;
+      test::write_file(p.dir.file("site.tin"), earlier);
+      p.host.break_after = at;
+      EXPECT_EQ(p.run(), status::cancel);
+      EXPECT_EQ(p.host.polls, at + 1);
+      EXPECT_TRUE(p.host.alerts.empty());
+      EXPECT_EQ(test::read_file(p.dir.file("site.tin")), earlier);
+      p.expect_no_intermediate_files();
+    }
   }
 }
 

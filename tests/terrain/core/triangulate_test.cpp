@@ -413,16 +413,29 @@ TEST(TriangulatePoints, NoPointGivesAnEmptyFile) {
   EXPECT_EQ(host.stops, 1);
 }
 
+// The break is polled once a point inserted, then once before the writing
+// and once a triangle written: a break at any poll leaves the file empty.
 TEST(TriangulatePoints, BreakLeavesTheFileEmpty) {
   TempFolder dir("ttin_break");
   test::write_file(dir.file("sorted.txt"),
-                  "0 0 0\n3 2 3\n0 0 1\n1 2 2\n3 0.5 3\n");
-  RecordingHost host;
-  host.break_after = 2;
-  EXPECT_EQ(triangulatepoints(host, srf_variant, dir.file("site.dat"), dir.file("sorted.txt")), status::cancel);
-  EXPECT_EQ(test::read_file(dir.file("site.ttin")), "");
-  EXPECT_EQ(host.stops, 1);
-  EXPECT_EQ(host.printed, "Triangulating\n");
+                  "0 0 0\n3 2 3\n0 0 1\n1 2 2\n3 0.5 3\n2 1.5 2\n");
+  RecordingHost unbroken;
+  std::size_t triangles = 0;
+  ASSERT_EQ(triangulatepoints(unbroken, srf_variant, dir.file("site.dat"), dir.file("sorted.txt"),
+                              {}, &triangles),
+            status::ok);
+  ASSERT_GT(triangles, 1u);
+  EXPECT_EQ(unbroken.polls, int(4 + 1 + triangles));
+  for (int at = 0; at < unbroken.polls; ++at) {
+    SCOPED_TRACE("break at poll " + std::to_string(at));
+    RecordingHost host;
+    host.break_after = at;
+    EXPECT_EQ(triangulatepoints(host, srf_variant, dir.file("site.dat"), dir.file("sorted.txt")),
+              status::cancel);
+    EXPECT_EQ(test::read_file(dir.file("site.ttin")), "");
+    EXPECT_EQ(host.stops, 1);
+    EXPECT_EQ(host.printed, at < 4 ? "Triangulating\n" : "Triangulating\nDone\n");
+  }
 }
 
 TEST(TriangulatePoints, OpenFailuresAlert) {

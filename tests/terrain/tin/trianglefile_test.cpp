@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <random>
 
 #include "fakehost.h"
@@ -101,6 +103,45 @@ TEST(TriangleFile, ABreakEndsTheReadingEarly) {
             tin_read::read);
   EXPECT_EQ(polls, 100);
   EXPECT_EQ(ts.size(), 100u);
+}
+
+// A copy polls the break once a triangle (once a block when the bytes are
+// copied as they are): a break at any poll leaves the target as it was and
+// no temporary beside it.
+TEST(TriangleFile, ABreakEndsACopyWithTheTargetAsItWas) {
+  test::TempFolder dir("trianglefile_copy_break");
+  std::string text;
+  for (int i = 0; i < 50; ++i) text += "0.000000 0.000000 1.000000 0.000000 10.000000 2.000000 10.000000 0.000000 3.000000\n";
+  test::write_file(dir.file("source.tin"), text);
+  const std::string earlier = "1.000000 1.000000 1.000000 1.000000 2.000000 1.000000 2.000000 1.000000 1.000000\n";
+  const std::function<bool(const triangle&)> keep_all = [](const triangle&) { return true; };
+  for (const bool filtered : {true, false}) {
+    SCOPED_TRACE(filtered ? "triangle by triangle" : "bytes as they are");
+    const auto& keep = filtered ? keep_all : std::function<bool(const triangle&)>{};
+    int polls = 0;
+    test::write_file(dir.file("site.tin"), earlier);
+    ASSERT_EQ(copy_triangle_file(dir.file("source.tin"), dir.file("site.tin"), keep,
+                                 fileio::write_mode::replace, nullptr, [&] { return ++polls < 0; }),
+              copy_result::done);
+    EXPECT_EQ(test::read_file(dir.file("site.tin")), text);
+    if (filtered) EXPECT_EQ(polls, 50);
+    else EXPECT_GE(polls, 1);
+    const int unbroken = polls;
+    for (int at = 1; at <= unbroken; ++at) {
+      SCOPED_TRACE("break at poll " + std::to_string(at));
+      test::write_file(dir.file("site.tin"), earlier);
+      polls = 0;
+      EXPECT_EQ(copy_triangle_file(dir.file("source.tin"), dir.file("site.tin"), keep,
+                                   fileio::write_mode::replace, nullptr,
+                                   [&] { return ++polls == at; }),
+                copy_result::userbreak);
+      EXPECT_EQ(polls, at);
+      EXPECT_EQ(test::read_file(dir.file("site.tin")), earlier);
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                              std::filesystem::directory_iterator{}),
+                2);
+    }
+  }
 }
 
 TEST(TriangleFile, EdgeFilesHoldSixNumbersALine) {
