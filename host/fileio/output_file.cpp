@@ -128,7 +128,7 @@ bool output_file::print(const char* format, ...) {
   return error_ == 0;
 }
 
-bool output_file::commit() {
+bool output_file::commit(const std::function<bool()>& give_up) {
   if (!file_) {
     if (error_ == 0) fail(EBADF);
     return false;
@@ -141,6 +141,12 @@ bool output_file::commit() {
   if (error_ == 0 && sync_ && ::fsync(::fileno(f)) != 0 && errno != EINVAL) fail(errno);
   if (std::fclose(f) != 0) fail(errno);
   if (!temp_.empty()) {
+    if (error_ == 0 && give_up && give_up()) {
+      ::unlink(temp_.c_str());
+      temp_.clear();
+      given_up_ = true;
+      return false;
+    }
     if (error_ == 0 && std::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
     if (error_ != 0) ::unlink(temp_.c_str());
     temp_.clear();

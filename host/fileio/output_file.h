@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,10 +49,15 @@ class output_file {
 
   // Flushes, syncs and closes the file and puts it in place. False, with the
   // temporary removed and the earlier file untouched, when any step failed or
-  // any write before did.
-  bool commit();
+  // any write before did. give_up (optional) is asked once the data is on the
+  // disk, before the file takes the named one's place (a user's break, the
+  // sync of a large file taking a while): true drops the file as discard()
+  // does, and commit gives false with given_up() set and no error.
+  bool commit(const std::function<bool()>& give_up = {});
   // Drops what was written; the earlier file stays.
   void discard();
+
+  bool given_up() const { return given_up_; }
 
   // The name given to open().
   const std::string& path() const { return path_; }
@@ -68,6 +74,7 @@ class output_file {
   std::string temp_;    // the temporary written; empty when writing in place
   std::FILE* file_ = nullptr;
   bool sync_ = false;
+  bool given_up_ = false;
   int error_ = 0;
   long long written_ = 0;   // bytes given to write()
   long long sent_ = 0;      // of them, handed to the disk ahead of the sync

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "boundary.h"
@@ -145,8 +146,13 @@ plan_box index_box(const triangle& t) {
 
 }  // namespace
 
-triangle_grid::triangle_grid(const std::vector<triangle>& list) : tris_(list), count_(list.size()) {
-  index_.build(list.size(), [&](std::size_t i) { return index_box(list[i]); });
+triangle_grid::triangle_grid(const std::vector<triangle>& list,
+                             const std::function<bool()>& userbreak)
+    : tris_(list), count_(list.size()) {
+  index_.build(list.size(), [&](std::size_t i) {
+    if (userbreak && userbreak()) throw break_taken{};
+    return index_box(list[i]);
+  });
 }
 
 void triangle_grid::append(const std::vector<triangle>& more) {
@@ -651,7 +657,14 @@ status applyfaults(terrain_host& host, const terrain_variant& variant, const fau
     return status::error;
   }
 
-  triangle_grid grid(list);
+  std::optional<triangle_grid> filed;
+  try {
+    filed.emplace(list, [&] { return host.userbreak(); });
+  } catch (const break_taken&) {
+    give_up_emptied(out);
+    return status::cancel;
+  }
+  triangle_grid& grid = *filed;
   list.clear();
   held_faults held;
   int ordinal = 0;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,10 @@ status insertfault(terrain_host& host, std::vector<triangle>& list, edge fault, 
 // triangles appended come after all others.
 class triangle_grid {
  public:
-  explicit triangle_grid(const std::vector<triangle>& list);
+  // userbreak (optional) is polled once a triangle in each pass of the
+  // index build; a true answer throws break_taken.
+  explicit triangle_grid(const std::vector<triangle>& list,
+                         const std::function<bool()>& userbreak = {});
   void append(const std::vector<triangle>& more);
   void remove(std::uint32_t id);
   const triangle& at(std::uint32_t id) const { return tris_[id]; }

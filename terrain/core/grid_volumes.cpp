@@ -198,9 +198,12 @@ status compute_grid_volumes(terrain_host& host, const volume_settings& settings,
       return status::error;
     }
     std::optional<triangle_search> exist, prop;
+    const auto userbreak = [&] { return host.userbreak(); };
     try {
-      exist.emplace(existing, settings.plain_scan);
-      prop.emplace(proposed, settings.plain_scan);
+      exist.emplace(existing, settings.plain_scan, userbreak);
+      prop.emplace(proposed, settings.plain_scan, userbreak);
+    } catch (const break_taken&) {
+      return status::cancel;
     } catch (const std::bad_alloc&) {
       host.alert("Not enough memory for the surfaces.  Command terminates.\n");
       return status::error;

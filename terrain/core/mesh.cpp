@@ -229,7 +229,9 @@ status draw_grid_mesh(terrain_host& host, entity_sink& sink, const mesh_tin& tin
 
   std::optional<triangle_search> search;
   try {
-    search.emplace(tin.triangles, settings.plain_scan);
+    search.emplace(tin.triangles, settings.plain_scan, [&] { return host.userbreak(); });
+  } catch (const break_taken&) {
+    return status::cancel;
   } catch (const std::bad_alloc&) {
     host.alert(kNoTinMemory);
     return status::error;

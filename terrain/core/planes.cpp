@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "status.h"
 #include "triangle_file.h"
 
 namespace terrain {
@@ -135,10 +136,15 @@ std::ptrdiff_t last_qualifying(const std::vector<triangle>& tin, double px, doub
   return no_hit;
 }
 
-triangle_index::triangle_index(const std::vector<triangle>& tin) : tin_(tin) {
+triangle_index::triangle_index(const std::vector<triangle>& tin,
+                               const std::function<bool()>& userbreak)
+    : tin_(tin) {
   // A triangle whose extents are no box (a NaN coordinate) is a candidate
   // everywhere.
-  index_.build(tin.size(), [&](std::size_t i) { return plan_box_of(tin[i]); });
+  index_.build(tin.size(), [&](std::size_t i) {
+    if (userbreak && userbreak()) throw break_taken{};
+    return plan_box_of(tin[i]);
+  });
 }
 
 std::ptrdiff_t triangle_index::first(double px, double py) const {
@@ -149,9 +155,10 @@ std::ptrdiff_t triangle_index::last(double px, double py) const {
   return index_.last_at(px, py, [&](std::uint32_t i) { return qualifies(tin_[i], px, py); });
 }
 
-triangle_search::triangle_search(const std::vector<triangle>& tin, bool plain_scan)
+triangle_search::triangle_search(const std::vector<triangle>& tin, bool plain_scan,
+                                 const std::function<bool()>& userbreak)
     : tin_(tin) {
-  if (!plain_scan) index_.emplace(tin);
+  if (!plain_scan) index_.emplace(tin, userbreak);
 }
 
 std::ptrdiff_t triangle_search::first(double px, double py) const {

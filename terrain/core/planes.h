@@ -101,7 +101,10 @@ std::ptrdiff_t last_qualifying(const std::vector<triangle>& tin, double px, doub
 // and last give the plain scans' answers.
 class triangle_index {
  public:
-  explicit triangle_index(const std::vector<triangle>& tin);
+  // userbreak (optional) is polled once a triangle in each pass of the
+  // build; a true answer throws break_taken.
+  explicit triangle_index(const std::vector<triangle>& tin,
+                          const std::function<bool()>& userbreak = {});
 
   std::ptrdiff_t first(double px, double py) const;
   std::ptrdiff_t last(double px, double py) const;
@@ -112,10 +115,11 @@ class triangle_index {
 };
 
 // The search a command uses: the index, or the plain scan when asked for
-// (tests compare the two).
+// (tests compare the two). userbreak as for triangle_index.
 class triangle_search {
  public:
-  triangle_search(const std::vector<triangle>& tin, bool plain_scan);
+  triangle_search(const std::vector<triangle>& tin, bool plain_scan,
+                  const std::function<bool()>& userbreak = {});
   std::ptrdiff_t first(double px, double py) const;
   std::ptrdiff_t last(double px, double py) const;
 

@@ -15,4 +15,9 @@ enum class status : int {
 
 constexpr int host_code(status s) { return static_cast<int>(s); }
 
+// Thrown by a break poll where the loop cannot simply return (the box
+// function of an index build): the step that started the build catches it
+// and gives status::cancel.
+struct break_taken {};
+
 }  // namespace terrain

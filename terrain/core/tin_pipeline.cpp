@@ -126,7 +126,8 @@ status build_tin_files(terrain_host& host, const terrain_variant& variant,
     const status triangulated = triangulate_into(host, variant, std::move(sorted), direct, triangles);
     if (triangulated != status::ok) return triangulated;
     if (triangles == 0) return no_triangle();
-    if (!direct.close()) {
+    if (!direct.close([&] { return host.userbreak(); })) {
+      if (direct.broken()) return status::cancel;
       host.alert(write_failed_alert("triangle file", direct.failure()));
       return status::error;
     }

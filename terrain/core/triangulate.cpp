@@ -569,12 +569,19 @@ namespace {
 // in some six triangles.
 class vertex_texts {
  public:
-  explicit vertex_texts(const large_vector<point3>& points) : start_(points.size() + 1, 0) {
+  // The break is polled once a point; a break leaves the texts unfinished
+  // (broken()).
+  vertex_texts(const large_vector<point3>& points, terrain_host& host)
+      : start_(points.size() + 1, 0) {
     // Room for values within a survey's range (at most 17 characters each),
     // which the point file's are; the rest grows.
     text_.reserve(points.size() * 54);
     char line[kPointTextRoom];
     for (std::size_t i = 3; i < points.size(); ++i) {
+      if (host.userbreak()) {
+        broken_ = true;
+        return;
+      }
       start_[i] = text_.size();
       text_.insert(text_.end(), line, put_point_text(line, points[i]));
     }
@@ -584,8 +591,10 @@ class vertex_texts {
     const auto k = static_cast<std::size_t>(i);
     return {text_.data() + start_[k], static_cast<std::size_t>(start_[k + 1] - start_[k])};
   }
+  bool broken() const { return broken_; }
 
  private:
+  bool broken_ = false;
   large_vector<char> text_;
   large_vector<std::uint64_t> start_;  // by point; the texts of the super vertices are empty
 };
@@ -648,7 +657,8 @@ status triangulate_into(terrain_host& host, const terrain_variant& variant, sort
   // The writing polls the break as the insertions did, once a triangle.
   builder.finish();
   if (host.userbreak()) return status::cancel;
-  const vertex_texts text(builder.points());
+  const vertex_texts text(builder.points(), host);
+  if (text.broken()) return status::cancel;
   const bool written = builder.each_output([&](const std::int32_t* v) {
     if (host.userbreak()) return false;
     out.tri(text[v[0]], text[v[1]], text[v[2]]);

@@ -497,10 +497,10 @@ bool text_writer::start(const std::string& path, fileio::write_mode mode) {
   return file_.open(path, mode);
 }
 
-bool text_writer::close() {
+bool text_writer::close(const std::function<bool()>& userbreak) {
   if (!file_.is_open()) return false;
   flush();
-  return file_.commit();
+  return file_.commit(userbreak);
 }
 
 void text_writer::flush() {

@@ -278,8 +278,11 @@ class text_writer {
   bool is_open() const { return file_.is_open(); }
   // True when everything written reached the file (and, for replace(), the
   // file took the named one's place); false after any failure, with failure()
-  // saying why.
-  bool close();
+  // saying why. userbreak (optional) is polled once more before a replacing
+  // file takes the named one's place: a break gives the file up, the named
+  // one as it was, and close gives false with broken() set.
+  bool close(const std::function<bool()>& userbreak = {});
+  bool broken() const { return file_.given_up(); }
 
   void text(std::string_view s);
   void real(double v);  // "%lf"

@@ -116,7 +116,8 @@ copy_result copy_triangle_file(const std::string& source, const std::string& tar
     }
     if (!kept) return copy_result::none_kept;
   }
-  if (!out.close()) {
+  if (!out.close(userbreak)) {
+    if (out.broken()) return copy_result::userbreak;
     if (failure) *failure = out.failure();
     return copy_result::write_failed;
   }

@@ -13,17 +13,23 @@ ground for volumes; triangulates both once and keeps a copy of site.tin.
 
 Then for each command -- triangulate plain, with the faults, with the
 boundary, with both, rmesh and volumes -- one unbroken run gives the time
-at which each piece of the transcript appears (the phases: "Creating
-Triangulation...", "Done", "Applying Fault Lines..." ...), and one run per
-moment gets a SIGINT, sent to cadhost's process group as a terminal's
-Ctrl-C is: at 10, 30, 50, 70 and 90% of the command's span and inside every
-phase that none of those falls in. Each broken triangulate must leave
-site.tin byte for byte as it was. It prints a table: the moment (seconds
-after the command line, and the phase by the last transcript text seen),
-the latency from the signal to the "*Cancel*" line, and for triangulate
-whether site.tin was kept. Exits 1 when a break was not taken within 1 s or
-a broken triangulate changed site.tin. About 10 minutes at a million points
-on two cores.
+at which each piece of the transcript appears and each work file is made
+or goes (the phases: "Creating Triangulation...", "Done", "Applying Fault
+Lines...", the raw and faulted triangle files, the temporary .tin that the
+triangles are written or copied to and that is renamed over site.tin), and
+one run per moment gets a SIGINT, sent to cadhost's process group as a
+terminal's Ctrl-C is: at 10, 30, 50, 70 and 90% of the command's span and
+inside every phase that none of those falls in, each moment counted from
+the step that begins its phase. Each broken triangulate must leave site.tin
+byte for byte as it was. It prints a table: the moment (seconds after the
+command line, and the phase by the last transcript line and work file
+seen), the latency from the signal to the "*Cancel*" line (or, when none
+comes, to the process end), and for triangulate whether site.tin was kept.
+Exits 1 when a break was not taken within 1 s or a broken triangulate
+changed site.tin; a break that comes after the new site.tin has taken the
+earlier one's place (while the command removes its work files) finds the
+command through, and is listed as such. About 5 minutes at a million
+points.
 A benchmark, not a test: the figures depend on the machine and its load.
 """
 import filecmp
@@ -55,43 +61,66 @@ COMMANDS = [
 ]
 
 
-def wait_for(paths):
-    """Waits (up to 15 minutes) while the build is being relinked."""
-    for _ in range(180):
-        if all(os.path.exists(p) for p in paths):
-            return
-        time.sleep(5)
-    sys.exit("missing: " + " ".join(p for p in paths if not os.path.exists(p)))
+def file_label(name):
+    """A work file's name without the random part of a temporary one."""
+    if name.startswith(".") and name.count(".") >= 3:
+        return name.rsplit(".", 1)[0] + ".*"      # .site.tin.XXXXXX
+    if "-" in name:
+        return name.split("-")[0] + "-*" + os.path.splitext(name)[1]  # site-XXXXXX.ttin
+    return name
 
 
 class Run:
-    """cadhost on one script in the work folder, its transcript read through
-    a pipe as it comes. pieces holds (seconds from the start, text piece, the
-    line so far); with break_at set, SIGINT goes that many seconds after the
-    command line (`Command: <command>`) shows."""
+    """cadhost on one script in the work folder. Its transcript is read
+    through a pipe as it comes and the folder is looked at every few ms:
+    events holds (seconds from the start, what, the transcript line so far)
+    where what is a piece of transcript text, or "made NAME" / "gone NAME"
+    for a work file (the triangle files being written, the temporary .tin).
 
-    def __init__(self, cadhost, work, script, command, break_at=None, limit=600):
+    With brk = (what, n, delay), SIGINT goes delay seconds after the n-th
+    event what past the command line (`Command: <command>`): a moment tied
+    to the command's own steps, so that it falls in the same phase however
+    loaded the machine is. A transcript event counts by its character
+    position instead (what = "chars"), pieces read together being one."""
+
+    def __init__(self, cadhost, work, script, command, brk=None, limit=600):
         with open(os.path.join(work, "bench.scr"), "w") as f:
             f.write(script)
-        self.pieces, self.signal_sent, self.cancel = [], None, None
-        self.start = self.end = None  # of the command, from its transcript
+        self.events, self.signal_sent, self.cancel = [], None, None
+        self.start = self.end = self.first = None  # of the command, from its transcript
+        files = set(os.listdir(work))
         t0 = time.monotonic()
         proc = subprocess.Popen([cadhost, "bench.scr"], cwd=work, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                 start_new_session=True)
-        fd, line, deadline = proc.stdout.fileno(), "", t0 + limit
+        fd, line, chars, due, seen = proc.stdout.fileno(), "", 0, None, {}
+        self.lastline = ""
+
+        def event(now, what):
+            self.events.append((now, what, self.lastline))
+            if brk and due is None and self.start is not None and what == brk[0]:
+                seen[what] = seen.get(what, 0) + 1
+                if seen[what] == brk[1]:
+                    return now + brk[2]
+            return due
+
         while True:
-            due = deadline
-            if break_at is not None and self.start is not None and self.signal_sent is None:
-                due = min(due, t0 + self.start + break_at)
-            ready, _, _ = select.select([fd], [], [], max(0.0, due - time.monotonic()))
+            ready, _, _ = select.select([fd], [], [], 0.005)
             now = time.monotonic() - t0
-            if not ready:
-                if now >= limit:
-                    os.killpg(proc.pid, signal.SIGKILL)
-                    break
-                os.killpg(proc.pid, signal.SIGINT)
+            if self.start is not None:
+                listed = set(os.listdir(work))
+                for name in sorted(listed - files):
+                    due = event(now, "made " + file_label(name))
+                for name in sorted(files - listed):
+                    due = event(now, "gone " + file_label(name))
+                files = listed
+            if due is not None and self.signal_sent is None and now >= due:
+                os.killpg(proc.pid, signal.SIGINT)  # as Ctrl-C on a terminal
                 self.signal_sent = time.monotonic() - t0
+            if now >= limit:
+                os.killpg(proc.pid, signal.SIGKILL)
+                break
+            if not ready:
                 continue
             data = os.read(fd, 65536)
             if not data:
@@ -99,29 +128,48 @@ class Run:
             for part in data.decode(errors="replace").splitlines(keepends=True):
                 text = part.rstrip("\n")
                 line += text
+                chars += len(part)
                 if text:
-                    self.pieces.append((now, text, line))
                     if self.start is None and line == "Command: " + command:
-                        self.start = now
+                        self.start, self.first, chars = now, len(self.events), 0
                     elif self.start is not None and self.end is None and line.startswith("Command:"):
                         self.end = now
                     if "*Cancel*" in text and self.cancel is None:
                         self.cancel = now
+                    self.events.append((now, text, line, chars))
+                    self.lastline = line
                 if part.endswith("\n"):
                     line = ""
+            if brk and brk[0] == "chars" and due is None and self.start is not None and chars >= brk[1]:
+                due = now + brk[2]
         self.rc = proc.wait()
         self.total = time.monotonic() - t0
         if self.end is None:
             self.end = self.total
         proc.stdout.close()
 
+    def later(self):
+        """The events from the command line on, as (seconds after it, what)."""
+        return [(e[0] - self.start, e[1]) for e in self.events[self.first:]]
+
+    def moment(self, m):
+        """The break (what, n, delay) for m seconds after the command line."""
+        past = [e for e in self.events[self.first:] if e[0] - self.start <= m]
+        t, what = past[-1][:2]
+        if len(past[-1]) == 4:  # transcript
+            return "chars", past[-1][3], m - (t - self.start)
+        return what, sum(1 for e in past if e[1] == what), m - (t - self.start)
+
     def phase_at(self, t):
-        """The line the transcript had reached at t seconds."""
-        seen = [p for p in self.pieces if p[0] <= t]
-        return seen[-1][2] if seen else ""
+        """The transcript line reached at t seconds, and the work file
+        made or gone after it."""
+        past = [e for e in self.events if e[0] <= t]
+        if not past:
+            return ""
+        return past[-1][2] if len(past[-1]) == 4 else past[-1][2] + " > " + past[-1][1]
 
     def transcript(self):
-        return "\n".join("%8.3f  %s" % (t, text) for t, text, _ in self.pieces)
+        return "\n".join("%8.3f  %s" % e[:2] for e in self.events)
 
 
 def make_inputs(work, n):
@@ -188,15 +236,15 @@ def main():
     os.environ.update(CADHOST_PLUGIN_PATH=os.path.join(build, "plugins"), TEMP=work, TMPDIR=work)
     tin, kept = os.path.join(work, "site.tin"), os.path.join(work, "earlier.tin")
 
+    for path in (cadhost, os.path.join(build, "plugins", "srf.so")):
+        if not os.path.exists(path):
+            sys.exit("no %s (build first)" % path)
+
     def run(script, command, **kw):
-        # A run that finds the build half relinked is tried again.
-        for _ in range(10):
-            wait_for([cadhost, os.path.join(build, "plugins", "srf.so")])
-            r = Run(cadhost, work, script, command, **kw)
-            if r.start is not None:
-                return r
-            time.sleep(10)
-        sys.exit("%s never started:\n%s" % (command, r.transcript()))
+        r = Run(cadhost, work, script, command, **kw)
+        if r.start is None:
+            sys.exit("%s never started:\n%s" % (command, r.transcript()))
+        return r
 
     try:
         print("== %d points, %d fault segments, in %s" % (n, make_inputs(work, n), work), flush=True)
@@ -214,41 +262,41 @@ def main():
             span = whole.end - whole.start
             print("\n== %s: %.2f s in all, the command %.2f s (%.2f .. %.2f); rc %d"
                   % (name, whole.total, span, whole.start, whole.end, whole.rc))
-            first = next(i for i, p in enumerate(whole.pieces) if p[2] == "Command: " + command)
-            later = whole.pieces[first:]
-            print("\n".join("  +%7.3f  %s" % (t - whole.start, text) for t, text, _ in later))
-            bad = [text for _, text, _ in later if "error" in text.lower() or "*Cancel*" in text]
+            later = whole.later()
+            print("\n".join("  +%7.3f  %s" % e for e in later))
+            bad = [e[1] for e in later if "error" in e[1].lower() or "*Cancel*" in e[1]]
             if whole.rc != 0 or bad:
-                print("  unbroken run failed: rc %d %s" % (whole.rc, bad))
+                print("  the unbroken run failed: rc %d %s" % (whole.rc, bad))
                 failed = True
                 continue
             # The moments: the fractions of the span, and the middle of each
             # phase (from one transcript piece to the next) none of them is in.
             moments = [f * span for f in FRACTIONS]
-            ends = [t - whole.start for t, _, _ in later[1:]] + [span]
-            for a, b in zip(ends, ends[1:]):
+            starts = sorted(set(e[0] for e in later if e[0] < span)) + [span]
+            for a, b in zip(starts, starts[1:]):
                 if b - a >= SHORTEST_PHASE and not any(a <= m < b for m in moments):
                     moments.append((a + b) / 2)
             for m in sorted(moments):
                 if command == "triangulate":
                     shutil.copyfile(kept, tin)
-                r = run(script, command, break_at=m, limit=whole.total * 3 + 60)
-                if r.signal_sent is None:  # cadhost was through before the moment came
-                    rows.append((name, "%.2f" % m, "(ended before)", "-", "not sent", "-"))
-                    continue
-                at = r.signal_sent - r.start
-                phase = r.phase_at(r.signal_sent)
+                r = run(script, command, brk=whole.moment(m), limit=whole.total * 3 + 60)
+                at, phase, ms, tinstate = m, "-", "-", "-"
+                if r.signal_sent is not None:
+                    at, phase = r.signal_sent - r.start, r.phase_at(r.signal_sent)
                 if r.cancel is not None:
                     ms, result = "%.1f" % (1000 * (r.cancel - r.signal_sent)), "taken"
                     failed |= r.cancel - r.signal_sent > 1.0
+                elif r.signal_sent is None or r.end <= r.signal_sent:
+                    result = "after the end"  # the command was through before the moment
                 else:
-                    ms = "%.1f" % (1000 * (r.total - r.signal_sent))
-                    if r.end <= r.signal_sent:
-                        result = "after the end"
+                    ms = "%.1f" % (1000 * (r.total - r.signal_sent))  # to the process end
+                    result = "NOT TAKEN, " + ("completed" if r.rc == 0 else "rc %d" % r.rc)
+                    if any(e[1] == "gone .site.tin.*" and e[0] <= r.signal_sent for e in r.events):
+                        # The new .tin had taken the earlier one's place: the
+                        # command was through but for removing its work files.
+                        result = "after the .tin was in place"
                     else:
-                        result = "NOT TAKEN, " + ("completed" if r.rc == 0 else "rc %d" % r.rc)
                         failed = True
-                tinstate = "-"
                 if command == "triangulate":
                     same = filecmp.cmp(tin, kept, shallow=False)
                     if r.cancel is None:  # not broken: the command wrote its own
@@ -256,11 +304,14 @@ def main():
                     else:
                         tinstate = "tin kept" if same else "TIN CHANGED"
                         failed |= not same
-                rows.append((name, "%.2f" % at, phase[-38:], ms, result, tinstate))
+                rows.append((name, at, phase[-52:], ms, result, tinstate))
                 print("  break at +%.2f s: %s %s ms %s" % (at, result, ms, tinstate), flush=True)
             shutil.copyfile(kept, tin)
 
-        head = ("command", "at s", "phase (last transcript line)", "ms", "break", "site.tin")
+        order = [c[0] for c in COMMANDS]  # each command's breaks by their moment
+        rows = [r[:1] + ("%.2f" % r[1],) + r[2:] for r in sorted(rows, key=lambda r: (order.index(r[0]), r[1]))]
+        head = ("command", "at s", "phase (last transcript line > work file)", "ms", "break",
+                "site.tin")
         widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(len(head))]
         print()
         for r in [head] + rows:

@@ -85,6 +85,31 @@ TEST(OutputFile, AFileGivenUpLeavesTheEarlierOne) {
   EXPECT_EQ(dir.names(), (std::set<std::string>{"site.tin"}));
 }
 
+// The commit asks once, with the data on the disk, whether to give the file
+// up (a user's break): yes keeps the earlier file and is no failure; no puts
+// the file in place.
+TEST(OutputFile, ACommitGivenUpAtTheLastMomentLeavesTheEarlierOne) {
+  folder dir("give_up");
+  const std::string path = dir.file("site.tin");
+  for (const bool give_up : {true, false}) {
+    SCOPED_TRACE(give_up ? "given up" : "kept");
+    write_text(path, "earlier\n");
+    output_file f(path);
+    f.write("whole\n");
+    int asked = 0;
+    EXPECT_EQ(f.commit([&] {
+                ++asked;
+                return give_up;
+              }),
+              !give_up);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(f.given_up(), give_up);
+    EXPECT_EQ(f.error(), 0);
+    EXPECT_EQ(read_text(path), give_up ? "earlier\n" : "whole\n");
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"site.tin"}));
+  }
+}
+
 // A device that takes nothing fails the writes as a full disk does: the
 // failure is seen (by the flush at the latest) and named.
 TEST(OutputFile, AFullDeviceFailsTheCommit) {

@@ -177,9 +177,10 @@ TEST(GridVolumes, AGridBeyondReasonIsRefusedBeforeTheWalk) {
   EXPECT_EQ(count_name(1234567), "1,234,567");
 }
 
-// The break is polled once a triangle of each surface read, then once a
-// cell: a break at any poll ends the command without a report, one while the
-// surfaces load before the walk begins.
+// The break is polled once a triangle of each surface read, while the
+// surfaces are filed in the index, then once a cell: a break at any poll ends
+// the command without a report, one while the surfaces load before the walk
+// begins.
 TEST(GridVolumes, UserBreakPrintsNoReport) {
   TempFolder folder("volumes_break");
   const auto existing = rectangle(0, 0, 10, 10, level(10));
@@ -190,7 +191,7 @@ TEST(GridVolumes, UserBreakPrintsNoReport) {
     run_volumes(unbroken, folder, existing, proposed, 1, 1, false, plain_scan);
     ASSERT_EQ(unbroken.rc, status::normal);
     const int loading = int(existing.size() + proposed.size());
-    ASSERT_EQ(unbroken.host.polls, loading + 100);
+    ASSERT_GE(unbroken.host.polls, loading + 100);
     for (int at = 0; at < unbroken.host.polls; ++at) {
       SCOPED_TRACE("break at poll " + std::to_string(at));
       VolumeRun run;

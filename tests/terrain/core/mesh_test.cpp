@@ -294,12 +294,26 @@ TEST(Mesh, EntityFailuresGoToTheErrorLine) {
 TEST(Mesh, UserBreakEndsTheWalkAndKeepsWhatWasMade) {
   MeshRun run;
   run.host.break_after = 2;  // before the third line of constant x
-  run_mesh(run, fixture_tin("twosquares.tin"), settings_of(1, true));
+  mesh_settings s = settings_of(1, true);
+  s.plain_scan = true;  // no index to build: the walk's polls come first
+  run_mesh(run, fixture_tin("twosquares.tin"), s);
   EXPECT_EQ(run.rc, status::cancel);
   EXPECT_EQ(render(run.sink.lists),
             std::vector<std::string>(kTwoSquaresWithSkirts.begin(),
                                      kTwoSquaresWithSkirts.begin() + 13));
   EXPECT_EQ(run.host.printed, "\nGenerating Grid...");
+}
+
+// The index build polls the break once a triangle: a break there ends the
+// command before anything is drawn or erased.
+TEST(Mesh, UserBreakWhileTheIndexIsBuiltDrawsNothing) {
+  MeshRun run;
+  run.host.break_after = 0;
+  run_mesh(run, fixture_tin("twosquares.tin"), settings_of(1, true));
+  EXPECT_EQ(run.rc, status::cancel);
+  EXPECT_TRUE(run.sink.lists.empty());
+  EXPECT_TRUE(run.sink.erased.empty());
+  EXPECT_EQ(run.host.printed, "");
 }
 
 TEST(Mesh, IndexDrawsWhatThePlainScanDraws) {

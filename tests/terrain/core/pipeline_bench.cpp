@@ -1,7 +1,9 @@
 // Benchmark, not a test: the whole triangulate pipeline on a generated point
 // file. Usage: terrain_pipeline_bench [points] [srf|srf2000] [faults+boundary]
 // The third argument adds 20 fault lines between points of the file and a
-// boundary of a 64-sided outer loop with a 16-sided void.
+// boundary of a 64-sided outer loop with a 16-sided void. It also gives the
+// longest stretch of the run in which the break was not polled, which is how
+// late a Ctrl-C could be taken there.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -17,14 +19,41 @@ namespace {
 
 class QuietHost : public terrain::terrain_host {
  public:
+  using clock = std::chrono::steady_clock;
   void alert(const std::string& text) override { std::fprintf(stderr, "alert: %s", text.c_str()); }
-  void print(const std::string&) override {}
+  void print(const std::string& text) override { printed_ += text; }
   void errorline(const std::string&) override {}
-  bool userbreak() override { return false; }
+  // Never a break; the longest stretch between two polls is kept, with what
+  // the command had printed when it began: how late a break would be taken.
+  bool userbreak() override {
+    const clock::time_point now = clock::now();
+    const double gap = std::chrono::duration<double>(now - last_).count();
+    if (gap > longest_) {
+      longest_ = gap;
+      longest_after_ = printed_;
+    }
+    last_ = now;
+    return false;
+  }
   void progressstart() override {}
   void progresspercent(int) override {}
   void progressstop() override {}
   std::string format_real(double v) override { return std::to_string(v); }
+
+  void start() { last_ = clock::now(); }
+  // The stretch from the last poll to the end counts as well.
+  void end() { userbreak(); }
+  double longest() const { return longest_; }
+  std::string longest_after() const {
+    const std::size_t line = longest_after_.find_last_of('\n', longest_after_.size() - 2);
+    return longest_after_.substr(line == std::string::npos ? 0 : line + 1);
+  }
+
+ private:
+  std::string printed_ = "(the start)";
+  clock::time_point last_;
+  double longest_ = 0;
+  std::string longest_after_;
 };
 
 }  // namespace
@@ -74,12 +103,16 @@ int main(int argc, char** argv) {
   s.boundary_file = (dir / "site.bnd").string();
   QuietHost host;
   const auto start = std::chrono::steady_clock::now();
+  host.start();
   const int status = terrain::host_code(
       terrain::build_tin_files(host, other ? terrain::srf2000_variant : terrain::srf_variant, s));
+  host.end();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("%ld points%s, %s: status %d, %.2f s\n", n, extras ? " with faults and boundary" : "",
               other ? "SRFsrf2000" : "srf", status, seconds);
+  std::printf("longest stretch without a break poll: %.0f ms, after \"%s\"\n",
+              host.longest() * 1000, host.longest_after().c_str());
   std::filesystem::remove_all(dir);
   return status == terrain::host_code(terrain::status::normal) ? 0 : 1;
 }

@@ -425,7 +425,9 @@ TEST(TriangulatePoints, BreakLeavesTheFileEmpty) {
                               {}, &triangles),
             status::ok);
   ASSERT_GT(triangles, 1u);
-  EXPECT_EQ(unbroken.polls, int(4 + 1 + triangles));
+  // Four points inserted, one poll before the writing, four point texts, the
+  // triangles.
+  EXPECT_EQ(unbroken.polls, int(4 + 1 + 4 + triangles));
   for (int at = 0; at < unbroken.polls; ++at) {
     SCOPED_TRACE("break at poll " + std::to_string(at));
     RecordingHost host;

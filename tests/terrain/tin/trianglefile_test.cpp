@@ -124,8 +124,10 @@ TEST(TriangleFile, ABreakEndsACopyWithTheTargetAsItWas) {
                                  fileio::write_mode::replace, nullptr, [&] { return ++polls < 0; }),
               copy_result::done);
     EXPECT_EQ(test::read_file(dir.file("site.tin")), text);
-    if (filtered) EXPECT_EQ(polls, 50);
-    else EXPECT_GE(polls, 1);
+    // Once a triangle (or block), and once more before the copy takes the
+    // target's place.
+    if (filtered) EXPECT_EQ(polls, 51);
+    else EXPECT_GE(polls, 2);
     const int unbroken = polls;
     for (int at = 1; at <= unbroken; ++at) {
       SCOPED_TRACE("break at poll " + std::to_string(at));
