@@ -111,13 +111,16 @@ const char* unit_name(std::optional<int> insunits) {
 constexpr unsigned kPalette[] = {0x1F5FBF, 0xB35000, 0x7B3FA0, 0x00707A, 0xA0522D,
                                  0xB0306F, 0x1E7B34, 0x6B6B00, 0xC0392B, 0x555555};
 
+// An sRGB channel (0 to 255) as linear light (0 to 1).
+double linear_channel(unsigned c) {
+  const double v = c / 255.0;
+  return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
 // Relative luminance and contrast ratio of sRGB colours (WCAG 2).
 double luminance(unsigned rgb) {
-  auto lin = [](unsigned c) {
-    double v = c / 255.0;
-    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * lin(rgb >> 16 & 0xFF) + 0.7152 * lin(rgb >> 8 & 0xFF) + 0.0722 * lin(rgb & 0xFF);
+  return 0.2126 * linear_channel(rgb >> 16 & 0xFF) + 0.7152 * linear_channel(rgb >> 8 & 0xFF) +
+         0.0722 * linear_channel(rgb & 0xFF);
 }
 
 double distance(unsigned a, unsigned b) {
@@ -950,11 +953,8 @@ double contrast_on_background(unsigned rgb) {
 }
 
 cielab to_cielab(unsigned rgb) {
-  auto lin = [](unsigned c) {
-    double v = c / 255.0;
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-  };
-  const double r = lin(rgb >> 16 & 0xFF), g = lin(rgb >> 8 & 0xFF), b = lin(rgb & 0xFF);
+  const double r = linear_channel(rgb >> 16 & 0xFF), g = linear_channel(rgb >> 8 & 0xFF),
+               b = linear_channel(rgb & 0xFF);
   // CIE XYZ over the D65 white's.
   const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
   const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;

@@ -127,19 +127,16 @@ int terrain_project::switchproject(terrain_host& host, dialog_host& dialogs, int
     // into this build's encoding (or write over a file that could not be
     // read): the file stays as it is, and so does the project open before.
     const std::string kept = "  The file is left unchanged and the project is not opened.";
-    if (read == settings_read::unreadable) {
+    const bool utf16 = variant.encoding == settings_encoding::utf16;
+    if (read == settings_read::unreadable)
       host.alert("Cannot read the settings file " + settings_file + ": " + reason + "." + kept);
-    } else if (variant.encoding == settings_encoding::utf16) {
-      host.alert("Settings file " + settings_file +
-                 " is 8-bit text of the AutoCAD 2000 build, not UTF-16 text of this one." + kept +
-                 "  To open the project here, save the file as UTF-16 text with a byte-order "
-                 "mark, or delete it to start from the defaults.");
-    } else {
-      host.alert("Settings file " + settings_file +
-                 " is UTF-16 text of the IntelliCAD build, not 8-bit text of this one." + kept +
-                 "  To open the project here, save the file as 8-bit text without a byte-order "
-                 "mark, or delete it to start from the defaults.");
-    }
+    else
+      host.alert("Settings file " + settings_file + " is " +
+                 (utf16 ? "8-bit text of the AutoCAD 2000 build, not UTF-16 text of this one."
+                        : "UTF-16 text of the IntelliCAD build, not 8-bit text of this one.") +
+                 kept + "  To open the project here, save the file as " +
+                 (utf16 ? "UTF-16 text with" : "8-bit text without") +
+                 " a byte-order mark, or delete it to start from the defaults.");
     settings = before;
     return RTERROR;
   }

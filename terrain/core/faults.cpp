@@ -656,13 +656,17 @@ status applyfaults(terrain_host& host, const terrain_variant& variant, const fau
     host.alert("Error opening output file.\n");
     return status::error;
   }
+  // A break leaves the faulted file empty.
+  const auto cancelled = [&] {
+    give_up_emptied(out);
+    return status::cancel;
+  };
 
   std::optional<triangle_grid> filed;
   try {
     filed.emplace(list, [&] { return host.userbreak(); });
   } catch (const break_taken&) {
-    give_up_emptied(out);
-    return status::cancel;
+    return cancelled();
   }
   triangle_grid& grid = *filed;
   list.clear();
@@ -679,27 +683,19 @@ status applyfaults(terrain_host& host, const terrain_variant& variant, const fau
       s = faults.read_edge(f);
     }
     if (s != number_read_status::complete) break;
-    if (host.userbreak()) {
-      give_up_emptied(out);
-      return status::cancel;
-    }
+    if (host.userbreak()) return cancelled();
     ++ordinal;
     const bool along_boundary = std::any_of(boundary.begin(), boundary.end(), [&](const edge& b) {
       return (compare2dtol(f.a, b.a) == 0 && compare2dtol(f.b, b.b) == 0) ||
              (compare2dtol(f.a, b.b) == 0 && compare2dtol(f.b, b.a) == 0);
     });
     if (along_boundary) continue;
-    if (insertfault(host, grid, f, ordinal, variant.circumcircle_rule, held) == status::cancel) {
-      give_up_emptied(out);
-      return status::cancel;
-    }
+    if (insertfault(host, grid, f, ordinal, variant.circumcircle_rule, held) == status::cancel)
+      return cancelled();
   }
   host.print("Done\n");
   for (const triangle& t : grid.triangles()) {
-    if (host.userbreak()) {
-      give_up_emptied(out);
-      return status::cancel;
-    }
+    if (host.userbreak()) return cancelled();
     out.tri(t);
   }
   if (!out.close()) {

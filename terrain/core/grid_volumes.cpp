@@ -26,9 +26,10 @@ bool surface_z(const triangle_search& search, const std::vector<triangle>& tin, 
   return true;
 }
 
-// A surface's triangles, the break polled once a triangle read: status::ok,
+// A surface's triangles (surface: "Existing" or "Proposed", as its message
+// names it), the break polled once a triangle read: status::ok,
 // status::error after an alert or status::cancel.
-status load_surface(terrain_host& host, const std::string& path, const char* missing,
+status load_surface(terrain_host& host, const char* surface, const std::string& path,
                   std::vector<triangle>& tin) {
   std::string fault;
   switch (load_plane_triangles(derived_path(path, ".tin"), tin, &fault,
@@ -38,7 +39,9 @@ status load_surface(terrain_host& host, const std::string& path, const char* mis
     case load_status::userbreak:
       return status::cancel;
     case load_status::cannot_open:
-      host.alert(missing);
+      host.alert(std::string(surface) +
+                 " Surface does not exist.\nTry creating the surface first, or\n"
+                 "check the path and filename.\n");
       return status::error;
     case load_status::bad_record:
       host.alert(fault + "\n");
@@ -169,18 +172,9 @@ status compute_grid_volumes(terrain_host& host, const volume_settings& settings,
     return status::error;
   }
   std::vector<triangle> existing, proposed;
-  if (const status rc = load_surface(host, settings.existing,
-                                   "Existing Surface does not exist.\nTry creating the surface "
-                                   "first, or\ncheck the path and filename.\n",
-                                   existing);
-      rc != status::ok)
-    return rc;
-  if (const status rc = load_surface(host, settings.proposed,
-                                   "Proposed Surface does not exist.\nTry creating the surface "
-                                   "first, or\ncheck the path and filename.\n",
-                                   proposed);
-      rc != status::ok)
-    return rc;
+  status loaded = load_surface(host, "Existing", settings.existing, existing);
+  if (loaded == status::ok) loaded = load_surface(host, "Proposed", settings.proposed, proposed);
+  if (loaded != status::ok) return loaded;
 
   host.print("\nCalculating Volume...");
   volume_totals sums;

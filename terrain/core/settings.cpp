@@ -1,11 +1,8 @@
 #include "settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "wide_text.h"
@@ -172,32 +169,15 @@ namespace {
 // `unreadable`, with the system's reason, when it cannot be opened or read
 // (no permission, a folder, a read error).
 settings_read read_bytes(const std::string& path, std::string& bytes, std::string* reason) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  int error = 0;
-  if (fd < 0) {
-    if (errno == ENOENT) return settings_read::missing;
-    error = errno;
-  } else {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-      error = errno;
-    } else if (S_ISDIR(st.st_mode)) {
-      error = EISDIR;
-    } else {
-      char block[65536];
-      for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
-        if (n > 0) {
-          bytes.append(block, static_cast<size_t>(n));
-        } else if (n == 0) {
-          break;
-        } else if (errno != EINTR) {
-          error = errno;
-          break;
-        }
-      }
-    }
-    ::close(fd);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  int error = f ? 0 : errno;
+  if (error == ENOENT) return settings_read::missing;
+  if (f) {
+    char block[65536];
+    errno = 0;
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) bytes.append(block, n);
+    if (std::ferror(f)) error = errno != 0 ? errno : EIO;
+    std::fclose(f);
   }
   if (error == 0) return settings_read::read;
   if (reason) *reason = fileio::error_text(error);

@@ -342,12 +342,15 @@ TEST(TinPipeline, ABreakAtAnyPollLeavesTheEarlierTin) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const auto with_options = [&](terrain_project& p) {
+      p.settings.use_faults = c.faults;
+      p.settings.use_boundary = c.boundary;
+    };
     int polls = 0;
     std::size_t triangles = 0;
     {
       terrain_project p("pipeline_every_break");
-      p.settings.use_faults = c.faults;
-      p.settings.use_boundary = c.boundary;
+      with_options(p);
       ASSERT_EQ(p.run(), status::normal);
       polls = p.host.polls;
       triangles = p.tin().size();
@@ -358,8 +361,7 @@ TEST(TinPipeline, ABreakAtAnyPollLeavesTheEarlierTin) {
     for (int at = 0; at < polls; ++at) {
       SCOPED_TRACE("break at poll " + std::to_string(at));
       terrain_project p("pipeline_every_break");
-      p.settings.use_faults = c.faults;
-      p.settings.use_boundary = c.boundary;
+      with_options(p);
       test::write_file(p.dir.file("site.tin"), earlier);
       p.host.break_after = at;
       EXPECT_EQ(p.run(), status::cancel);
